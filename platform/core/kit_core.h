@@ -1,0 +1,46 @@
+// What the two backends share with the kit's common code: the software back
+// buffer, the random generator's seed, the record of draw calls and the
+// one-line failure reports. The game never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kit {
+
+// The 640 x 480 back buffer, row after row, one 0x00RRGGBB value a pixel.
+uint32_t *BackBufferPixels();
+
+// Seeds the one process-wide generator behind RandomUpTo.
+void SeedRandom(uint32_t seed);
+
+// One drawing operation as the game called it (text after formatting, as the
+// Shift-JIS bytes it drew).
+struct DrawCall {
+    enum Kind { Clear, Image, Rect, Text } kind;
+    int32_t x, y, x2, y2; // x2, y2: Rect only
+    int32_t image;        // Image only: the handle as given
+    int32_t colour;       // Rect and Text: the colour value as given
+    int32_t fill;         // Rect only
+    int32_t textSize;     // Text only: the cell height it was drawn at
+    std::string text;     // Text only
+};
+
+// Called for every drawing operation when set; the headless backend records
+// through it. Null (the default) records nothing.
+using DrawObserver = void (*)(const DrawCall &call);
+void SetDrawObserver(DrawObserver observer);
+void NotifyDraw(const DrawCall &call);
+bool IsDrawObserved();
+
+// The cell height set by SetTextSize.
+int32_t CurrentTextSize();
+
+// Releases loaded pictures and the font: KitFinish of both backends calls these.
+void ReleaseImages();
+void ReleaseText();
+
+// Prints "zeku: <reason>" as one line on standard error.
+void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace kit

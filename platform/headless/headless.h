@@ -1,0 +1,31 @@
+// Control of the headless backend: no window and no waiting. Tests and the
+// simulator script the pad and read back the draw record and the back buffer.
+#pragma once
+
+#include "core/kit_core.h"
+
+#include <cstdint>
+#include <vector>
+
+// Seed for RandomUpTo, used by the next KitStart (default 1).
+void HeadlessConfigure(uint32_t seed);
+
+// What ReadPad returns and whether Escape reads as held, until changed.
+void HeadlessSetPad(int32_t bits);
+void HeadlessSetEscape(bool down);
+
+// From now on ProcessMessage returns -1, and WaitMillis ends at once.
+void HeadlessRequestQuit();
+
+// Called at the end of every PresentFrame with the number of frames presented
+// so far (1 for the first); a test drives the pad frame by frame from it.
+using PresentHook = void (*)(int32_t presented);
+void HeadlessSetPresentHook(PresentHook hook);
+int32_t HeadlessPresentCount();
+
+// Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
+int64_t HeadlessWaitedMillis();
+
+// Every drawing call since the last HeadlessClearDrawCalls (or KitStart).
+const std::vector<kit::DrawCall> &HeadlessDrawCalls();
+void HeadlessClearDrawCalls();
