@@ -5,13 +5,13 @@
 #include <cstdint>
 
 struct Actor {
-    int32_t x;      // left edge of the sprite
-    int32_t y;      // top edge; negative while entering from above
-    int32_t speed;  // pixels a frame
-    int32_t image;  // handle from the ImageTable
-    int32_t alive;  // > 0 in play, 0 free; the Player's lives, the Boss's hit points
-    int32_t phase;  // movement state or step counter of its kind
-    int32_t width;  // sprite size
+    int32_t x;     // left edge of the sprite
+    int32_t y;     // top edge; negative while entering from above
+    int32_t speed; // pixels a frame
+    int32_t image; // handle from the ImageTable
+    int32_t alive; // > 0 in play, 0 free; the Player's lives, the Boss's hit points
+    int32_t phase; // movement state or step counter of its kind
+    int32_t width; // sprite size
     int32_t height;
     int32_t hitWidth; // hit box, centred in the sprite
     int32_t hitHeight;

@@ -1,3 +1,5 @@
 #include "scenes.h"
 
-int main() { return RunGame(); }
+int main() {
+    return RunGame();
+}

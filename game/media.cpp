@@ -1,0 +1,29 @@
+#include "media.h"
+
+#include "kit.h"
+
+int32_t ImageTable[ImageCount];
+int32_t ColorTable[ColorCount];
+
+// The separator is a forward slash here; the pictures live under media/ in the
+// working directory.
+const char *const ImagePaths[ImageCount] = {
+    "media/title.jpg",     "media/nalto03.jpg",   "media/varnoki04.jpg", "media/varnoki00.bmp",
+    "media/varnoki01.bmp", "media/varnoki02.bmp", "media/varnoki03.bmp", "media/nalto02.bmp",
+    "media/nalto00.bmp",   "media/nalto01.bmp",   "media/nalto04.jpg",   "media/nalto04_break.jpg",
+};
+
+void MakeColors() {
+    ColorTable[Red] = MakeColor(255, 0, 0);
+    ColorTable[Green] = MakeColor(0, 255, 0);
+    ColorTable[Black] = MakeColor(0, 0, 0);
+    ColorTable[White] = MakeColor(255, 255, 255);
+    ColorTable[DarkGreen] = MakeColor(0, 100, 0);
+}
+
+// A picture that cannot be loaded keeps the failed handle; drawing it draws nothing.
+void LoadImages() {
+    for (int32_t row = 0; row < ImageCount; ++row) {
+        ImageTable[row] = LoadImage(ImagePaths[row]);
+    }
+}
