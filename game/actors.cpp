@@ -65,10 +65,24 @@ void ResetStage() {
     Player.x = 300;
     Player.y = 435;
     Player.alive = 5;
-    for (ActorPool *pool : {&PlayerShots, &FallerShots, &WeaverShots, &DrifterShots, &BossShots,
-                            &Fallers, &Weavers, &Dashers, &Drifters}) {
+    ActorPool *const pools[] = {&PlayerShots, &FallerShots, &WeaverShots, &DrifterShots, &BossShots,
+                                &Fallers,     &Weavers,     &Dashers,     &Drifters};
+    for (ActorPool *pool : pools) {
         FreeAll(*pool);
     }
     Boss.alive = 0;
     SetTextSize(16);
+}
+
+void DrawActor(const Actor &actor) {
+    DrawImage(actor.x, actor.y, actor.image, 1);
+}
+
+int32_t FindFreeSlot(const ActorPool &pool, int32_t from) {
+    for (int32_t i = from; i < PoolSize; ++i) {
+        if (pool[i].alive == 0) {
+            return i;
+        }
+    }
+    return PoolSize;
 }

@@ -38,3 +38,8 @@ extern int32_t padState;
 void InitTemplates();
 // Prepares a new game: counters, the craft at its start, every slot free.
 void ResetStage();
+
+// Draws an actor's picture at its position, black being transparent.
+void DrawActor(const Actor &actor);
+// The first free slot at or after `from`, or PoolSize when there is none.
+int32_t FindFreeSlot(const ActorPool &pool, int32_t from);

@@ -1,0 +1,77 @@
+#include "actors.h"
+#include "play.h"
+
+namespace {
+
+constexpr int32_t BossDestroyedBonus = 50;
+
+// Spends the craft's and its shots' hits on one enemy; 1 when it is removed.
+int32_t HitEnemy(Actor &enemy) {
+    if (Overlaps(Player, enemy) != 0) {
+        Player.alive -= 1;
+        enemy.alive = 0;
+    }
+    // Every shot that overlaps is used up, also after the enemy is gone.
+    for (Actor &shot : PlayerShots) {
+        if (shot.alive > 0 && Overlaps(shot, enemy) != 0) {
+            shot.alive = 0;
+            enemy.alive = 0;
+        }
+    }
+    return enemy.alive == 0 ? 1 : 0;
+}
+
+void HitBoss() {
+    if (Overlaps(Player, Boss) != 0) {
+        Player.alive -= 1;
+        Boss.alive -= 1;
+    }
+    for (Actor &shot : PlayerShots) {
+        if (shot.alive > 0 && Overlaps(shot, Boss) != 0) {
+            shot.alive = 0;
+            Boss.alive -= 1;
+        }
+    }
+    if (Boss.alive < 1) {
+        score += BossDestroyedBonus;
+    }
+}
+
+} // namespace
+
+int32_t Overlaps(Actor a, Actor b) {
+    const int32_t aLeft = a.x + (a.width - a.hitWidth) / 2;
+    const int32_t aTop = a.y + (a.height - a.hitHeight) / 2;
+    const int32_t aRight = a.x + (a.width + a.hitWidth) / 2;
+    const int32_t aBottom = a.y + (a.height + a.hitHeight) / 2;
+    const int32_t bLeft = b.x + (b.width - b.hitWidth) / 2;
+    const int32_t bTop = b.y + (b.height - b.hitHeight) / 2;
+    const int32_t bRight = b.x + (b.width + b.hitWidth) / 2;
+    const int32_t bBottom = b.y + (b.height + b.hitHeight) / 2;
+    return aLeft < bRight && bLeft < aRight && aTop < bBottom && bTop < aBottom ? 1 : 0;
+}
+
+void ResolveCollisions() {
+    ActorPool *const enemyPools[] = {&Fallers, &Weavers, &Dashers, &Drifters};
+    ActorPool *const shotPools[] = {&FallerShots, &WeaverShots, &DrifterShots, &BossShots};
+    for (int32_t i = 0; i < PoolSize; ++i) {
+        for (ActorPool *pool : enemyPools) {
+            Actor &enemy = (*pool)[i];
+            // Nothing can touch an enemy until half of it has come into view.
+            if (enemy.alive > 0 && enemy.y > -enemy.height / 2) {
+                score += HitEnemy(enemy);
+            }
+        }
+        for (ActorPool *pool : shotPools) {
+            Actor &shot = (*pool)[i];
+            if (shot.alive > 0 && Overlaps(Player, shot) != 0) {
+                Player.alive -= 1;
+                shot.alive = 0;
+            }
+        }
+    }
+    // The bonus comes once: the boss takes hits only while it has points left.
+    if (Boss.alive > 0) {
+        HitBoss();
+    }
+}
