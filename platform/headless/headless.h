@@ -23,6 +23,11 @@ using PresentHook = void (*)(int32_t presented);
 void HeadlessSetPresentHook(PresentHook hook);
 int32_t HeadlessPresentCount();
 
+// What ChangeWindowMode and SetWindowTitle last recorded (mode -1, title ""
+// until called).
+int32_t HeadlessWindowMode();
+const char *HeadlessWindowTitle();
+
 // Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
 int64_t HeadlessWaitedMillis();
 

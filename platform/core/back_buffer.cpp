@@ -1,0 +1,35 @@
+// The kit's own back buffer: every drawing operation writes here and the
+// backend presents it. There is only this one target.
+#include "core/kit_core.h"
+#include "kit.h"
+
+#include <algorithm>
+
+namespace {
+uint32_t backBuffer[ScreenWidth * ScreenHeight];
+
+int32_t ClampComponent(int32_t value) {
+    return std::clamp(value, 0, 255);
+}
+} // namespace
+
+uint32_t *kit::BackBufferPixels() {
+    return backBuffer;
+}
+
+// Every target draws to the back buffer: the game only ever selects it.
+int32_t SelectDrawTarget(int32_t) {
+    return 0;
+}
+
+int32_t MakeColor(int32_t red, int32_t green, int32_t blue) {
+    return ClampComponent(red) << 16 | ClampComponent(green) << 8 | ClampComponent(blue);
+}
+
+int32_t ClearScreen() {
+    if (kit::IsDrawObserved()) {
+        kit::NotifyDraw({kit::DrawCall::Clear, 0, 0, 0, 0, 0, 0, 0, 0, {}});
+    }
+    std::fill(std::begin(backBuffer), std::end(backBuffer), 0u);
+    return 0;
+}

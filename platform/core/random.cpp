@@ -1,0 +1,24 @@
+// The one process-wide generator behind RandomUpTo.
+#include "core/kit_core.h"
+#include "kit.h"
+
+#include <random>
+
+namespace {
+std::mt19937 generator;
+}
+
+void kit::SeedRandom(uint32_t seed) {
+    generator = std::mt19937(seed);
+}
+
+// Scales one 32-bit output onto 0..n, so every value is equally likely (up to
+// the 2^32 granularity). A negative n has no such range: it gives 0 and leaves
+// the sequence where it was.
+int32_t RandomUpTo(int32_t n) {
+    if (n < 0) {
+        return 0;
+    }
+    const uint64_t r = generator();
+    return static_cast<int32_t>((r * (static_cast<uint64_t>(n) + 1)) >> 32);
+}

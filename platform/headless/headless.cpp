@@ -1,0 +1,121 @@
+// The headless backend: no window, no waiting. Input comes from what a test
+// or the simulator set, and every drawing call is recorded.
+#include "headless.h"
+
+#include "kit.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct HeadlessState {
+    uint32_t seed = 1;
+    int32_t pad = 0;
+    bool escape = false;
+    bool quit = false;
+    PresentHook presentHook = nullptr;
+    int32_t presented = 0;
+    int64_t waitedMillis = 0;
+    int32_t windowMode = -1;
+    std::string windowTitle;
+    std::vector<kit::DrawCall> drawCalls;
+};
+
+HeadlessState state;
+
+void RecordDrawCall(const kit::DrawCall &call) {
+    state.drawCalls.push_back(call);
+}
+
+} // namespace
+
+void HeadlessConfigure(uint32_t seed) {
+    state.seed = seed;
+}
+void HeadlessSetPad(int32_t bits) {
+    state.pad = bits;
+}
+void HeadlessSetEscape(bool down) {
+    state.escape = down;
+}
+void HeadlessRequestQuit() {
+    state.quit = true;
+}
+void HeadlessSetPresentHook(PresentHook hook) {
+    state.presentHook = hook;
+}
+int32_t HeadlessPresentCount() {
+    return state.presented;
+}
+int64_t HeadlessWaitedMillis() {
+    return state.waitedMillis;
+}
+int32_t HeadlessWindowMode() {
+    return state.windowMode;
+}
+const char *HeadlessWindowTitle() {
+    return state.windowTitle.c_str();
+}
+const std::vector<kit::DrawCall> &HeadlessDrawCalls() {
+    return state.drawCalls;
+}
+void HeadlessClearDrawCalls() {
+    state.drawCalls.clear();
+}
+
+int32_t ChangeWindowMode(int32_t mode) {
+    state.windowMode = mode;
+    return 0;
+}
+
+int32_t SetWindowTitle(const char *text) {
+    constexpr size_t MaxTitleBytes = 255;
+    state.windowTitle = text != nullptr ? text : "";
+    state.windowTitle.resize(std::min(state.windowTitle.size(), MaxTitleBytes));
+    return 0;
+}
+
+int32_t KitStart() {
+    kit::SeedRandom(state.seed);
+    std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
+    state.drawCalls.clear();
+    state.quit = false;
+    state.presented = 0;
+    state.waitedMillis = 0;
+    kit::SetDrawObserver(RecordDrawCall);
+    return 0;
+}
+
+int32_t KitFinish() {
+    kit::ReleaseImages();
+    kit::ReleaseText();
+    return 0;
+}
+
+int32_t ProcessMessage() {
+    return state.quit ? -1 : 0;
+}
+
+int32_t IsKeyDown(int32_t code) {
+    return code == KeyEscape && state.escape ? 1 : 0;
+}
+
+int32_t ReadPad(int32_t) {
+    return state.pad;
+}
+
+int32_t PresentFrame() {
+    ++state.presented;
+    if (state.presentHook != nullptr) {
+        state.presentHook(state.presented);
+    }
+    return 0;
+}
+
+int32_t WaitMillis(int32_t ms) {
+    if (!state.quit && ms > 0) {
+        state.waitedMillis += ms;
+    }
+    return 0;
+}

@@ -1,0 +1,102 @@
+// Rectangles: exact pixels of filled and outlined areas, clipping, degenerate
+// corners, and the colour values they take.
+#include "core/kit_core.h"
+#include "kit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr uint32_t Background = 0x203040;
+constexpr int32_t Paint = 0x00FF8000;
+
+void FillBackground() {
+    std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, Background);
+}
+
+struct RectCase {
+    const char *name;
+    int32_t x1, y1, x2, y2, fill;
+    int32_t paintedPixels;
+};
+
+// Whether (x, y) belongs to the rectangle: every pixel of the half-open area
+// when filled, its rows y1 and y2 - 1 and columns x1 and x2 - 1 when not.
+bool Covers(const RectCase &c, int64_t x, int64_t y) {
+    if (x < c.x1 || x >= c.x2 || y < c.y1 || y >= c.y2) {
+        return false;
+    }
+    return c.fill != 0 || x == c.x1 || x == int64_t{c.x2} - 1 || y == c.y1 ||
+           y == int64_t{c.y2} - 1;
+}
+
+const RectCase rectCases[] = {
+    {"filled", 10, 20, 13, 22, 1, 6},
+    {"outline", 10, 20, 15, 24, 0, 14},
+    {"outline one column wide", 7, 3, 8, 9, 0, 6},
+    {"outline one row high", 7, 3, 12, 4, 0, 5},
+    {"outline two by two", 7, 3, 9, 5, 0, 4},
+    {"filled past the top-left corner", -5, -5, 3, 2, 1, 6},
+    {"outline past the top-left corner", -5, -5, 3, 3, 0, 5},
+    {"filled past the bottom-right corner", 637, 478, 700, 900, 1, 6},
+    {"outline past the bottom-right corner", 636, 477, 700, 900, 0, 6},
+    {"filled over the whole range", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, 640 * 480},
+    {"outline around the whole buffer", -1, -1, 641, 481, 0, 0},
+    {"outline of the whole range", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0},
+    {"outline exactly the buffer", 0, 0, 640, 480, 0, 2 * 640 + 2 * 478},
+    {"empty width", 10, 10, 10, 20, 1, 0},
+    {"empty height outline", 10, 10, 20, 10, 0, 0},
+    {"inverted", 20, 20, 10, 10, 1, 0},
+    {"inverted outline at the extremes", INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, 0},
+    {"wholly off-screen", 700, 10, 800, 20, 1, 0},
+};
+
+} // namespace
+
+TEST(DrawRect, PaintsExactlyTheAreaOrItsBorder) {
+    for (const RectCase &c : rectCases) {
+        SCOPED_TRACE(c.name);
+        FillBackground();
+        DrawRect(c.x1, c.y1, c.x2, c.y2, Paint, c.fill);
+        int32_t painted = 0;
+        int32_t wrong = 0;
+        const uint32_t *pixel = kit::BackBufferPixels();
+        for (int32_t y = 0; y < ScreenHeight; ++y) {
+            for (int32_t x = 0; x < ScreenWidth; ++x, ++pixel) {
+                painted += *pixel == static_cast<uint32_t>(Paint);
+                wrong += *pixel != (Covers(c, x, y) ? static_cast<uint32_t>(Paint) : Background);
+            }
+        }
+        EXPECT_EQ(painted, c.paintedPixels);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(DrawRect, DrawsTheColourMakeColorMade) {
+    FillBackground();
+    DrawRect(0, 0, 1, 1, MakeColor(0, 100, 0), 1);
+    EXPECT_EQ(kit::BackBufferPixels()[0], 0x006400u);
+    // The buffer holds no alpha, whatever the top byte of the value.
+    DrawRect(1, 0, 2, 1, static_cast<int32_t>(0xFF123456u), 1);
+    EXPECT_EQ(kit::BackBufferPixels()[1], 0x123456u);
+}
+
+TEST(MakeColor, PacksAndClampsComponents) {
+    EXPECT_EQ(MakeColor(255, 0, 0), 0xFF0000);
+    EXPECT_EQ(MakeColor(0, 255, 0), 0x00FF00);
+    EXPECT_EQ(MakeColor(0, 0, 0), 0);
+    EXPECT_EQ(MakeColor(255, 255, 255), 0xFFFFFF);
+    EXPECT_EQ(MakeColor(300, -5, INT_MIN), 0xFF0000);
+    EXPECT_EQ(MakeColor(INT_MAX, 1, 2), 0xFF0102);
+}
+
+TEST(ClearScreen, FillsTheBufferWithBlack) {
+    FillBackground();
+    ClearScreen();
+    const uint32_t *pixels = kit::BackBufferPixels();
+    EXPECT_TRUE(std::all_of(pixels, pixels + ScreenWidth * ScreenHeight,
+                            [](uint32_t pixel) { return pixel == 0; }));
+}
