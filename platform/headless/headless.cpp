@@ -15,6 +15,8 @@ struct HeadlessState {
     bool escape = false;
     bool quit = false;
     PresentHook presentHook = nullptr;
+    ReadPadHook readPadHook = nullptr;
+    int32_t padReads = 0;
     int32_t presented = 0;
     int64_t waitedMillis = 0;
     int32_t windowMode = -1;
@@ -41,6 +43,9 @@ void HeadlessSetEscape(bool down) {
 }
 void HeadlessRequestQuit() {
     state.quit = true;
+}
+void HeadlessSetReadPadHook(ReadPadHook hook) {
+    state.readPadHook = hook;
 }
 void HeadlessSetPresentHook(PresentHook hook) {
     state.presentHook = hook;
@@ -82,6 +87,7 @@ int32_t KitStart() {
     state.drawCalls.clear();
     state.quit = false;
     state.presented = 0;
+    state.padReads = 0;
     state.waitedMillis = 0;
     kit::SetDrawObserver(RecordDrawCall);
     return 0;
@@ -102,6 +108,10 @@ int32_t IsKeyDown(int32_t code) {
 }
 
 int32_t ReadPad(int32_t) {
+    ++state.padReads;
+    if (state.readPadHook != nullptr) {
+        state.readPadHook(state.padReads);
+    }
     return state.pad;
 }
 

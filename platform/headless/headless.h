@@ -14,6 +14,12 @@ void HeadlessConfigure(uint32_t seed);
 void HeadlessSetPad(int32_t bits);
 void HeadlessSetEscape(bool down);
 
+// Called at every ReadPad, before it answers, with the number of reads so far
+// (1 for the first): a test changes the pad while a scene polls it without
+// presenting frames.
+using ReadPadHook = void (*)(int32_t reads);
+void HeadlessSetReadPadHook(ReadPadHook hook);
+
 // From now on ProcessMessage returns -1, and WaitMillis ends at once.
 void HeadlessRequestQuit();
 
