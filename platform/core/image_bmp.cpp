@@ -1,5 +1,6 @@
-// Windows BMP through SDL2's reader: palettes of 1, 4 and 8 bits, RLE4 and
-// RLE8, 16-bit with or without bit fields, 24 and 32 bits, either row order.
+// Windows BMP: SDL2 reads the file (palettes of 1, 4 and 8 bits, RLE4 and
+// RLE8, 16-bit with or without bit fields, 24 and 32 bits, either row order)
+// and its pixels are widened here to back buffer pixels.
 #include "core/picture.h"
 
 #include <SDL.h>

@@ -31,7 +31,7 @@ struct Picture {
     int32_t width = 0, height = 0;
     std::vector<uint32_t> pixels;      // row after row, 0x00RRGGBB
     std::vector<OpaqueRun> runs;       // row after row, left to right
-    std::vector<uint32_t> rowFirstRun; // height + 1 entries: row r owns runs [r], [r + 1])
+    std::vector<uint32_t> rowFirstRun; // height + 1 entries: row r owns runs from [r] to [r + 1]
 };
 
 // Decoders fill width, height and pixels, or give a short reason and false.
