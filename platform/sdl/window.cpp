@@ -1,0 +1,158 @@
+// The game's window: its mode and caption, start-up and shut-down.
+#include "core/kit_core.h"
+#include "kit.h"
+#include "sdl/sdl_backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <string>
+
+namespace {
+
+constexpr size_t MaxTitleBytes = 255;
+
+bool windowed = true;
+char title[MaxTitleBytes + 1] = "";
+bool sdlStarted = false;
+SDL_Window *window = nullptr;
+
+// The caption is Shift-JIS like every text of the game; the window system
+// wants UTF-8. A character iconv cannot convert ends the caption there.
+std::string TitleInUtf8() {
+    std::string utf8(sizeof title * 3, '\0');
+    iconv_t converter = iconv_open("UTF-8", "CP932");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    char *in = title;
+    size_t inLeft = strlen(title);
+    char *out = utf8.data();
+    size_t outLeft = utf8.size();
+    iconv(converter, &in, &inLeft, &out, &outLeft);
+    iconv_close(converter);
+    utf8.resize(utf8.size() - outLeft);
+    return utf8;
+}
+
+// Centred on the primary display; where the display is smaller than the
+// window, the client area starts at the display's top-left corner instead.
+SDL_Point WindowPosition() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(0, &display) != 0) {
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    }
+    const int x = display.x + (display.w - ScreenWidth) / 2;
+    const int y = display.y + (display.h - ScreenHeight) / 2;
+    if (x < display.x || y < display.y) {
+        return {display.x, display.y};
+    }
+    return {x, y};
+}
+
+// Where no display can be opened SDL falls back on drivers that draw
+// nowhere; those count only when asked for by name (SDL_VIDEODRIVER).
+bool HasDisplay() {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    const bool drawsNowhere =
+        driver == nullptr || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0;
+    return !drawsNowhere || SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+}
+
+uint32_t ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
+    return static_cast<uint32_t>(nanoseconds ^ (nanoseconds >> 32));
+}
+
+int32_t FailStart() {
+    KitFinish();
+    return -1;
+}
+
+} // namespace
+
+SDL_Window *sdlkit::OpenWindow() {
+    return window;
+}
+
+int32_t ChangeWindowMode(int32_t mode) {
+    windowed = mode != 0;
+    return 0;
+}
+
+int32_t SetWindowTitle(const char *text) {
+    if (text == nullptr) {
+        text = "";
+    }
+    strncpy(title, text, MaxTitleBytes);
+    title[MaxTitleBytes] = '\0';
+    if (window != nullptr) {
+        SDL_SetWindowTitle(window, TitleInUtf8().c_str());
+    }
+    return 0;
+}
+
+int32_t KitStart() {
+    if (window != nullptr) {
+        return 0;
+    }
+    if (!sdlkit::AcquireInstanceLock()) {
+        return -1;
+    }
+    // The X11 window surface is drawn by the processor: uploading it through
+    // OpenGL costs more than it saves when OpenGL itself runs on the processor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL would drop joypad input while it thinks another window has the
+    // focus; whether the game is active is decided by the event pump alone.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) {
+        kit::ReportFailure("cannot open the display: %s", SDL_GetError());
+        return FailStart();
+    }
+    sdlStarted = true;
+    if (!HasDisplay()) {
+        const char *display = getenv("DISPLAY");
+        kit::ReportFailure("cannot open the display (DISPLAY=%s)",
+                           display != nullptr ? display : "");
+        return FailStart();
+    }
+    sdlkit::ResetEvents();
+
+    // Made hidden, so that nothing but black ever shows: presentation opens
+    // it once the renderer is there and has drawn a black frame.
+    const SDL_Point position = WindowPosition();
+    window =
+        SDL_CreateWindow(TitleInUtf8().c_str(), position.x, position.y, ScreenWidth, ScreenHeight,
+                         SDL_WINDOW_HIDDEN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
+    if (window == nullptr) {
+        kit::ReportFailure("cannot open the window: %s", SDL_GetError());
+        return FailStart();
+    }
+    SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
+    SDL_SetWindowMaximumSize(window, ScreenWidth, ScreenHeight);
+    SDL_ShowCursor(SDL_ENABLE);
+    if (!sdlkit::OpenPresentation(window, !windowed)) {
+        return FailStart();
+    }
+    kit::SeedRandom(ClockSeed());
+    return 0;
+}
+
+int32_t KitFinish() {
+    sdlkit::ClosePad();
+    sdlkit::ClosePresentation();
+    if (window != nullptr) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (sdlStarted) {
+        SDL_Quit();
+        sdlStarted = false;
+    }
+    kit::ReleaseImages();
+    kit::ReleaseText();
+    sdlkit::ReleaseInstanceLock();
+    return 0;
+}

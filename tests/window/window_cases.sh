@@ -1,0 +1,342 @@
+#!/usr/bin/env bash
+# The real window, driven from outside like a user would: window_cases.sh CASE PROBE
+# Each case runs the probe (a stand-in for the game) in its own virtual X
+# server, with the openbox window manager where the case needs one, and its own
+# XDG_RUNTIME_DIR so that its lock never meets another test's or a real game's.
+set -euo pipefail
+
+case_name=$1
+probe=$2
+
+work=$(mktemp -d /tmp/zeku-window-XXXXXX)
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run HOME=$work
+unset WAYLAND_DISPLAY DISPLAY
+started=()
+
+cleanup() {
+    local i
+    for ((i = ${#started[@]} - 1; i >= 0; i--)); do
+        kill "${started[i]}" 2>/dev/null || true
+        wait "${started[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($case_name): $*" >&2
+    local f
+    for f in "$work"/*.out "$work"/*.err; do
+        [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -5 "$f"; } >&2
+    done
+    exit 1
+}
+
+# Retries a command for up to 10 seconds.
+wait_for() {
+    local what=$1
+    shift
+    local _
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "gave up waiting for $what"
+}
+
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+    started+=($!)
+    wait_for "the X server" test -s "$work/display"
+    export DISPLAY=":$(cat "$work/display")"
+}
+
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.err" 2>&1 &
+    started+=($!)
+    wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# start_probe NAME [OPTIONS]: runs the probe in the background as $probe_pid.
+start_probe() {
+    local name=$1
+    shift
+    "$probe" "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    probe_pid=$!
+    started+=("$probe_pid")
+}
+
+window_count() {
+    xdotool search --name '^ZEKU$' 2>/dev/null | wc -l
+}
+
+# Waits until the probe's window is mapped and sets $window to its id.
+wait_for_window() {
+    wait_for "the window" sh -c 'xdotool search --onlyvisible --name "^ZEKU$" | grep -q .'
+    window=$(xdotool search --onlyvisible --name '^ZEKU$' | head -1)
+}
+
+# Gone, or a zombie waiting to be reaped.
+has_ended() {
+    local state
+    state=$(ps -o stat= -p "$1") || return 0
+    [[ $state == Z* ]]
+}
+
+# expect_exit PID CODE: the process ends within 10 seconds with that code.
+expect_exit() {
+    local pid=$1 expected=$2 status=0
+    wait_for "process $pid to end" has_ended "$pid"
+    wait "$pid" || status=$?
+    [ "$status" -eq "$expected" ] || fail "exit code $status, expected $expected"
+}
+
+# Held long enough for a game that reads keys once a frame.
+hold_key() {
+    xdotool keydown "$1"
+    sleep 0.2
+    xdotool keyup "$1"
+}
+
+last_frame() {
+    tail -1 "$work/probe.out" | sed -n 's/^frame //p'
+}
+
+frame_beyond() {
+    local frame
+    frame=$(last_frame)
+    [ -n "$frame" ] && [ "$frame" -gt "$1" ]
+}
+
+# The probe presents no frame for a second: it is waiting while inactive.
+expect_paused() {
+    sleep 0.3
+    local before after
+    before=$(last_frame)
+    sleep 1
+    after=$(last_frame)
+    [ "$before" = "$after" ] || fail "$1: frames went on from $before to $after"
+}
+
+expect_running() {
+    local now
+    now=$(last_frame)
+    wait_for "frames after $now ($1)" frame_beyond "$now"
+}
+
+# The one-line reason a failed start leaves on standard error.
+expect_one_line_reason() {
+    local err=$1 pattern=$2
+    [ "$(wc -l <"$err")" -eq 1 ] || fail "expected one line on stderr, got: $(cat "$err")"
+    grep -q "^zeku: .*$pattern" "$err" || fail "unexpected reason: $(cat "$err")"
+}
+
+pixel() {
+    convert "$work/shot.png" -depth 8 -format "%[hex:p{$1,$2}]" info:
+}
+
+case "$case_name" in
+geometry)
+    start_display
+    start_window_manager
+    start_probe probe
+    wait_for_window
+    geometry=$(xwininfo -id "$window")
+    width=$(sed -n 's/^ *Width: //p' <<<"$geometry")
+    height=$(sed -n 's/^ *Height: //p' <<<"$geometry")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$geometry")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$geometry")
+    [ "$width" -eq 640 ] && [ "$height" -eq 480 ] || fail "client area ${width}x$height"
+    # Centred on the 1024 x 768 screen, give or take the title bar.
+    ((x >= 168 && x <= 216 && y >= 120 && y <= 168)) || fail "client area at $x,$y, not centred"
+    properties=$(xprop -id "$window" _NET_WM_NAME WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS)
+    grep -q '_NET_WM_NAME(UTF8_STRING) = "ZEKU"' <<<"$properties" || fail "caption: $properties"
+    grep -q 'minimum size: 640 by 480' <<<"$properties" || fail "no minimum size: $properties"
+    grep -q 'maximum size: 640 by 480' <<<"$properties" || fail "no maximum size: $properties"
+    actions=$(grep _NET_WM_ALLOWED_ACTIONS <<<"$properties")
+    grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "cannot be closed: $actions"
+    grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || fail "cannot be minimised: $actions"
+    ! grep -qE 'MAXIMIZE|RESIZE' <<<"$actions" || fail "can be resized or maximised: $actions"
+    ;;
+no_window_manager)
+    # Without a window manager nothing may ever announce focus: the window
+    # still counts as active, runs, and takes Escape.
+    start_display
+    start_probe probe --trace
+    wait_for_window
+    geometry=$(xwininfo -id "$window")
+    grep -q 'Absolute upper-left X:  192' <<<"$geometry" || fail "not centred: $geometry"
+    grep -q 'Absolute upper-left Y:  144' <<<"$geometry" || fail "not centred: $geometry"
+    expect_running "without a window manager"
+    hold_key Escape
+    expect_exit "$probe_pid" 0
+    ;;
+picture)
+    start_display
+    start_window_manager
+    start_probe probe --pattern --black-ms 2000
+    wait_for_window
+    import -window "$window" "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%[max]' info:)" = 0 ] || fail "not black before the first frame"
+    sleep 2.5
+    import -window "$window" "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 640x480 ] || fail "screenshot size"
+    while read -r px py colour; do
+        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
+    done <<'EOF'
+0 0 FF0000
+319 239 FF0000
+320 0 00FF00
+639 239 00FF00
+0 240 0000FF
+319 479 0000FF
+320 240 FFFFFF
+639 479 FFFFFF
+EOF
+    ;;
+escape)
+    start_display
+    start_window_manager
+    start_probe probe
+    wait_for_window
+    hold_key Escape
+    expect_exit "$probe_pid" 0
+    ;;
+close)
+    # The window manager's close, as Alt+F4 asks openbox for it.
+    start_display
+    start_window_manager
+    start_probe probe
+    wait_for_window
+    hold_key alt+F4
+    expect_exit "$probe_pid" 0
+    ;;
+second_copy)
+    start_display
+    start_window_manager
+    start_probe probe
+    first=$probe_pid
+    wait_for_window
+    start_probe second
+    expect_exit "$probe_pid" 255
+    expect_one_line_reason "$work/second.err" "another copy"
+    [ "$(window_count)" -eq 1 ] || fail "the second copy opened a window"
+    kill -0 "$first" || fail "the first copy ended"
+    ;;
+no_display)
+    start_probe unset
+    expect_exit "$probe_pid" 255
+    expect_one_line_reason "$work/unset.err" display
+    closed=
+    for n in $(seq 900 999); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            closed=$n
+            break
+        fi
+    done
+    DISPLAY=":$closed" start_probe closed
+    expect_exit "$probe_pid" 255
+    expect_one_line_reason "$work/closed.err" display
+    ;;
+inactive)
+    start_display
+    start_window_manager
+    start_probe probe --trace
+    wait_for_window
+    expect_running "at start"
+    xdotool windowminimize "$window"
+    expect_paused "minimised"
+    xdotool windowactivate "$window"
+    expect_running "restored"
+    xmessage -name other "another window" &
+    started+=($!)
+    wait_for "another window" sh -c 'xdotool search --onlyvisible --classname "^other$" | grep -q .'
+    xdotool windowactivate "$(xdotool search --onlyvisible --classname '^other$' | head -1)"
+    expect_paused "another window has the focus"
+    xdotool windowactivate "$window"
+    expect_running "focused again"
+    hold_key Escape
+    expect_exit "$probe_pid" 0
+    ;;
+signals)
+    start_display
+    start_window_manager
+    start_probe probe
+    wait_for_window
+    kill -TERM "$probe_pid"
+    expect_exit "$probe_pid" 0
+    # A background job of a script ignores SIGINT unless told otherwise.
+    env --default-signal=INT "$probe" >"$work/interrupted.out" 2>"$work/interrupted.err" &
+    probe_pid=$!
+    started+=("$probe_pid")
+    wait_for_window
+    kill -INT "$probe_pid"
+    expect_exit "$probe_pid" 0
+    # The end request also reaches a game waiting in the background.
+    start_probe probe
+    wait_for_window
+    xdotool windowminimize "$window"
+    sleep 0.5
+    kill -TERM "$probe_pid"
+    expect_exit "$probe_pid" 0
+    ;;
+keyboard)
+    start_display
+    start_window_manager
+    start_probe probe --pad
+    wait_for_window
+    last_line_is() {
+        [ "$(tail -1 "$work/probe.out")" = "$1" ]
+    }
+    press() {
+        local keys=$1 expected=$2
+        xdotool keydown "$keys"
+        wait_for "$keys to read $expected" last_line_is "$expected"
+        xdotool keyup "$keys"
+        wait_for "$keys to be let go" last_line_is "pad 0x0 escape 0"
+    }
+    wait_for "the first pad read" last_line_is "pad 0x0 escape 0"
+    while read -r keys expected; do
+        press "$keys" "$expected"
+    done <<'EOF'
+Down pad 0x1 escape 0
+Left pad 0x2 escape 0
+Right pad 0x4 escape 0
+Up pad 0x8 escape 0
+KP_2 pad 0x1 escape 0
+KP_4 pad 0x2 escape 0
+KP_6 pad 0x4 escape 0
+KP_8 pad 0x8 escape 0
+z pad 0x10 escape 0
+x pad 0x20 escape 0
+c pad 0x40 escape 0
+a pad 0x80 escape 0
+s pad 0x100 escape 0
+d pad 0x200 escape 0
+q pad 0x400 escape 0
+w pad 0x800 escape 0
+Escape pad 0x1000 escape 1
+space pad 0x2000 escape 0
+Left+Right pad 0x6 escape 0
+Up+z pad 0x18 escape 0
+EOF
+    # Keypad arrows read the same with NumLock on.
+    xdotool key Num_Lock
+    press KP_2 "pad 0x1 escape 0"
+    press KP_8 "pad 0x8 escape 0"
+    ;;
+pacing)
+    start_display
+    start_probe probe --frames 150
+    expect_exit "$probe_pid" 0
+    report=$(cat "$work/probe.out")
+    echo "$report"
+    rate=$(sed -n 's/.*frames, \([0-9]*\)\.[0-9] a second.*/\1/p' <<<"$report")
+    [ -n "$rate" ] && ((rate >= 45 && rate <= 75)) || fail "not about 60 frames a second: $report"
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+echo "ok: $case_name"
