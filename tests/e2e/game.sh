@@ -1,0 +1,174 @@
+# Running the game and looking at it: start it in a scratch directory, find
+# its window, hold keys, take screenshots, wait for its end. Sourced by
+# run_case.sh after session.sh.
+
+SCREEN_WIDTH=1024
+SCREEN_HEIGHT=768
+
+GAME_PID=""
+GAME_DIR=""
+GAME_RC=""
+WIN=""
+
+pass() {
+    echo "ok    $*"
+}
+
+fail() {
+    echo "FAIL  $*"
+    echo "      screenshots and logs are kept in $WORK"
+    exit 1
+}
+
+# check "what must hold" command args...: the command's success is the check.
+check() {
+    local what=$1
+    shift
+    if "$@" >/dev/null; then
+        pass "$what"
+    else
+        fail "$what"
+    fi
+}
+
+# A fresh working directory for one run of the game, with the pictures
+# linked in unless "no-media" is asked for.
+new_game_dir() {
+    local dir
+    dir=$(mktemp -d "$WORK/game.XXXXXX")
+    [ "${1:-}" = no-media ] || ln -s "$MEDIA_DIR" "$dir/media"
+    echo "$dir"
+}
+
+# start_game DIR: runs the game there in the background.
+start_game() {
+    GAME_DIR=$1
+    GAME_RC=""
+    (cd "$GAME_DIR" && exec "$ZEKU" >stdout.txt 2>stderr.txt) &
+    GAME_PID=$!
+    track "$GAME_PID"
+}
+
+# Waits until the game's window is shown and has the focus; sets WIN.
+wait_for_window() {
+    WIN=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^ZEKU$' |
+        head -n1)
+    [ -n "$WIN" ] || fail "the game shows its window (see $GAME_DIR/stderr.txt)"
+    timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null ||
+        fail "the game's window takes the focus"
+}
+
+# start_game and wait_for_window in one, in a fresh directory with pictures.
+open_game() {
+    start_game "$(new_game_dir)"
+    wait_for_window
+}
+
+# wait_for_exit SECONDS: true once the game has ended, with GAME_RC set.
+wait_for_exit() {
+    local deadline
+    deadline=$(($(date +%s%N) + ${1%.*} * 1000000000))
+    while kill -0 "$GAME_PID" 2>/dev/null; do
+        (($(date +%s%N) < deadline)) || return 1
+        sleep 0.05
+    done
+    wait "$GAME_PID"
+    GAME_RC=$?
+}
+
+# hold KEY SECONDS: the game polls key levels once a frame, so a key must stay
+# down for a few frames to be seen.
+hold() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
+press() {
+    hold "$1" 0.15
+}
+
+# Escape ends the game: it must end at once with exit code 0.
+quit_with_escape() {
+    press Escape
+    wait_for_exit 5 || fail "Escape ends the game within 5 s"
+    check "the game ends with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+}
+
+# grab NAME: a screenshot of the window's client area as $WORK/NAME.png;
+# GRAB_TIME is when it was taken, in nanoseconds.
+grab() {
+    GRAB_TIME=$(date +%s%N)
+    "$E2E_GRAB" "$WIN" "$WORK/$1.png" || fail "screenshot $1 of the game's window"
+}
+
+shot() {
+    echo "$WORK/$1.png"
+}
+
+# picture NAME: the game's picture media/NAME.* decoded by ImageMagick.
+picture() {
+    local out="$WORK/pictures/$1.png"
+    if [ ! -e "$out" ]; then
+        mkdir -p "$WORK/pictures"
+        convert "$MEDIA_DIR/$1".* "PNG24:$out" || fail "ImageMagick decodes media/$1"
+    fi
+    echo "$out"
+}
+
+pixels() {
+    "$E2E_PIXELS" "$@"
+}
+
+# fills SHOT RECT COLOUR [RECT COLOUR]...: each rectangle is filled with its
+# colour.
+fills() {
+    local s=$1
+    shift
+    while (($# >= 2)); do
+        pixels fill "$s" "$1" "$2" || return 1
+        shift 2
+    done
+}
+
+# poll SECONDS command...: runs the command every tenth of a second until it
+# succeeds; false if it never does in time.
+poll() {
+    local deadline
+    deadline=$(($(date +%s%N) + ${1%.*} * 1000000000))
+    shift
+    until "$@" 2>/dev/null; do
+        (($(date +%s%N) < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# The title at rest: both figures in place, the title picture drawn.
+title_at_rest() {
+    grab title
+    pixels match "$(shot title)" "$(picture title)@20,20" "$(picture nalto03)@430,280" \
+        "$(picture varnoki04)@11,280" --ignore 505,0,640,24 2>/dev/null
+}
+
+# The play scene is on: the left panel's green outline is drawn.
+play_scene_shown() {
+    grab play
+    fills "$(shot play)" 0,0,1,480 0,255,0 99,0,100,480 0,255,0 2>/dev/null
+}
+
+# From the title: Z starts a game.
+start_play() {
+    poll 10 title_at_rest || fail "the title comes to rest"
+    press z
+    poll 5 play_scene_shown || fail "Z on the title starts the play scene"
+}
+
+# The play frame a screenshot shows, told by the first squadron: four Fallers
+# enter at frame 100, the leftmost at x 140 from y -52, falling 3 pixels a
+# frame. Prints the frame; fails while that Faller is not on screen.
+faller_frame() {
+    local y
+    y=$(pixels find-y "$1" "$(picture nalto00)" 140 -30 470 --within 100,0,540,480 2>/dev/null) ||
+        return 1
+    echo $((99 + (y + 52) / 3))
+}

@@ -1,0 +1,51 @@
+# A private X display with a window manager for one test case, and the
+# bookkeeping that stops everything the case started, however it ends.
+# Sourced by run_case.sh.
+
+STARTED_PIDS=()
+
+# Remembers a background process so that the case ends it on exit.
+track() {
+    STARTED_PIDS+=("$1")
+}
+
+stop_everything() {
+    local i pid
+    for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
+        pid=${STARTED_PIDS[i]}
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            for _ in $(seq 50); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -9 "$pid" 2>/dev/null
+        fi
+        wait "$pid" 2>/dev/null
+    done
+    STARTED_PIDS=()
+}
+
+# Xvfb on a free display number, 1024 x 768 at 24 bits, then Openbox.
+start_x_session() {
+    local display_file="$WORK/display"
+    : >"$display_file"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" \
+        >"$WORK/xvfb.log" 2>&1 &
+    track $!
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$display_file" ] || fail "Xvfb did not start (see $WORK/xvfb.log)"
+    export DISPLAY=":$(head -n1 "$display_file")"
+
+    HOME="$WORK" XDG_CONFIG_HOME="$WORK" openbox --config-file "$E2E_DIR/openbox_rc.xml" \
+        >"$WORK/openbox.log" 2>&1 &
+    track $!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "Openbox did not start (see $WORK/openbox.log)"
+}
