@@ -18,56 +18,20 @@ constexpr int32_t Depth = 9;
 // Letter outlines on a 120 x 150 box, top-left origin.
 const std::vector<std::vector<Point>> Letters = {
     // Z
-    {{0, 0},
-     {120, 0},
-     {120, 34},
-     {50, 116},
-     {120, 116},
-     {120, 150},
-     {0, 150},
-     {0, 116},
-     {70, 34},
-     {0, 34}},
+    {{0, 0}, {110, 0}, {110, 34}, {46, 116}, {110, 116}, {110, 150}, {0, 150}, {0, 116},
+     {64, 34}, {0, 34}},
     // E
-    {{0, 0},
-     {118, 0},
-     {118, 33},
-     {38, 33},
-     {38, 59},
-     {104, 59},
-     {104, 91},
-     {38, 91},
-     {38, 117},
-     {118, 117},
-     {118, 150},
-     {0, 150}},
+    {{0, 0}, {106, 0}, {106, 33}, {36, 33}, {36, 59}, {94, 59}, {94, 91}, {36, 91}, {36, 117},
+     {106, 117}, {106, 150}, {0, 150}},
     // K
-    {{0, 0},
-     {38, 0},
-     {38, 56},
-     {84, 0},
-     {126, 0},
-     {64, 72},
-     {128, 150},
-     {84, 150},
-     {38, 94},
-     {38, 150},
-     {0, 150}},
+    {{0, 0}, {36, 0}, {36, 56}, {76, 0}, {114, 0}, {58, 72}, {116, 150}, {76, 150}, {36, 94},
+     {36, 150}, {0, 150}},
     // U
-    {{0, 0},
-     {38, 0},
-     {38, 102},
-     {48, 114},
-     {74, 114},
-     {84, 102},
-     {84, 0},
-     {122, 0},
-     {122, 120},
-     {96, 150},
-     {26, 150},
-     {0, 120}},
+    {{0, 0}, {36, 0}, {36, 102}, {46, 114}, {66, 114}, {76, 102}, {76, 0}, {112, 0}, {112, 120},
+     {88, 150}, {24, 150}, {0, 120}},
 };
-const int32_t LetterLeft[] = {26, 158, 288, 428};
+// Far enough apart that no letter's shadow closes another's gaps.
+const int32_t LetterLeft[] = {22, 156, 286, 426};
 
 // A letter placed on the canvas, slanted forward, moved by (dx, dy).
 Shape PlacedLetter(size_t letter, int32_t dx, int32_t dy) {
@@ -160,7 +124,7 @@ Canvas TitleLettering() {
     ChromeFaces(canvas);
     SpeedBar(canvas);
     Glint(canvas, LetterLeft[0] + 34, LetterTop + 4, 14);
-    Glint(canvas, LetterLeft[2] + 122, LetterTop + 2, 11);
+    Glint(canvas, LetterLeft[2] + 110, LetterTop + 2, 11);
     Glint(canvas, LetterLeft[3] + 12, LetterTop + 112, 9);
     return canvas;
 }
