@@ -6,6 +6,7 @@
 #include "sdl/sdl_backend.h"
 
 #include <SDL_opengl.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstring>
@@ -63,9 +64,28 @@ bool DrawsOnProcessor(SDL_Renderer *candidate) {
     return false;
 }
 
+// An X server without direct rendering (a virtual one, a remote display) can
+// only have OpenGL drawn by the processor. Trying it there would load the whole
+// software rasteriser, tens of megabytes that stay resident, and take hundreds
+// of milliseconds, only to be thrown away.
+bool MayHaveGraphicsCard(SDL_Window *window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    int opcode = 0, event = 0, error = 0;
+    Display *display = info.info.x11.display;
+    return XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
+           XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
+}
+
 // A graphics card's renderer with vsync, else the software renderer, which
 // has none: the clock paces it.
 SDL_Renderer *CreateRenderer(SDL_Window *window) {
+    if (!MayHaveGraphicsCard(window)) {
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     SDL_Renderer *accelerated =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (accelerated != nullptr && !DrawsOnProcessor(accelerated)) {
