@@ -199,12 +199,12 @@ void TearArm(Canvas &canvas) {
         Union(rim, Union(Capsule({158, 98}, {166, 112}, 64), Capsule({166, 112}, {152, 124}, 64)));
     rim =
         Union(rim, Union(Capsule({152, 124}, {160, 140}, 64), Capsule({160, 140}, {150, 150}, 64)));
-    Fill(canvas, rim, OnHull(canvas, {60, 36, 30}));
+    Fill(canvas, rim, OnHull(canvas, {56, 40, 36}));
     FillSolid(canvas, torn, Transparent);
     Fill(canvas, Intersect(rim, Subtract(Circle(100, 100, 200), torn)),
          [&canvas](int32_t x, int32_t y) {
              Rgb pixel = canvas.At(x, y);
-             return pixel == Transparent ? pixel : Mix(pixel, {255, 120, 40}, 90);
+             return pixel == Transparent ? pixel : Mix(pixel, {255, 120, 40}, 60);
          });
 }
 
@@ -218,14 +218,20 @@ void Crack(Canvas &canvas, const std::vector<Point> &path) {
     }
 }
 
-// A tongue of flame rising from (x, y), layered red, orange and yellow.
+// Flames rising from (x, y) in three licks, layered red, orange and yellow.
 void Flame(Canvas &canvas, int32_t x, int32_t y, int32_t size) {
     const Rgb layers[] = {{200, 40, 24}, {250, 120, 30}, {255, 200, 80}, {255, 250, 210}};
     for (int32_t layer = 0; layer < 4; ++layer) {
         int32_t r = size * (4 - layer) / 4;
-        Shape tongue = Union(
-            Circle(x, y - layer, r),
-            Polygon({{x - r, y - layer}, {x + r / 3, y - 3 * r - layer * 2}, {x + r, y - layer}}));
+        int32_t base = y - layer;
+        Shape licks = Polygon({{x - r, base},
+                               {x - r + r / 4, base - 2 * r},
+                               {x - r / 3, base - r},
+                               {x + r / 5, base - 3 * r},
+                               {x + r / 2, base - r},
+                               {x + r - r / 5, base - 2 * r + r / 3},
+                               {x + r, base}});
+        Shape tongue = Union(Circle(x, base, r), licks);
         Rgb colour = layers[layer];
         Fill(canvas, tongue, [colour](int32_t px, int32_t py) {
             return Mix(colour, {255, 255, 255}, (Cloud(px, py, 3, 5) - 128) / 4);
