@@ -23,6 +23,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
@@ -193,6 +194,25 @@ picture)
 319 479 0000FF
 320 240 FFFFFF
 639 479 FFFFFF
+EOF
+    ;;
+full_screen)
+    # The whole screen, the picture scaled up to fill it.
+    start_display
+    start_window_manager
+    start_probe probe --pattern --full-screen
+    wait_for_window
+    wait_for "full screen" sh -c "xwininfo -id $window | grep -q 'Width: 1024'"
+    sleep 0.5
+    import -window "$window" "$work/shot.png"
+    [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
+    while read -r px py colour; do
+        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
+    done <<'EOF'
+0 0 FF0000
+511 383 FF0000
+512 384 FFFFFF
+1023 767 FFFFFF
 EOF
     ;;
 escape)

@@ -6,6 +6,7 @@
 //   --pattern     draw red, green, blue and white quarters instead of black
 //   --black-ms N  wait N ms (WaitMillis) before the first frame
 //   --trace       print "frame N" after every frame
+//   --full-screen start full screen (ChangeWindowMode(0))
 //   --pad         print "pad 0x.. escape N" whenever ReadPad or IsKeyDown(1)
 //                 changes; Escape does not end the loop
 #include "core/kit_core.h"
@@ -24,6 +25,7 @@ struct Options {
     int32_t blackMillis = 0;
     bool trace = false;
     bool pad = false;
+    bool fullScreen = false;
 };
 
 Options ParseOptions(int argc, char **argv) {
@@ -40,6 +42,8 @@ Options ParseOptions(int argc, char **argv) {
             options.trace = true;
         } else if (strcmp(argv[i], "--pad") == 0) {
             options.pad = true;
+        } else if (strcmp(argv[i], "--full-screen") == 0) {
+            options.fullScreen = true;
         } else {
             fprintf(stderr, "window_probe: unknown option %s\n", argv[i]);
             exit(2);
@@ -72,7 +76,7 @@ int main(int argc, char **argv) {
     const Options options = ParseOptions(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0);
 
-    ChangeWindowMode(1);
+    ChangeWindowMode(options.fullScreen ? 0 : 1);
     SetWindowTitle("ZEKU");
     if (KitStart() != 0) {
         return -1;
