@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs zeku-sim once and checks one thing about the run.
+#   check_sim.sh outcome SIM "EXPECTED LAST FRAME LINE" [sim options...]
+#       exit 0, and the trace ends with the frame whose header line is given
+#   check_sim.sh stdin SIM "EXPECTED LAST FRAME LINE" PADFILE [sim options...]
+#       as outcome, with the pad script read from standard input (--input -)
+#   check_sim.sh golden SIM GOLDEN_FILE [sim options...]
+#       the whole trace equals the golden file
+#   check_sim.sh malformed SIM [sim options...]
+#       exit 2, nothing on standard output, one line on standard error
+#   check_sim.sh png SIM [sim options...]
+#       --png writes a 640 x 480 PNG
+set -uo pipefail
+
+mode=$1
+sim=$2
+shift 2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+check_last_frame() {
+    local status=$1 expected=$2
+    [ "$status" -eq 0 ] || fail "exit code $status"
+    local last_header
+    last_header=$(grep '^frame ' "$scratch/out" | tail -n 1)
+    [ "$last_header" = "$expected" ] || fail "last frame '$last_header', expected '$expected'"
+}
+
+case $mode in
+outcome)
+    expected=$1
+    shift
+    "$sim" "$@" >"$scratch/out"
+    check_last_frame $? "$expected"
+    ;;
+stdin)
+    expected=$1
+    pads=$2
+    shift 2
+    "$sim" --input - "$@" <"$pads" >"$scratch/out"
+    check_last_frame $? "$expected"
+    ;;
+golden)
+    golden=$1
+    shift
+    "$sim" "$@" >"$scratch/out" || fail "exit code $?"
+    diff -u "$golden" "$scratch/out" >&2 || fail "trace differs from $golden"
+    ;;
+malformed)
+    "$sim" "$@" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [ "$status" -eq 2 ] || fail "exit code $status, expected 2"
+    [ ! -s "$scratch/out" ] || fail "something on standard output"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "standard error is not one line: $(cat "$scratch/err")"
+    ;;
+png)
+    "$sim" "$@" --png "$scratch/shot.png" >/dev/null || fail "exit code $?"
+    # The signature, then the IHDR chunk with width 640 and height 480.
+    header=$(head -c 24 "$scratch/shot.png" | od -An -tx1 | tr -d ' \n')
+    [ "$header" = "89504e470d0a1a0a0000000d4948445200000280000001e0" ] ||
+        fail "not a 640 x 480 PNG: $header"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
