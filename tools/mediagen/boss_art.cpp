@@ -179,33 +179,19 @@ Paint OnHull(const Canvas &canvas, Rgb colour) {
     };
 }
 
-// The right gun arm torn away, its stump charred and glowing.
+// The right gun arm torn away along a jagged break, its edge charred.
 void TearArm(Canvas &canvas) {
-    Shape torn = Polygon({{200, 40},
-                          {172, 52},
-                          {178, 66},
-                          {164, 74},
-                          {172, 88},
-                          {158, 98},
-                          {166, 112},
-                          {152, 124},
-                          {160, 140},
-                          {150, 150},
-                          {156, 200},
-                          {200, 200}});
-    Shape rim = Union(Union(Capsule({172, 52}, {178, 66}, 64), Capsule({178, 66}, {164, 74}, 64)),
-                      Union(Capsule({164, 74}, {172, 88}, 64), Capsule({172, 88}, {158, 98}, 64)));
-    rim =
-        Union(rim, Union(Capsule({158, 98}, {166, 112}, 64), Capsule({166, 112}, {152, 124}, 64)));
-    rim =
-        Union(rim, Union(Capsule({152, 124}, {160, 140}, 64), Capsule({160, 140}, {150, 150}, 64)));
-    Fill(canvas, rim, OnHull(canvas, {56, 40, 36}));
-    FillSolid(canvas, torn, Transparent);
-    Fill(canvas, Intersect(rim, Subtract(Circle(100, 100, 200), torn)),
-         [&canvas](int32_t x, int32_t y) {
-             Rgb pixel = canvas.At(x, y);
-             return pixel == Transparent ? pixel : Mix(pixel, {255, 120, 40}, 60);
-         });
+    const std::vector<Point> edge = {{172, 52},  {178, 66},  {164, 74},  {172, 88}, {158, 98},
+                                     {166, 112}, {152, 124}, {160, 140}, {150, 150}};
+    std::vector<Point> torn = {{200, 40}};
+    torn.insert(torn.end(), edge.begin(), edge.end());
+    torn.insert(torn.end(), {{156, 200}, {200, 200}});
+    Shape rim = Capsule(edge[0], edge[1], 64);
+    for (size_t i = 2; i < edge.size(); ++i) {
+        rim = Union(rim, Capsule(edge[i - 1], edge[i], 64));
+    }
+    FillSolid(canvas, Polygon(torn), Transparent);
+    Fill(canvas, Subtract(rim, Polygon(torn)), OnHull(canvas, {108, 62, 40}));
 }
 
 // A crack: a jagged dark line with molten light inside.

@@ -23,22 +23,6 @@ uint32_t SquareRoot(uint64_t value) {
     return static_cast<uint32_t>(root);
 }
 
-int32_t Sine(int32_t degrees) {
-    degrees %= 360;
-    if (degrees < 0) {
-        degrees += 360;
-    }
-    int32_t sign = degrees >= 180 ? -1 : 1;
-    int32_t d = degrees % 180;
-    // Bhaskara's rational approximation, within 0.2 % of the true sine.
-    int32_t product = d * (180 - d);
-    return sign * (4 * product * 1024) / (40500 - product);
-}
-
-int32_t Cosine(int32_t degrees) {
-    return Sine(degrees + 90);
-}
-
 static uint32_t Hash(uint32_t value) {
     value ^= value >> 16;
     value *= 0x7feb352dU;
@@ -48,7 +32,8 @@ static uint32_t Hash(uint32_t value) {
     return value;
 }
 
-int32_t Grain(int32_t x, int32_t y, uint32_t seed) {
+// A repeatable pseudo-random value 0..255 for a point and a seed.
+static int32_t Grain(int32_t x, int32_t y, uint32_t seed) {
     uint32_t key =
         Hash(static_cast<uint32_t>(x) * 0x9e3779b1U ^ Hash(static_cast<uint32_t>(y) + seed));
     return static_cast<int32_t>(key & 0xff);

@@ -1,5 +1,5 @@
-// Integer helpers for the large pictures: square roots, angles, noise and the
-// relief that makes a flat shape look bevelled under a light from the top left.
+// Integer helpers for the large pictures: square roots, noise and the relief that makes a flat
+// shape look bevelled under a light from the top left.
 #pragma once
 
 #include "canvas.h"
@@ -9,19 +9,13 @@
 
 uint32_t SquareRoot(uint64_t value);
 
-// Sine and cosine of whole degrees, scaled by 1024.
-int32_t Sine(int32_t degrees);
-int32_t Cosine(int32_t degrees);
-
-// A repeatable pseudo-random value 0..255 for a pixel and a seed.
-int32_t Grain(int32_t x, int32_t y, uint32_t seed);
 // Smooth value noise 0..255 varying over cells of the given size.
 int32_t Cloud(int32_t x, int32_t y, int32_t cell, uint32_t seed);
 
 // Light of every pixel of a shape, -256..256: edges facing the top left are
 // bright, edges facing the bottom right dark, the flat top 0. depth is the
-// bevel's width in pixels.
-// distance is how far inside the shape each pixel lies, 3 to a pixel.
+// bevel's width in pixels. distance is how far inside the shape each pixel
+// lies, 3 to a pixel.
 struct Relief {
     int32_t width = 0;
     std::vector<int32_t> light;

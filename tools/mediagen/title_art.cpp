@@ -15,7 +15,8 @@ constexpr int32_t LetterTop = 28;
 constexpr int32_t LetterHeight = 150;
 constexpr int32_t Depth = 9;
 
-// Letter outlines on a 120 x 150 box, top-left origin.
+// Letter outlines, 150 high and about 110 wide, from their top-left corner.
+// clang-format off
 const std::vector<std::vector<Point>> Letters = {
     // Z
     {{0, 0}, {110, 0}, {110, 34}, {46, 116}, {110, 116}, {110, 150}, {0, 150}, {0, 116},
@@ -30,6 +31,7 @@ const std::vector<std::vector<Point>> Letters = {
     {{0, 0}, {36, 0}, {36, 102}, {46, 114}, {66, 114}, {76, 102}, {76, 0}, {112, 0}, {112, 120},
      {88, 150}, {24, 150}, {0, 120}},
 };
+// clang-format on
 // Far enough apart that no letter's shadow closes another's gaps.
 const int32_t LetterLeft[] = {22, 156, 286, 426};
 
