@@ -16,6 +16,9 @@ namespace {
 
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
+// Full screen keeps the picture's shape with black borders round it; in a
+// window the picture covers every pixel, so there is nothing to clear.
+bool letterboxed = false;
 
 sdlkit::Pacing pacing = sdlkit::Pacing::Clock;
 sdlkit::FrameClock frameClock;
@@ -100,7 +103,9 @@ SDL_Renderer *CreateRenderer(SDL_Window *window) {
 void Show() {
     SDL_UpdateTexture(texture, nullptr, kit::BackBufferPixels(),
                       ScreenWidth * static_cast<int>(sizeof(uint32_t)));
-    SDL_RenderClear(renderer);
+    if (letterboxed) {
+        SDL_RenderClear(renderer);
+    }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
 }
 
@@ -164,6 +169,7 @@ bool sdlkit::OpenPresentation(SDL_Window *window, bool fullScreen) {
         kit::ReportFailure("cannot draw into the window: %s", SDL_GetError());
         return false;
     }
+    letterboxed = fullScreen;
     if (fullScreen) {
         SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
     }
