@@ -31,6 +31,13 @@ check() {
     fi
 }
 
+# not command...: the command finds that its check does not hold (status 1;
+# its complaint is what was expected).
+not() {
+    "$@" 2>/dev/null
+    [ $? -eq 1 ]
+}
+
 # A fresh working directory for one run of the game, with the pictures
 # linked in unless "no-media" is asked for.
 new_game_dir() {

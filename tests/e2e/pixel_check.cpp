@@ -12,7 +12,8 @@
 //   same SHOT1 SHOT2 [X1,Y1,X2,Y2] the two shots are identical there
 //
 // Rectangles include X1, Y1 and exclude X2, Y2. Exit status 0: the check
-// holds; 1: it does not (with the reason on standard error); 2: bad usage.
+// holds; 1: it does not (with the reason on standard error); 2: bad usage;
+// 3: a file cannot be read.
 #include "png_image.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ int32_t ParseNumber(const std::string &text) {
 RgbImage Load(const std::string &path) {
     RgbImage image;
     if (!ReadPng(path, image)) {
-        std::exit(1);
+        std::exit(3);
     }
     return image;
 }

@@ -49,7 +49,7 @@ craft_is() {
     pixels match "$s" "$(picture "$want")@$x,$y" --within 100,0,540,480 || return 1
     for other in varnoki00 varnoki01 varnoki02; do
         [ "$other" = "$want" ] && continue
-        ! pixels match "$s" "$(picture "$other")@$x,$y" --within 100,0,540,480 2>/dev/null || return 1
+        not pixels match "$s" "$(picture "$other")@$x,$y" --within 100,0,540,480 || return 1
     done
 }
 

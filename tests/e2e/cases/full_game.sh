@@ -1,0 +1,83 @@
+# A whole game with no input, twice: the craft sits at the bottom until the
+# enemies have taken its five lives; "GAME OVER" shows for two seconds, the
+# best-score pair is rewritten, the title returns; the next start shows the
+# same best score; the window manager's close ends the game during the wait.
+# The pair starts with a best score of 1, so that the score shown is never
+# the 0 of a pair that was not read.
+
+BEST_SCORE_TEXT=505,0,640,20
+
+# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
+# screen (no panels).
+game_over_shown() {
+    grab game_over
+    local red
+    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
+    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
+}
+
+# A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
+# 1200 ram the craft.
+wait_for_game_over() {
+    poll 60 game_over_shown || fail "with no input the game ends in \"GAME OVER\" within 60 s"
+    GAME_OVER_TIME=$GRAB_TIME
+}
+
+millis_since() {
+    echo $((($(date +%s%N) - $1) / 1000000))
+}
+
+# best_score_in DIR: the best score the game loads from the pair there.
+best_score_in() {
+    local copy
+    copy=$(mktemp -d "$WORK/pair.XXXXXX")
+    cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
+    (cd "$copy" && "$E2E_BEST_SCORE" read)
+}
+
+run_case() {
+    local dir
+    dir=$(new_game_dir)
+    (cd "$dir" && "$E2E_BEST_SCORE" write 1) || fail "a best-score pair of 1 is made"
+    cat "$dir/data.txt" "$dir/data2.txt" >"$WORK/first_pair.txt"
+    start_game "$dir"
+    wait_for_window
+    start_play
+    wait_for_game_over
+    pass "with no input the game ends in \"GAME OVER\""
+
+    sleep 1.5
+    check "\"GAME OVER\" is still shown 1.5 s later" game_over_shown
+    poll 8 title_at_rest || fail "the title returns"
+    local waited
+    waited=$(millis_since "$GAME_OVER_TIME")
+    # Two seconds of "GAME OVER", then a second of the title's animation.
+    check "the title returns after the two-second wait (at rest $waited ms after \"GAME OVER\")" \
+        [ "$waited" -ge 2500 ]
+    cp "$(shot title)" "$(shot title_after_game)"
+
+    local best
+    best=$(best_score_in "$dir") || fail "the best-score pair in the working directory is whole"
+    check "the best-score pair in the working directory is rewritten; it holds $best" \
+        [ "$(cat "$dir/data.txt" "$dir/data2.txt")" != "$(cat "$WORK/first_pair.txt")" -a "$best" -ge 1 ]
+    quit_with_escape
+
+    start_game "$dir"
+    wait_for_window
+    poll 10 title_at_rest || fail "the title comes to rest"
+    check "started again, the title shows the same best score ($best)" \
+        pixels same "$(shot title_after_game)" "$(shot title)" $BEST_SCORE_TEXT
+
+    start_play
+    wait_for_game_over
+    xdotool key alt+F4
+    local close_time
+    close_time=$(date +%s%N)
+    wait_for_exit 5 || fail "the window manager's close during the wait after \"GAME OVER\" ends the game"
+    local took
+    took=$(millis_since "$close_time")
+    check "the window manager's close during the wait ends the game at once ($took ms) with exit code 0 (got $GAME_RC)" \
+        [ "$GAME_RC" -eq 0 -a "$took" -lt 1200 ]
+    best=$(best_score_in "$dir") || fail "the best-score pair is whole after the second game"
+    pass "the best-score pair is whole after the second game; it holds $best"
+}
