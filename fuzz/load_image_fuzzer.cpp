@@ -1,0 +1,77 @@
+// Picture loading on arbitrary bytes, whatever format the first bytes claim.
+// A load gives -1 or a picture of an accepted size whose pixels are all there;
+// drawn anywhere, with or without the colour key, it touches no pixel outside
+// its own rectangle. Pictures are released after every input.
+#include "back_buffer_checks.h"
+#include "core/kit_core.h"
+#include "core/picture.h"
+#include "fuzz_check.h"
+#include "kit.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// LoadImage takes a path: the input goes into an in-memory file first.
+int pictureFile = -1;
+std::string picturePath;
+
+void WritePictureFile(const uint8_t *data, size_t size) {
+    Require(ftruncate(pictureFile, 0) == 0, "the picture file can be emptied");
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t done = pwrite(pictureFile, data + written, size - written, off_t(written));
+        Require(done > 0, "the picture file can be written");
+        written += size_t(done);
+    }
+}
+
+void DrawEverywhere(int32_t image, int32_t width, int32_t height) {
+    // Wholly inside, over each corner of the buffer, and a single pixel showing.
+    const int32_t positions[][2] = {
+        {0, 0},
+        {-width / 2, -height / 2},
+        {ScreenWidth - width / 2, -height / 2},
+        {-width / 2, ScreenHeight - height / 2},
+        {ScreenWidth - width / 2, ScreenHeight - height / 2},
+        {ScreenWidth - 1, ScreenHeight - 1},
+        {1 - width, 1 - height},
+    };
+    int32_t transparent = 0;
+    for (const auto &position : positions) {
+        const int32_t x = position[0], y = position[1];
+        FillWithSentinel();
+        DrawImage(x, y, image, transparent);
+        Require(IsUnchangedOutside({x, y, int64_t{x} + width, int64_t{y} + height}),
+                "a picture draws only inside its own rectangle");
+        transparent ^= 1;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    pictureFile = memfd_create("zeku-fuzz-picture", 0);
+    Require(pictureFile >= 0, "an in-memory file can be made");
+    picturePath = "/proc/self/fd/" + std::to_string(pictureFile);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    WritePictureFile(data, size);
+    const int32_t image = LoadImage(picturePath.c_str());
+    if (image >= 0) {
+        const kit::Picture *picture = kit::FindPicture(image);
+        Require(picture != nullptr, "a handle names a picture");
+        Require(kit::IsPictureSizeAcceptable(picture->width, picture->height),
+                "a loaded picture has an accepted size");
+        Require(picture->pixels.size() == size_t(picture->width) * size_t(picture->height),
+                "a loaded picture has all its pixels");
+        DrawEverywhere(image, picture->width, picture->height);
+    }
+    kit::ReleaseImages();
+    return 0;
+}
