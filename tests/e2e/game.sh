@@ -14,9 +14,10 @@ pass() {
     echo "ok    $*"
 }
 
+# Ends the case. On standard error, so that it shows from inside $(...) too.
 fail() {
-    echo "FAIL  $*"
-    echo "      screenshots and logs are kept in $WORK"
+    echo "FAIL  $*" >&2
+    echo "      screenshots and logs are kept in $WORK" >&2
     exit 1
 }
 

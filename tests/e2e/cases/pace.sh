@@ -13,7 +13,8 @@ run_case() {
     open_game
     start_play
 
-    poll 5 first_faller_shown early || fail "the first Faller enters about frame 100"
+    # At 60 frames a second the Faller falls from 1.7 s to 4.6 s into the game.
+    poll 5 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
     local first=$FRAME first_time=$FRAME_TIME
     sleep 2
     first_faller_shown late || fail "the first Faller is still falling 2 s later"

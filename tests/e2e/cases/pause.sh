@@ -60,17 +60,17 @@ run_case() {
     check "with another window focused, the game stands still" \
         pixels same "$(shot focus_lost)" "$(shot focus_lost_later)"
     local before paused resumed
-    before=$(frame_of before_focus_loss)
-    paused=$(frame_of focus_lost)
-    resumed=$(frame_of focus_back)
+    before=$(frame_of before_focus_loss) || exit 1
+    paused=$(frame_of focus_lost) || exit 1
+    resumed=$(frame_of focus_back) || exit 1
     check "... from about the frame it lost the focus ($before, then $paused)" \
         [ "$paused" -ge "$before" -a $((paused - before)) -le $ALLOWED_FRAMES ]
     check "focused again, it goes on from the same frame ($paused, then $resumed)" \
         [ "$resumed" -gt "$paused" -a $((resumed - paused)) -le $ALLOWED_FRAMES ]
 
     check "the window manager minimised it" grep -q Iconic <<<"$state"
-    before=$(frame_of before_minimise)
-    resumed=$(frame_of restored)
+    before=$(frame_of before_minimise) || exit 1
+    resumed=$(frame_of restored) || exit 1
     check "minimised for 3 s, it goes on from the same frame ($before, then $resumed)" \
         [ "$resumed" -gt "$before" -a $((resumed - before)) -le $ALLOWED_FRAMES ]
 }
