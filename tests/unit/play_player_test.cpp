@@ -39,10 +39,10 @@ TEST_F(PlayPlayerTest, CraftIsClampedToTheFieldAndAStripOfEachPanel) {
         int32_t x, y, pad;
         int32_t clampedX, clampedY;
     } cases[] = {
-        {97, 2, PadLeft | PadUp, 95, 0},
-        {98, 3, PadLeft | PadUp, 95, 0},
-        {504, 433, PadRight | PadDown, 506, 435},
-        {503, 432, PadRight | PadDown, 506, 435},
+        {100, 5, PadLeft | PadUp, 95, 0},
+        {99, 4, PadLeft | PadUp, 95, 0},
+        {501, 430, PadRight | PadDown, 506, 435},
+        {502, 431, PadRight | PadDown, 506, 435},
         {-50, 900, 0, 95, 435},
         {900, -50, 0, 506, 0},
     };

@@ -25,10 +25,10 @@ TEST_F(PlayStepTest, DrawsActorsInUpdateOrderThenPanelsThenDisplay) {
     Place(Dashers[0], 300, -30);
     Place(Weavers[0], 300, -30);
     Place(Fallers[0], 300, -30).speed = 3;
-    Place(BossShots[0], 300, 300);
-    Place(DrifterShots[0], 300, 300);
-    Place(WeaverShots[0], 300, 300);
-    Place(FallerShots[0], 300, 300);
+    Place(BossShots[0], 304, 300);
+    Place(DrifterShots[0], 303, 300);
+    Place(WeaverShots[0], 302, 300);
+    Place(FallerShots[0], 301, 300);
     Place(PlayerShots[0], 300, 300);
     PlayStep();
     std::vector<int32_t> images;
@@ -46,6 +46,14 @@ TEST_F(PlayStepTest, DrawsActorsInUpdateOrderThenPanelsThenDisplay) {
     EXPECT_EQ(ImageDraws()[1].y, -25);
     EXPECT_EQ(ImageDraws()[2].x, 300);
     EXPECT_EQ(ImageDraws()[3].x, 303);
+    // The shot pools by position too; the boss's new shots start higher up.
+    std::vector<int32_t> shotXs;
+    for (const kit::DrawCall &call : ImageDraws()) {
+        if (call.image == FakeHandle(EnemyShotImage) && call.y >= 300) {
+            shotXs.push_back(call.x);
+        }
+    }
+    EXPECT_EQ(shotXs, (std::vector<int32_t>{301, 302, 303, 304}));
 
     const std::vector<kit::DrawCall> &calls = HeadlessDrawCalls();
     const auto firstRect = std::find_if(calls.begin(), calls.end(), [](const kit::DrawCall &c) {
