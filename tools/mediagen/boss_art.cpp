@@ -14,11 +14,6 @@ constexpr int32_t Size = 200;
 constexpr int32_t Middle = Size / 2;
 
 // A plate and its mirror image about the middle line.
-void PlatePair(Canvas &canvas, const Shape &left, const Ramp &ramp, int32_t bevel) {
-    Plate(canvas, left, ramp, bevel);
-    Plate(canvas, MirrorX(left, Middle), ramp, bevel);
-}
-
 // Bronze talons below the hull, as on the smaller claw craft.
 void Talons(Canvas &canvas) {
     PlatePair(

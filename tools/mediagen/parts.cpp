@@ -18,6 +18,11 @@ void Plate(Canvas &canvas, const Shape &shape, const Ramp &ramp, int32_t bevel) 
     });
 }
 
+void PlatePair(Canvas &canvas, const Shape &left, const Ramp &ramp, int32_t bevel) {
+    Plate(canvas, left, ramp, bevel);
+    Plate(canvas, MirrorX(left, canvas.width / 2), ramp, bevel);
+}
+
 void Orb(Canvas &canvas, int32_t cx, int32_t cy, int32_t radius, const Ramp &ramp) {
     // Light direction (-0.45, -0.55, 0.70), scaled by 256.
     const int32_t lx = -115, ly = -141, lz = 179;

@@ -10,6 +10,10 @@
 // toward its upper edge.
 void Plate(Canvas &canvas, const Shape &shape, const Ramp &ramp, int32_t bevel);
 
+// The plate and its mirror image across the picture's vertical middle: the
+// large pictures are symmetric craft.
+void PlatePair(Canvas &canvas, const Shape &left, const Ramp &ramp, int32_t bevel);
+
 // A sphere: diffuse light along the ramp and a white highlight.
 void Orb(Canvas &canvas, int32_t cx, int32_t cy, int32_t radius, const Ramp &ramp);
 

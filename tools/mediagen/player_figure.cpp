@@ -9,11 +9,6 @@ namespace {
 constexpr int32_t Size = 200;
 constexpr int32_t Middle = Size / 2;
 
-void PlatePair(Canvas &canvas, const Shape &left, const Ramp &ramp, int32_t bevel) {
-    Plate(canvas, left, ramp, bevel);
-    Plate(canvas, MirrorX(left, Middle), ramp, bevel);
-}
-
 void StrokePair(Canvas &canvas, Point a, Point b, int32_t width, Rgb colour) {
     Stroke(canvas, a, b, width, colour);
     Stroke(canvas, {Size - a.x, a.y}, {Size - b.x, b.y}, width, colour);
