@@ -40,6 +40,8 @@ run_case() {
     # The moves first, screenshots taken on the way; the checks after.
     grab before_focus_loss
     activate "$OTHER"
+    # The game hears of the focus change a moment after the window manager.
+    sleep 0.3
     grab focus_lost
     sleep 3
     grab focus_lost_later
