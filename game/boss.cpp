@@ -64,11 +64,7 @@ void UpdateBossShots() {
             }
         }
         if (shot.alive > 0) {
-            shot.y += shot.speed;
-            if (shot.y > FieldBottom) {
-                shot.alive = 0;
-            }
-            DrawActor(shot);
+            FallAndDraw(shot);
         }
     }
 }

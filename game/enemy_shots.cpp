@@ -29,11 +29,7 @@ void UpdateEnemyShots(const ActorPool &enemies, ActorPool &shots) {
             }
         }
         if (shot.alive > 0) {
-            shot.y += shot.speed;
-            if (shot.y > FieldBottom) {
-                shot.alive = 0;
-            }
-            DrawActor(shot);
+            FallAndDraw(shot);
         }
     }
 }

@@ -24,10 +24,6 @@ void UpdateFallers() {
         if (faller.alive <= 0) {
             continue;
         }
-        faller.y += faller.speed;
-        if (faller.y > FieldBottom) {
-            faller.alive = 0;
-        }
-        DrawActor(faller);
+        FallAndDraw(faller);
     }
 }

@@ -22,6 +22,16 @@ inline bool IsOffField(const Actor &actor) {
     return actor.y > FieldBottom || actor.x < -35 || actor.x > 640;
 }
 
+// Fallers and every enemy shot drop straight down by their speed and are gone
+// once below the screen; like every actor, drawn also in the frame it is freed.
+inline void FallAndDraw(Actor &actor) {
+    actor.y += actor.speed;
+    if (actor.y > FieldBottom) {
+        actor.alive = 0;
+    }
+    DrawActor(actor);
+}
+
 // Enemy squadrons.
 void SpawnFallers(int32_t count, int32_t baseX, int32_t speed);
 void SpawnWeavers();
