@@ -221,13 +221,7 @@ std::vector<DamagedCase> DamagedBmpCases() {
 TEST(LoadImageBmp, DamagedFilesFailWithOneReportLine) {
     for (const DamagedCase &c : DamagedBmpCases()) {
         SCOPED_TRACE(c.name);
-        const std::string path = WriteScratchFile("damaged.bmp", c.file);
-        testing::internal::CaptureStderr();
-        const int32_t handle = LoadImage(path.c_str());
-        const std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(handle, -1);
-        EXPECT_EQ(report.rfind("zeku: cannot load picture " + path + ": ", 0), 0u) << report;
-        EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+        ExpectLoadFailsWithOneReportLine(WriteScratchFile("damaged.bmp", c.file));
     }
     kit::ReleaseImages();
 }

@@ -67,12 +67,7 @@ TEST_F(LoadImageTest, WhatIsNotAPictureFailsWithOneReportLine) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStderr();
-        const int32_t handle = LoadImage(c.path.c_str());
-        const std::string report = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(handle, -1);
-        EXPECT_EQ(report.rfind("zeku: cannot load picture " + c.path + ": ", 0), 0u) << report;
-        EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+        ExpectLoadFailsWithOneReportLine(c.path);
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadImage(nullptr), -1);
