@@ -1,0 +1,242 @@
+#!/usr/bin/env bash
+# Whole-process figures of ZEKU, next to the frame benchmarks:
+#   - zeku_bench: the busiest play frame against clearing and handing over the
+#     back buffer, the title frame, the display, loading the pictures;
+#   - zeku-sim: frames a second over a whole scripted game, with and without
+#     --png, and its peak resident memory (GNU time);
+#   - the windowed game under Xvfb and Openbox: time from start to the first
+#     presented frame (strace), its share of one core over 30 s at 60 frames a
+#     second (/proc/<pid>/stat), its peak resident memory (/proc VmHWM).
+# Usage: bench/measure.sh BUILD_DIR   (a Release build of zeku, zeku-sim and
+# zeku_bench). Results go to BUILD_DIR/measure/, the summary also to stdout.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "${1:?usage: bench/measure.sh BUILD_DIR}" && pwd)
+OUT=$BUILD/measure
+rm -rf "$OUT"
+mkdir -p "$OUT"
+
+ZEKU=$BUILD/zeku
+SIM=$BUILD/zeku-sim
+BENCH=$BUILD/bench/zeku_bench
+
+# The game the simulator plays: seed 1 and a pad script that clears the stage.
+SIM_SEED=1
+SIM_INPUT=$ROOT/bench/clear_game.pad
+SIM_RUNS=10
+STARTUP_RUNS=7
+PLAY_SECONDS=30
+CLOCK_TICKS=$(getconf CLK_TCK)
+
+STARTED_PIDS=()
+cleanup() {
+    local i
+    for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${STARTED_PIDS[i]}" 2>/dev/null || true
+        wait "${STARTED_PIDS[i]}" 2>/dev/null || true
+    done
+}
+trap cleanup EXIT
+
+SUMMARY=()
+note() {
+    SUMMARY+=("$1")
+}
+
+median() {
+    sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+# "met" or "MISSED" for value <= limit.
+verdict() {
+    awk -v v="$1" -v l="$2" 'BEGIN {print (v != "n/a" && v + 0 <= l + 0) ? "met" : "MISSED"}'
+}
+
+echo "== machine"
+{
+    uname -sr
+    grep -m1 'model name' /proc/cpuinfo
+    echo "cores: $(nproc)   load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+} | tee "$OUT/machine.txt"
+
+echo "== frame benchmarks (zeku_bench)"
+"$BENCH" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$OUT/bench.json" --benchmark_out_format=json | tee "$OUT/bench.txt"
+ratio=$(sed -n 's/^busiest play frame .* = \([0-9.]*\) .*/\1/p' "$OUT/bench.txt")
+note "busiest play frame / baseline: ${ratio:-n/a} (target <= 3: $(verdict "${ratio:-n/a}" 3))"
+
+echo "== zeku-sim over a whole game"
+frames=$(cd "$ROOT" && "$SIM" --seed $SIM_SEED --frames 100000 --input "$SIM_INPUT" |
+    awk '/^frame / {n = $2; scene = $4} END {print n, scene}')
+read -r game_frames game_scene <<<"$frames"
+echo "seed $SIM_SEED, $(basename "$SIM_INPUT"): $game_frames frames, ends in scene $game_scene"
+# Prints: wall frames/s, processor frames/s, peak resident kB over the runs.
+sim_throughput() { # extra arguments of zeku-sim...
+    local wall=0 processor=0 peak=0 e u s m
+    for ((run = 0; run < SIM_RUNS; run++)); do
+        (cd "$ROOT" && /usr/bin/time -f '%e %U %S %M' -o "$OUT/sim_time.txt" \
+            "$SIM" --seed $SIM_SEED --frames 100000 --input "$SIM_INPUT" "$@" >/dev/null)
+        read -r e u s m <"$OUT/sim_time.txt"
+        wall=$(awk -v a="$wall" -v b="$e" 'BEGIN {print a + b}')
+        processor=$(awk -v a="$processor" -v b="$u" -v c="$s" 'BEGIN {print a + b + c}')
+        ((m > peak)) && peak=$m
+    done
+    awk -v f="$game_frames" -v r=$SIM_RUNS -v w="$wall" -v p="$processor" -v k="$peak" \
+        'BEGIN {printf "%.0f %.0f %d\n", f * r / w, f * r / p, k}'
+}
+read -r plain_wall plain_cpu plain_peak < <(sim_throughput)
+read -r png_wall png_cpu png_peak < <(sim_throughput --png "$OUT/sim_last_frame.png")
+{
+    echo "without --png: $plain_wall frames/s of wall time, $plain_cpu of processor time, peak RSS $plain_peak kB"
+    echo "with --png:    $png_wall frames/s of wall time, $png_cpu of processor time, peak RSS $png_peak kB"
+} | tee "$OUT/sim.txt"
+sim_peak=$((plain_peak > png_peak ? plain_peak : png_peak))
+note "zeku-sim, whole game of $game_frames frames: $plain_wall frames/s ($plain_cpu per processor second); with --png $png_wall ($png_cpu)"
+
+echo "== the windowed game under Xvfb"
+SCRATCH=$OUT/scratch
+mkdir -p "$SCRATCH/run" "$SCRATCH/runtime"
+chmod 700 "$SCRATCH/runtime"
+ln -s "$ROOT/media" "$SCRATCH/run/media"
+# A lock directory of our own, so that a game started elsewhere does not
+# stop ours from starting.
+export XDG_RUNTIME_DIR=$SCRATCH/runtime
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
+xvfb=$!
+STARTED_PIDS+=("$xvfb")
+for _ in $(seq 100); do
+    [ -s "$SCRATCH/display" ] && break
+    sleep 0.1
+done
+if [ ! -s "$SCRATCH/display" ]; then
+    echo "measure.sh: Xvfb did not start (see $SCRATCH/xvfb.log)" >&2
+    exit 1
+fi
+DISPLAY=":$(head -n1 "$SCRATCH/display")"
+export DISPLAY
+HOME=$SCRATCH XDG_CONFIG_HOME=$SCRATCH openbox >"$SCRATCH/openbox.log" 2>&1 &
+wm=$!
+STARTED_PIDS+=("$wm")
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+# Processor time of a process, all its threads, in clock ticks.
+ticks() {
+    awk '{print $14 + $15}' "/proc/$1/stat"
+}
+
+# Start to first presented frame. strace stops the game only at the two system
+# calls it filters in the kernel (seccomp-bpf): its start (execve) and the
+# frame clock's sleep that each PresentFrame makes just before it hands the
+# frame to the display. Also taken from the kernel at that moment: processor
+# time and time spent waiting for a processor, over all threads.
+startup_once() { # strace log, prefix command...
+    local log=$1 tracer game="" run=0 wait=0 task
+    shift
+    (cd "$SCRATCH/run" && exec "$@" strace --seccomp-bpf -f -ttt -e trace=execve,clock_nanosleep \
+        -o "$log" "$ZEKU") >/dev/null 2>&1 &
+    tracer=$!
+    for _ in $(seq 1000); do
+        grep -q TIMER_ABSTIME "$log" 2>/dev/null && break
+        sleep 0.005
+    done
+    game=$(pgrep -P "$tracer" || true)
+    if [ -n "$game" ]; then
+        for task in /proc/"$game"/task/*/schedstat; do
+            read -r r w _ <"$task" || continue
+            run=$((run + r))
+            wait=$((wait + w))
+        done
+        kill "$game" 2>/dev/null || true
+    fi
+    wait "$tracer" 2>/dev/null || true
+    awk -v run="$run" -v wait="$wait" '/execve\(/ && !s {s = $2}
+        /TIMER_ABSTIME/ && !f {f = $2}
+        END {if (f) printf "%.1f %.1f %.1f\n", (f - s) * 1000, run / 1e6, wait / 1e6; else print "n/a"}' "$log"
+}
+startup_series() { # file, prefix command...
+    local file=$1 run
+    shift
+    for ((run = 0; run < STARTUP_RUNS; run++)); do
+        startup_once "$OUT/$(basename "$file" .txt).$run.strace" "$@" | tee -a "$file"
+    done
+}
+column_median() { # file, column
+    awk -v c="$2" '{print $c}' "$1" | median
+}
+echo "start to first presented frame, ms (on a processor, waiting for one):"
+startup_series "$OUT/startup.txt"
+startup=$(column_median "$OUT/startup.txt" 1)
+note "start to first presented frame: median $startup ms of $STARTUP_RUNS, of which $(column_median "$OUT/startup.txt" 2) ms on a processor and $(column_median "$OUT/startup.txt" 3) ms waiting for one (target <= 150: $(verdict "$startup" 150))"
+
+# The same with the game and the X server ahead of the machine's other work,
+# where we may raise priorities: what start-up costs when the processors are
+# free for it.
+if nice -n -10 true 2>/dev/null; then
+    renice -n -10 -p "$xvfb" "$wm" >/dev/null
+    echo "the same, at raised priority:"
+    startup_series "$OUT/startup_priority.txt" nice -n -10
+    renice -n 0 -p "$xvfb" "$wm" >/dev/null
+    startup=$(column_median "$OUT/startup_priority.txt" 1)
+    note "  at raised priority: median $startup ms, of which $(column_median "$OUT/startup_priority.txt" 2) ms on a processor and $(column_median "$OUT/startup_priority.txt" 3) ms waiting for one"
+fi
+
+# 30 s of play with fire held. Fire is let go for 50 ms four times a second,
+# so that a game lost on the way starts again from the title, which waits for
+# every key to be released and meanwhile polls without presenting frames.
+(cd "$SCRATCH/run" && exec "$ZEKU") >"$SCRATCH/zeku.log" 2>&1 &
+game=$!
+STARTED_PIDS+=("$game")
+window=$(timeout 10 xdotool search --sync --name '^ZEKU$' | head -n1 || true)
+if [ -z "$window" ]; then
+    echo "measure.sh: the game's window did not appear (see $SCRATCH/zeku.log)" >&2
+    exit 1
+fi
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+sleep 1
+xdotool keydown z sleep 0.2 keyup z sleep 1
+fire=()
+for ((quarter = 0; quarter < PLAY_SECONDS * 4; quarter++)); do
+    fire+=(keydown z sleep 0.2 keyup z sleep 0.05)
+done
+counter=""
+if command -v perf >/dev/null; then
+    perf stat -x, -e syscalls:sys_enter_clock_nanosleep --filter 'flags == 1' -p "$game" \
+        -o "$SCRATCH/perf_frames.csv" -- sleep "$PLAY_SECONDS" >/dev/null 2>&1 &
+    counter=$!
+fi
+game_before=$(ticks "$game")
+xvfb_before=$(ticks "$xvfb")
+start=$(date +%s.%N)
+xdotool "${fire[@]}"
+frames="n/a"
+if [ -n "$counter" ] && wait "$counter"; then
+    frames=$(awk -F, '/clock_nanosleep/ {print $1}' "$SCRATCH/perf_frames.csv")
+fi
+game_after=$(ticks "$game")
+xvfb_after=$(ticks "$xvfb")
+end=$(date +%s.%N)
+game_peak=$(awk '/^VmHWM/ {print $2}' "/proc/$game/status")
+xdotool key Escape
+for _ in $(seq 50); do
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+done
+awk -v g=$((game_after - game_before)) -v x=$((xvfb_after - xvfb_before)) -v hz="$CLOCK_TICKS" \
+    -v s="$start" -v e="$end" -v f="$frames" -v p="$PLAY_SECONDS" \
+    'BEGIN {t = e - s; printf "%.1f s: game %.2f %% of one core, Xvfb %.2f %%; %s frames presented in %d s (%s a second)\n",
+            t, 100 * g / hz / t, 100 * x / hz / t, f, p, f == "n/a" ? "n/a" : sprintf("%.1f", f / p)}' |
+    tee "$OUT/window.txt"
+share=$(sed -n 's/.*game \([0-9.]*\) %.*/\1/p' "$OUT/window.txt")
+note "windowed game at 60 fps: $(cut -d: -f2- "$OUT/window.txt" | sed 's/^ //') (target <= 5 %: $(verdict "$share" 5))"
+
+peak_mb=$(awk -v k="$game_peak" 'BEGIN {printf "%.1f", k / 1024}')
+sim_mb=$(awk -v k="$sim_peak" 'BEGIN {printf "%.1f", k / 1024}')
+note "peak resident memory: windowed game $peak_mb MB, zeku-sim $sim_mb MB (target <= 48: $(verdict "$peak_mb" 48), $(verdict "$sim_mb" 48))"
+
+echo "== summary"
+printf '%s\n' "${SUMMARY[@]}" | tee "$OUT/summary.txt"
