@@ -2,9 +2,6 @@
 # its window, hold keys, take screenshots, wait for its end. Sourced by
 # run_case.sh after session.sh.
 
-SCREEN_WIDTH=1024
-SCREEN_HEIGHT=768
-
 GAME_PID=""
 GAME_DIR=""
 GAME_RC=""

@@ -3,6 +3,8 @@
 # Sourced by run_case.sh.
 
 STARTED_PIDS=()
+SCREEN_WIDTH=1024
+SCREEN_HEIGHT=768
 
 # Remembers a background process so that the case ends it on exit.
 track() {
@@ -24,13 +26,15 @@ stop_everything() {
         wait "$pid" 2>/dev/null
     done
     STARTED_PIDS=()
+SCREEN_WIDTH=1024
+SCREEN_HEIGHT=768
 }
 
-# Xvfb on a free display number, 1024 x 768 at 24 bits, then Openbox.
+# Xvfb on a free display number, 24 bits deep, then Openbox.
 start_x_session() {
     local display_file="$WORK/display"
     : >"$display_file"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" \
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset 3>"$display_file" \
         >"$WORK/xvfb.log" 2>&1 &
     track $!
     for _ in $(seq 100); do
