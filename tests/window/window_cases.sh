@@ -14,11 +14,26 @@ export XDG_RUNTIME_DIR=$work/run HOME=$work
 unset WAYLAND_DISPLAY DISPLAY
 started=()
 
+# Gone, or a zombie waiting to be reaped.
+has_ended() {
+    local state
+    state=$(ps -o stat= -p "$1") || return 0
+    [[ $state == Z* ]]
+}
+
+# Asks each process started here to end, last started first, and kills what
+# has not ended after two seconds.
 cleanup() {
-    local i
+    local i pid _
     for ((i = ${#started[@]} - 1; i >= 0; i--)); do
-        kill "${started[i]}" 2>/dev/null || true
-        wait "${started[i]}" 2>/dev/null || true
+        pid=${started[i]}
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 40); do
+            has_ended "$pid" && break
+            sleep 0.05
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
@@ -27,19 +42,22 @@ trap 'exit 1' INT TERM
 
 fail() {
     echo "FAIL ($case_name): $*" >&2
-    local f
+    local f pid
+    for pid in "${started[@]}"; do
+        has_ended "$pid" && echo "--- process $pid had ended" >&2
+    done
     for f in "$work"/*.out "$work"/*.err; do
         [ -s "$f" ] && { echo "--- $(basename "$f")"; tail -5 "$f"; } >&2
     done
     exit 1
 }
 
-# Retries a command for up to 10 seconds.
+# Retries a command for up to 30 seconds: a loaded machine can be slow.
 wait_for() {
     local what=$1
     shift
-    local _
-    for _ in $(seq 200); do
+    local deadline=$((SECONDS + 30))
+    while ((SECONDS < deadline)); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.05
     done
@@ -53,10 +71,13 @@ start_display() {
     export DISPLAY=":$(cat "$work/display")"
 }
 
+# Openbox claims the screen early in its start-up, but a window asking to be
+# mapped before the start-up has finished is lost: wait until it runs the
+# start-up command, which it does once it is ready.
 start_window_manager() {
-    openbox --sm-disable >"$work/openbox.err" 2>&1 &
+    openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.err" 2>&1 &
     started+=($!)
-    wait_for "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+    wait_for "the window manager" test -e "$work/wm-ready"
 }
 
 # start_probe NAME [OPTIONS]: runs the probe in the background as $probe_pid.
@@ -78,14 +99,7 @@ wait_for_window() {
     window=$(xdotool search --onlyvisible --name '^ZEKU$' | head -1)
 }
 
-# Gone, or a zombie waiting to be reaped.
-has_ended() {
-    local state
-    state=$(ps -o stat= -p "$1") || return 0
-    [[ $state == Z* ]]
-}
-
-# expect_exit PID CODE: the process ends within 10 seconds with that code.
+# expect_exit PID CODE: the process ends with that code.
 expect_exit() {
     local pid=$1 expected=$2 status=0
     wait_for "process $pid to end" has_ended "$pid"
@@ -123,6 +137,7 @@ expect_paused() {
 expect_running() {
     local now
     now=$(last_frame)
+    now=${now:-0}
     wait_for "frames after $now ($1)" frame_beyond "$now"
 }
 
