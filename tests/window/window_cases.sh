@@ -16,9 +16,9 @@ started=()
 
 # Gone, or a zombie waiting to be reaped.
 has_ended() {
-    local state
-    state=$(ps -o stat= -p "$1") || return 0
-    [[ $state == Z* ]]
+    local _ state
+    read -r _ _ state _ 2>/dev/null <"/proc/$1/stat" || return 0
+    [ "$state" = Z ]
 }
 
 # Asks each process started here to end, last started first, and kills what
