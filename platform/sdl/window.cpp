@@ -114,8 +114,11 @@ int32_t KitStart() {
     sdlStarted = true;
     if (!HasDisplay()) {
         const char *display = getenv("DISPLAY");
-        kit::ReportFailure("cannot open the display (DISPLAY=%s)",
-                           display != nullptr ? display : "");
+        if (display == nullptr) {
+            kit::ReportFailure("no display to open the window on: DISPLAY is not set");
+        } else {
+            kit::ReportFailure("cannot open the display %s", display);
+        }
         return FailStart();
     }
     sdlkit::ResetEvents();
