@@ -117,8 +117,7 @@ fi
 DISPLAY=":$(head -n1 "$SCRATCH/display")"
 export DISPLAY
 HOME=$SCRATCH XDG_CONFIG_HOME=$SCRATCH openbox >"$SCRATCH/openbox.log" 2>&1 &
-wm=$!
-STARTED_PIDS+=("$wm")
+STARTED_PIDS+=("$!")
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -173,18 +172,6 @@ startup_series "$OUT/startup.txt"
 startup=$(column_median "$OUT/startup.txt" 1)
 note "start to first presented frame: median $startup ms of $STARTUP_RUNS, of which $(column_median "$OUT/startup.txt" 2) ms on a processor and $(column_median "$OUT/startup.txt" 3) ms waiting for one (target <= 150: $(verdict "$startup" 150))"
 
-# The same with the game and the X server ahead of the machine's other work,
-# where we may raise priorities: what start-up costs when the processors are
-# free for it.
-if nice -n -10 true 2>/dev/null; then
-    renice -n -10 -p "$xvfb" "$wm" >/dev/null
-    echo "the same, at raised priority:"
-    startup_series "$OUT/startup_priority.txt" nice -n -10
-    renice -n 0 -p "$xvfb" "$wm" >/dev/null
-    startup=$(column_median "$OUT/startup_priority.txt" 1)
-    note "  at raised priority: median $startup ms, of which $(column_median "$OUT/startup_priority.txt" 2) ms on a processor and $(column_median "$OUT/startup_priority.txt" 3) ms waiting for one"
-fi
-
 # 30 s of play with fire held. Fire is let go for 50 ms four times a second,
 # so that a game lost on the way starts again from the title, which waits for
 # every key to be released and meanwhile polls without presenting frames.
@@ -203,10 +190,13 @@ fire=()
 for ((quarter = 0; quarter < PLAY_SECONDS * 4; quarter++)); do
     fire+=(keydown z sleep 0.2 keyup z sleep 0.05)
 done
+# The frames presented are counted second by second by perf, where it may
+# trace the game: each frame's sleep on the frame clock is an absolute one
+# (flags 1). A lost game shows as the two seconds of its result screen.
 counter=""
 if command -v perf >/dev/null; then
-    perf stat -x, -e syscalls:sys_enter_clock_nanosleep --filter 'flags == 1' -p "$game" \
-        -o "$SCRATCH/perf_frames.csv" -- sleep "$PLAY_SECONDS" >/dev/null 2>&1 &
+    perf stat -I 1000 -x, -e syscalls:sys_enter_clock_nanosleep --filter 'flags == 1' \
+        -p "$game" -o "$SCRATCH/perf_frames.csv" -- sleep "$PLAY_SECONDS" >/dev/null 2>&1 &
     counter=$!
 fi
 game_before=$(ticks "$game")
@@ -214,8 +204,10 @@ xvfb_before=$(ticks "$xvfb")
 start=$(date +%s.%N)
 xdotool "${fire[@]}"
 frames="n/a"
+pace="n/a"
 if [ -n "$counter" ] && wait "$counter"; then
-    frames=$(awk -F, '/clock_nanosleep/ {print $1}' "$SCRATCH/perf_frames.csv")
+    frames=$(awk -F, '/clock_nanosleep/ {n += $2} END {print n + 0}' "$SCRATCH/perf_frames.csv")
+    pace=$(awk -F, '/clock_nanosleep/ {print $2}' "$SCRATCH/perf_frames.csv" | median)
 fi
 game_after=$(ticks "$game")
 xvfb_after=$(ticks "$xvfb")
@@ -227,9 +219,9 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 awk -v g=$((game_after - game_before)) -v x=$((xvfb_after - xvfb_before)) -v hz="$CLOCK_TICKS" \
-    -v s="$start" -v e="$end" -v f="$frames" -v p="$PLAY_SECONDS" \
-    'BEGIN {t = e - s; printf "%.1f s: game %.2f %% of one core, Xvfb %.2f %%; %s frames presented in %d s (%s a second)\n",
-            t, 100 * g / hz / t, 100 * x / hz / t, f, p, f == "n/a" ? "n/a" : sprintf("%.1f", f / p)}' |
+    -v s="$start" -v e="$end" -v f="$frames" -v p="$PLAY_SECONDS" -v m="$pace" \
+    'BEGIN {t = e - s; printf "%.1f s: game %.2f %% of one core, Xvfb %.2f %%; %s frames presented in %d s, median %s a second\n",
+            t, 100 * g / hz / t, 100 * x / hz / t, f, p, m}' |
     tee "$OUT/window.txt"
 share=$(sed -n 's/.*game \([0-9.]*\) %.*/\1/p' "$OUT/window.txt")
 note "windowed game at 60 fps: $(cut -d: -f2- "$OUT/window.txt" | sed 's/^ //') (target <= 5 %: $(verdict "$share" 5))"
