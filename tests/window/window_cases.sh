@@ -239,10 +239,11 @@ escape)
     expect_exit "$probe_pid" 0
     ;;
 close)
-    # The window manager's close, as Alt+F4 asks openbox for it.
+    # The window manager's close, as Alt+F4 asks openbox for it, in the middle
+    # of a minute's WaitMillis: the wait ends at once.
     start_display
     start_window_manager
-    start_probe probe
+    start_probe probe --black-ms 60000
     wait_for_window
     hold_key alt+F4
     expect_exit "$probe_pid" 0
