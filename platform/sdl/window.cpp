@@ -101,8 +101,9 @@ int32_t KitStart() {
     if (!sdlkit::AcquireInstanceLock()) {
         return -1;
     }
-    // The X11 window surface is drawn by the processor: uploading it through
-    // OpenGL costs more than it saves when OpenGL itself runs on the processor.
+    // The software renderer draws into the window surface; left to itself SDL
+    // hands that surface to OpenGL every frame, milliseconds of processor time
+    // where OpenGL is drawn by the processor too. Plain X11 puts it up cheaply.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL would drop joypad input while it thinks another window has the
     // focus; whether the game is active is decided by the event pump alone.
