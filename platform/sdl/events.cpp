@@ -18,6 +18,12 @@ bool focusLost = false;
 // should it not wake the wait.
 constexpr int InactiveWaitMillis = 100;
 
+// A game that pumps messages again before presenting a frame is polling in a
+// loop (the title waits so for every key to be released): each such turn gives
+// the processor away for a millisecond instead of spinning.
+bool framePresentedSincePump = true;
+constexpr Uint32 PollingPauseMillis = 1;
+
 void HandleEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -57,6 +63,16 @@ bool IsActive() {
 void sdlkit::ResetEvents() {
     endRequested = false;
     focusLost = false;
+    framePresentedSincePump = true;
+}
+
+void sdlkit::NoteFramePresented() {
+    framePresentedSincePump = true;
+}
+
+int32_t sdlkit::ServiceWindow() {
+    WaitWhileInactive();
+    return endRequested ? -1 : 0;
 }
 
 void sdlkit::PumpEvents() {
@@ -85,6 +101,9 @@ void sdlkit::WaitWhileInactive() {
 }
 
 int32_t ProcessMessage() {
-    sdlkit::WaitWhileInactive();
-    return endRequested ? -1 : 0;
+    if (!framePresentedSincePump) {
+        SDL_Delay(PollingPauseMillis);
+    }
+    framePresentedSincePump = false;
+    return sdlkit::ServiceWindow();
 }

@@ -205,6 +205,7 @@ int32_t PresentFrame() {
         SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
     }
     SDL_RenderPresent(renderer);
+    sdlkit::NoteFramePresented();
     if (pacing == sdlkit::Pacing::Vsync) {
         WatchVsync();
     }
@@ -215,7 +216,7 @@ int32_t PresentFrame() {
 int32_t WaitMillis(int32_t ms) {
     const Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < static_cast<Uint64>(std::max(ms, 0))) {
-        if (ProcessMessage() != 0) {
+        if (sdlkit::ServiceWindow() != 0) {
             return -1;
         }
         SDL_Delay(1);

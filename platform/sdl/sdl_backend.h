@@ -22,6 +22,11 @@ bool EndRequested();
 // Returns at once while the window is active; otherwise keeps servicing events
 // until it is active again or its end is requested.
 void WaitWhileInactive();
+// ProcessMessage without its pause for polling loops: WaitWhileInactive, then
+// -1 once the end is requested, else 0.
+int32_t ServiceWindow();
+// PresentFrame tells the pump that a frame went out.
+void NoteFramePresented();
 
 // input.cpp: joypad 1 is the first joystick plugged in; another takes its
 // place when it is pulled out.
