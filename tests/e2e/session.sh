@@ -26,8 +26,6 @@ stop_everything() {
         wait "$pid" 2>/dev/null
     done
     STARTED_PIDS=()
-SCREEN_WIDTH=1024
-SCREEN_HEIGHT=768
 }
 
 # Xvfb on a free display number, 24 bits deep, then Openbox.
@@ -44,11 +42,14 @@ start_x_session() {
     [ -s "$display_file" ] || fail "Xvfb did not start (see $WORK/xvfb.log)"
     export DISPLAY=":$(head -n1 "$display_file")"
 
+    # Openbox announces itself before it has finished starting, and a window
+    # mapped in that gap is never managed: wait for its start-up command.
+    rm -f "$WORK/wm-ready"
     HOME="$WORK" XDG_CONFIG_HOME="$WORK" openbox --config-file "$E2E_DIR/openbox_rc.xml" \
-        >"$WORK/openbox.log" 2>&1 &
+        --startup "touch '$WORK/wm-ready'" >"$WORK/openbox.log" 2>&1 &
     track $!
     for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        [ -e "$WORK/wm-ready" ] && return 0
         sleep 0.1
     done
     fail "Openbox did not start (see $WORK/openbox.log)"
