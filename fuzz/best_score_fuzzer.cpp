@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,20 +22,22 @@
 
 namespace {
 
-std::string workingDirectory;
+std::string privateDirectory;
+int startDirectory = -1;
 
-void RemoveWorkingDirectory() {
-    std::filesystem::remove_all(workingDirectory);
+void RemovePrivateDirectory() {
+    std::filesystem::remove_all(privateDirectory);
 }
 
 // The files live in memory where there is a /dev/shm: saves sync every file.
-void EnterPrivateDirectory() {
+void MakePrivateDirectory() {
     const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/zeku-fuzz-best-score-XXXXXX";
     Require(mkdtemp(pattern.data()) != nullptr, "a private directory can be made");
-    workingDirectory = pattern;
-    Require(chdir(workingDirectory.c_str()) == 0, "the private directory can be entered");
-    std::atexit(RemoveWorkingDirectory);
+    privateDirectory = pattern;
+    std::atexit(RemovePrivateDirectory);
+    startDirectory = open(".", O_RDONLY | O_DIRECTORY);
+    Require(startDirectory >= 0, "the starting directory can be kept");
 }
 
 void WriteFile(const char *name, const std::string &text) {
@@ -50,14 +53,7 @@ std::string ReadFile(const char *name) {
     return text.str();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    EnterPrivateDirectory();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+void CheckLoading(const uint8_t *data, size_t size) {
     FuzzedDataProvider provider(data, size);
     const std::string scoreText = provider.ConsumeRandomLengthString();
     const std::string multiplierText = provider.ConsumeRemainingBytesAsString();
@@ -83,5 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             "a saved best score reads back the same");
     Require(access("data.txt.new", F_OK) != 0 && access("data2.txt.new", F_OK) != 0,
             "a finished save leaves no new files behind");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    MakePrivateDirectory();
+    return 0;
+}
+
+// The game reads the pair from its working directory; between inputs the
+// fuzzer's own paths are relative to where it started.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Require(chdir(privateDirectory.c_str()) == 0, "the private directory can be entered");
+    CheckLoading(data, size);
+    Require(fchdir(startDirectory) == 0, "the starting directory can be entered again");
     return 0;
 }

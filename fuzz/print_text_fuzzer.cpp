@@ -19,9 +19,11 @@
 
 namespace {
 
-// The game's three cell heights most often, then the smallest and some that
-// draw nothing.
-constexpr int32_t CellHeights[] = {16, 30, 60, 16, 30, 60, 1, 0, -1, 1025};
+constexpr int32_t CellHeights[] = {
+    16, 30, 60,   16, 30, 60,          // the game's, most often
+    1,  2,  5,    8,  12, 24, 40, 100, // more than the glyph cache keeps at once
+    0,  -1, 1025,                      // heights that draw nothing
+};
 constexpr size_t FormattedLimit = 1023;
 
 std::string recordedText;
