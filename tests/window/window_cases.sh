@@ -152,6 +152,14 @@ pixel() {
     convert "$work/shot.png" -depth 8 -format "%[hex:p{$1,$2}]" info:
 }
 
+# Reads "x y RRGGBB" lines and checks each pixel of the screenshot.
+expect_pixels() {
+    local px py colour
+    while read -r px py colour; do
+        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
+    done
+}
+
 case "$case_name" in
 geometry)
     start_display
@@ -198,9 +206,7 @@ picture)
     sleep 2.5
     import -window "$window" "$work/shot.png"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 640x480 ] || fail "screenshot size"
-    while read -r px py colour; do
-        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
-    done <<'EOF'
+    expect_pixels <<'EOF'
 0 0 FF0000
 319 239 FF0000
 320 0 00FF00
@@ -221,9 +227,7 @@ full_screen)
     sleep 0.5
     import -window "$window" "$work/shot.png"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
-    while read -r px py colour; do
-        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
-    done <<'EOF'
+    expect_pixels <<'EOF'
 0 0 FF0000
 511 383 FF0000
 512 384 FFFFFF
