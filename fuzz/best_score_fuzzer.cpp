@@ -1,10 +1,13 @@
-// The best-score reader on an arbitrary pair of file contents. Whatever the
-// pair holds, loading keeps it byte for byte or resets it to "0" and "0", the
-// best score is between 0 and the scramble constant, and a save of the loaded
-// best score reads back as that same score (or the largest the field holds).
+// The best-score reader on an arbitrary pair of file contents, with or without
+// what an interrupted save leaves behind. Whatever the files hold, loading
+// keeps the pair byte for byte or resets it to "0" and "0", leaves no new
+// files, and gives a best score between 0 and the scramble constant; a save of
+// that score reads back as the same (or the largest the field holds).
 //
-// Input: the text of data.txt, ended by a backslash and any byte other than a
-// backslash (a doubled backslash stands for one), then the text of data2.txt.
+// Input: four parts, each ended by a backslash and any byte other than a
+// backslash (a doubled backslash stands for one) or by the end of the input:
+// data.txt, data2.txt, data.txt.new and data2.txt.new. The last two exist
+// only when their parts are not empty.
 #include "actors.h"
 #include "best_score.h"
 #include "fuzz_check.h"
@@ -16,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -53,12 +57,39 @@ std::string ReadFile(const char *name) {
     return text.str();
 }
 
+bool Exists(const char *name) {
+    return access(name, F_OK) == 0;
+}
+
+// A file an interrupted save left behind, from the next part of the input:
+// none when the part is empty or the input has ended.
+std::optional<std::string> ConsumeLeftover(FuzzedDataProvider &provider) {
+    std::string text = provider.ConsumeRandomLengthString();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 void CheckLoading(const uint8_t *data, size_t size) {
     FuzzedDataProvider provider(data, size);
     const std::string scoreText = provider.ConsumeRandomLengthString();
-    const std::string multiplierText = provider.ConsumeRemainingBytesAsString();
+    const std::string multiplierText = provider.ConsumeRandomLengthString();
+    // What an interrupted save may have left behind.
+    const std::optional<std::string> newScoreText = ConsumeLeftover(provider);
+    const std::optional<std::string> newMultiplierText = ConsumeLeftover(provider);
     WriteFile("data.txt", scoreText);
     WriteFile("data2.txt", multiplierText);
+    if (newScoreText) {
+        WriteFile("data.txt.new", *newScoreText);
+    }
+    if (newMultiplierText) {
+        WriteFile("data2.txt.new", *newMultiplierText);
+    }
+    // A lone data2.txt.new belongs to a save that had already replaced
+    // data.txt: it is the pair's other half. Anything else left over is not.
+    const std::string &pairedMultiplierText =
+        newMultiplierText && !newScoreText ? *newMultiplierText : multiplierText;
 
     score = 0;
     bestScore = 0;
@@ -66,19 +97,21 @@ void CheckLoading(const uint8_t *data, size_t size) {
     const int32_t loaded = bestScore;
     const std::string scoreAfter = ReadFile("data.txt");
     const std::string multiplierAfter = ReadFile("data2.txt");
-    const bool kept = scoreAfter == scoreText && multiplierAfter == multiplierText;
+    const bool kept = scoreAfter == scoreText && multiplierAfter == pairedMultiplierText;
     const bool reset = scoreAfter == "0" && multiplierAfter == "0" && loaded == 0;
     Require(kept || reset, "the pair is kept as it was or reset to 0 and 0");
     Require(loaded >= 0 && loaded <= ScrambleConstant, "the best score is within range");
+    Require(!Exists("data.txt.new") && !Exists("data2.txt.new"),
+            "loading leaves no new files behind");
 
     SaveBestScore();
     Require(bestScore == loaded, "a save with no new score keeps the best score");
+    Require(!Exists("data.txt.new") && !Exists("data2.txt.new"),
+            "a finished save leaves no new files behind");
     bestScore = 0;
     LoadBestScore();
     Require(bestScore == std::min(loaded, LargestStoredScore),
             "a saved best score reads back the same");
-    Require(access("data.txt.new", F_OK) != 0 && access("data2.txt.new", F_OK) != 0,
-            "a finished save leaves no new files behind");
 }
 
 } // namespace
