@@ -2,13 +2,15 @@
 // characters, codes the font lacks, text far wider than the buffer, positions
 // on and far off the buffer, the game's cell heights and some it never uses.
 // Text draws only its colour, only in the rows of its cell and only right of
-// its position; PrintFormatted draws at most 1023 bytes of what it formats and
-// never halves a two-byte character.
+// its position; PrintFormatted draws what it formats whole up to 1023 bytes,
+// and cuts a longer text to 1023 bytes, or 1022 where a two-byte character
+// would be halved.
 //
 // Input: the text, then (from the end) the control bytes FuzzedDataProvider
 // takes: cell height, position and colour.
 #include "back_buffer_checks.h"
 #include "core/kit_core.h"
+#include "core/sjis.h"
 #include "fuzz_check.h"
 #include "kit.h"
 
@@ -81,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (drawn.size() <= FormattedLimit) {
         Require(recordedText == drawn, "PrintFormatted draws a short text whole");
     } else {
+        const bool wholeLimit = recordedText.size() == FormattedLimit;
+        const bool leadDropped = recordedText.size() == FormattedLimit - 1 &&
+                                 kit::IsSjisLeadByte(uint8_t(drawn[FormattedLimit - 1]));
         Require(drawn.compare(0, recordedText.size(), recordedText) == 0 &&
-                    recordedText.size() + 1 >= FormattedLimit &&
-                    recordedText.size() <= FormattedLimit,
-                "PrintFormatted cuts a long text to at most 1023 bytes, no shorter than it must");
+                    (wholeLimit || leadDropped),
+                "PrintFormatted cuts a long text to 1023 bytes, or 1022 before a lead byte");
     }
     RequireDrawnInCell(x, y, cellHeight, ink);
     return 0;
