@@ -5,6 +5,18 @@ namespace {
 
 constexpr int32_t BossDestroyedBonus = 50;
 
+struct HitBox {
+    int32_t left, top, right, bottom;
+};
+
+// The hit box is centred in the sprite; each halving truncates toward zero.
+HitBox HitBoxOf(const Actor &actor) {
+    return {actor.x + (actor.width - actor.hitWidth) / 2,
+            actor.y + (actor.height - actor.hitHeight) / 2,
+            actor.x + (actor.width + actor.hitWidth) / 2,
+            actor.y + (actor.height + actor.hitHeight) / 2};
+}
+
 // Spends the craft's and its shots' hits on one enemy; 1 when it is removed.
 int32_t HitEnemy(Actor &enemy) {
     if (Overlaps(Player, enemy) != 0) {
@@ -40,15 +52,12 @@ void HitBoss() {
 } // namespace
 
 int32_t Overlaps(Actor a, Actor b) {
-    const int32_t aLeft = a.x + (a.width - a.hitWidth) / 2;
-    const int32_t aTop = a.y + (a.height - a.hitHeight) / 2;
-    const int32_t aRight = a.x + (a.width + a.hitWidth) / 2;
-    const int32_t aBottom = a.y + (a.height + a.hitHeight) / 2;
-    const int32_t bLeft = b.x + (b.width - b.hitWidth) / 2;
-    const int32_t bTop = b.y + (b.height - b.hitHeight) / 2;
-    const int32_t bRight = b.x + (b.width + b.hitWidth) / 2;
-    const int32_t bBottom = b.y + (b.height + b.hitHeight) / 2;
-    return aLeft < bRight && bLeft < aRight && aTop < bBottom && bTop < aBottom ? 1 : 0;
+    const HitBox boxA = HitBoxOf(a);
+    const HitBox boxB = HitBoxOf(b);
+    return boxA.left < boxB.right && boxB.left < boxA.right && boxA.top < boxB.bottom &&
+                   boxB.top < boxA.bottom
+               ? 1
+               : 0;
 }
 
 void ResolveCollisions() {
