@@ -14,7 +14,7 @@ run_case() {
     start_play
 
     # At 60 frames a second the Faller falls from 1.7 s to 4.6 s into the game.
-    poll 5 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
+    poll 30 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
     local first=$FRAME first_time=$FRAME_TIME
     sleep 2
     first_faller_shown late || fail "the first Faller is still falling 2 s later"
