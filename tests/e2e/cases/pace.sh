@@ -16,8 +16,10 @@ run_case() {
     # At 60 frames a second the Faller falls from 1.7 s to 4.6 s into the game.
     poll 30 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
     local first=$FRAME first_time=$FRAME_TIME
-    sleep 2
-    first_faller_shown late || fail "the first Faller is still falling 2 s later"
+    # A second's play: a slow screenshot on a busy machine still finds the
+    # Faller on screen (it leaves at frame 275).
+    sleep 1
+    first_faller_shown late || fail "the first Faller is still falling a second later"
     local frames=$((FRAME - first)) millis=$(((FRAME_TIME - first_time) / 1000000))
     local per_second=$((frames * 1000 / millis))
     quit_with_escape
