@@ -170,12 +170,18 @@ start_play() {
     hold_until z "Z on the title starts the play scene" play_scene_shown
 }
 
-# The play frame a screenshot shows, told by the first squadron: four Fallers
-# enter at frame 100, the leftmost at x 140 from y -52, falling 3 pixels a
-# frame. Prints the frame; fails while that Faller is not on screen.
+# The play frame a screenshot shows, told by the first two squadrons: four
+# Fallers enter at frame 100 and four more at frame 200, the leftmost of each
+# at x 140 and x 340 from y -52, falling 3 pixels a frame, so that frames 105
+# to 375 can be told. Prints the frame; fails while neither is on screen.
 faller_frame() {
-    local y
-    y=$(pixels find-y "$1" "$(picture nalto00)" 140 -30 470 --within 100,0,540,480 2>/dev/null) ||
-        return 1
-    echo $((99 + (y + 52) / 3))
+    local x spawned y
+    for x in 140 340; do
+        spawned=$((x == 140 ? 99 : 199))
+        if y=$(pixels find-y "$1" "$(picture nalto00)" $x -30 470 --within 100,0,540,480 2>/dev/null); then
+            echo $((spawned + (y + 52) / 3))
+            return 0
+        fi
+    done
+    return 1
 }

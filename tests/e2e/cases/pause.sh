@@ -17,7 +17,7 @@ activate() {
 
 # frame_of NAME: the play frame the screenshot NAME shows.
 frame_of() {
-    faller_frame "$(shot "$1")" || fail "the first Faller is on screen in $1"
+    faller_frame "$(shot "$1")" || fail "a Faller of the first two squadrons is on screen in $1"
 }
 
 first_faller_entered() {
