@@ -1,6 +1,8 @@
 // The program: reads the command line, configures the kit and starts the game.
 #include "command_line.h"
+#include "data_folder.h"
 #include "kit_setup.h"
+#include "picture_folders.h"
 #include "scenes.h"
 #include "version.h"
 
@@ -22,5 +24,7 @@ int main(int argc, char **argv) {
         std::printf("zeku %s\n", ZekuVersion);
         return 0;
     }
+    kit::SetPictureFolders(PictureFolders());
+    EnterDataFolder(options.dataDir);
     return RunGame();
 }
