@@ -28,8 +28,6 @@ run_case() {
     cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" ||
         fail "cmake --install into $prefix (see $WORK/install.log)"
     ZEKU="$prefix/bin/zeku"
-    export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data"
-    mkdir -p "$HOME"
 
     local dir
     dir=$(new_game_dir no-media)
@@ -44,7 +42,7 @@ run_case() {
     local best
     best=$(cd "$XDG_DATA_HOME/zeku" && "$E2E_BEST_SCORE" read) || fail "the pair decodes"
     pass "... and decodes to $best"
-    check "the data folder has mode 700" [ "$(stat -c %a "$XDG_DATA_HOME/zeku")" = 700 ]
+    check "the data folder was made with mode 700" [ "$(stat -c %a "$XDG_DATA_HOME/zeku")" = 700 ]
     check "nothing is written into the working directory" working_directory_untouched "$dir"
     check "nothing is reported on standard error (no picture missing)" [ ! -s "$dir/stderr.txt" ]
 
