@@ -114,6 +114,14 @@ unusable_folder)
         "$scratch/err" || fail "no line saying why nothing will be saved"
     expect_nothing_in_working_directory
     ;;
+unwritable_folder)
+    # The process's own folder in /proc exists and takes no files, not even root's.
+    run --data-dir /proc/self
+    expect_window_attempted
+    grep -qE '^zeku: the data folder /proc/self is not writable \(.+\): the best score will not be saved$' \
+        "$scratch/err" || fail "no line saying why nothing will be saved"
+    expect_nothing_in_working_directory
+    ;;
 *)
     fail "no case $case_name"
     ;;
