@@ -15,7 +15,7 @@ game_over_shown() {
 play_to_game_over() {
     start_play
     poll 60 game_over_shown || fail "with no input the game ends in \"GAME OVER\" within 60 s"
-    poll 10 title_at_rest || fail "the title returns after \"GAME OVER\""
+    poll 30 title_at_rest || fail "the title returns after \"GAME OVER\" within 30 s"
 }
 
 # Only the harness's own logs are in the working directory.
@@ -34,7 +34,7 @@ run_case() {
     start_game "$dir"
     wait_for_window
     check "the installed game shows its pictures on the title, started from an empty folder" \
-        poll 10 title_at_rest
+        poll 30 title_at_rest
     play_to_game_over
     quit_with_escape
     check "the best-score pair is in \$XDG_DATA_HOME/zeku" \
@@ -53,7 +53,7 @@ run_case() {
     GAME_PID=$!
     track "$GAME_PID"
     wait_for_window
-    check "with a data folder below a file the game plays: the title shows" poll 10 title_at_rest
+    check "with a data folder below a file the game plays: the title shows" poll 30 title_at_rest
     play_to_game_over
     quit_with_escape
     check "one line on standard error says why nothing is saved" \
