@@ -28,6 +28,14 @@ run_case() {
     cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" ||
         fail "cmake --install into $prefix (see $WORK/install.log)"
     ZEKU="$prefix/bin/zeku"
+    local file missing=""
+    for file in bin/zeku-sim share/zeku/media/title.jpg share/applications/io.github.zeku.Zeku.desktop \
+        share/metainfo/io.github.zeku.Zeku.metainfo.xml share/man/man6/zeku.6.gz share/man/man6/zeku-sim.6.gz \
+        share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/io.github.zeku.Zeku.png; do
+        [ -s "$prefix/$file" ] || missing+=" $file"
+    done
+    check "the install holds the menu entry, the icons, the metainfo and the manual pages (missing:${missing:- none})" \
+        [ -z "$missing" ]
 
     local dir
     dir=$(new_game_dir no-media)
