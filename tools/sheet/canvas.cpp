@@ -7,4 +7,3 @@ Canvas MakeCanvas(int32_t width, int32_t height) {
     canvas.pixels.assign(static_cast<size_t>(width * height), Transparent);
     return canvas;
 }
-
