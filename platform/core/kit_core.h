@@ -40,6 +40,12 @@ int32_t CurrentTextSize();
 void ReleaseImages();
 void ReleaseText();
 
+// Sounds started in the frame being made, so that each starts once a frame.
+// True the first time a sound handle is asked about since the last
+// ForgetSoundStarts; PresentFrame of both backends calls ForgetSoundStarts.
+bool IsFirstStartThisFrame(int32_t sound);
+void ForgetSoundStarts();
+
 // Prints "zeku: <reason>" as one line on standard error.
 void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -2,6 +2,8 @@
 // or the simulator set, and every drawing call is recorded.
 #include "headless.h"
 
+#include "headless/sound_record.h"
+
 #include "kit.h"
 
 #include <algorithm>
@@ -90,12 +92,14 @@ int32_t KitStart() {
     state.padReads = 0;
     state.waitedMillis = 0;
     kit::SetDrawObserver(RecordDrawCall);
+    headless::ClearSoundRecord();
     return 0;
 }
 
 int32_t KitFinish() {
     kit::ReleaseImages();
     kit::ReleaseText();
+    headless::ReleaseSounds();
     return 0;
 }
 
@@ -117,6 +121,7 @@ int32_t ReadPad(int32_t) {
 
 int32_t PresentFrame() {
     ++state.presented;
+    kit::ForgetSoundStarts();
     if (state.presentHook != nullptr) {
         state.presentHook(state.presented);
     }

@@ -38,6 +38,11 @@ void HandleEvent(const SDL_Event &event) {
             focusLost = false;
         }
         break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_m && event.key.repeat == 0) {
+            sdlkit::ToggleMute();
+        }
+        break;
     case SDL_JOYDEVICEADDED:
         sdlkit::OnJoystickAdded(event.jdevice.which);
         break;
@@ -91,6 +96,11 @@ bool sdlkit::EndRequested() {
 
 void sdlkit::WaitWhileInactive() {
     PumpEvents();
+    if (endRequested || IsActive()) {
+        return;
+    }
+    // The sound pauses with the game and resumes where it stopped.
+    PauseSound();
     while (!endRequested && !IsActive()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {
@@ -98,6 +108,7 @@ void sdlkit::WaitWhileInactive() {
         }
         PumpEvents();
     }
+    ResumeSound();
 }
 
 int32_t ProcessMessage() {

@@ -206,6 +206,7 @@ int32_t PresentFrame() {
     }
     SDL_RenderPresent(renderer);
     sdlkit::NoteFramePresented();
+    kit::ForgetSoundStarts();
     if (pacing == sdlkit::Pacing::Vsync) {
         WatchVsync();
     }

@@ -39,6 +39,16 @@ void ClosePad();
 bool OpenPresentation(SDL_Window *window, bool fullScreen);
 void ClosePresentation();
 
+// sound.cpp: opened by KitStart after the window; without an audio device the
+// game plays silently (OpenSound reports why and returns false). The sound
+// pauses while the window is inactive.
+bool OpenSound();
+void CloseSound();
+void PauseSound();
+void ResumeSound();
+// Flips the mute (the M key).
+void ToggleMute();
+
 // instance_lock.cpp: one running copy per user. Acquire reports why it failed.
 bool AcquireInstanceLock();
 void ReleaseInstanceLock();

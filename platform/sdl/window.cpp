@@ -141,10 +141,12 @@ int32_t KitStart() {
         return FailStart();
     }
     kit::SeedRandom(ClockSeed());
+    sdlkit::OpenSound();
     return 0;
 }
 
 int32_t KitFinish() {
+    sdlkit::CloseSound();
     sdlkit::ClosePad();
     sdlkit::ClosePresentation();
     if (window != nullptr) {
