@@ -127,7 +127,7 @@ int32_t LoadSound(const char *path) {
     }
     Mix_Chunk *chunk = Mix_LoadWAV(path);
     if (chunk == nullptr) {
-        kit::ReportFailure("cannot load the sound %s: %s", path, Mix_GetError());
+        kit::ReportFailure("cannot load sound %s: %s", path, Mix_GetError());
         return -1;
     }
     sounds[soundCount] = chunk;
@@ -150,7 +150,7 @@ int32_t LoadMusic(const char *path) {
     }
     Mix_Music *music = Mix_LoadMUS(path);
     if (music == nullptr) {
-        kit::ReportFailure("cannot load the music %s: %s", path, Mix_GetError());
+        kit::ReportFailure("cannot load music %s: %s", path, Mix_GetError());
         return -1;
     }
     tunes[musicCount] = music;
