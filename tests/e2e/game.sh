@@ -63,6 +63,19 @@ wait_for_window() {
         fail "the game's window takes the focus"
 }
 
+# A second X client, well away from the game's window, to take the focus.
+open_other_window() {
+    xmessage -geometry +0+0 -title "zeku-e2e other window" "another window" &
+    track $!
+    OTHER=$(timeout 10 xdotool search --sync --onlyvisible --name '^zeku-e2e other window$' |
+        head -n1)
+    [ -n "$OTHER" ] || fail "a second window opens"
+}
+
+activate() {
+    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 takes the focus"
+}
+
 # start_game and wait_for_window in one, in a fresh directory with pictures.
 open_game() {
     start_game "$(new_game_dir)"

@@ -25,6 +25,9 @@ mkdir -p "$WORK"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
+# Sound goes nowhere, whatever the machine has: the sound case names its own
+# driver where it listens.
+export SDL_AUDIODRIVER=dummy
 
 source "$E2E_DIR/session.sh"
 source "$E2E_DIR/game.sh"

@@ -12,6 +12,8 @@ work=$(mktemp -d /tmp/zeku-window-XXXXXX)
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run HOME=$work
 unset WAYLAND_DISPLAY DISPLAY
+# The probe's sound goes nowhere, whatever the machine has.
+export SDL_AUDIODRIVER=dummy
 started=()
 
 # Gone, or a zombie waiting to be reaped.
