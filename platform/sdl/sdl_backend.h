@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace sdlkit {
 
@@ -44,10 +45,18 @@ void ClosePresentation();
 // pauses while the window is inactive.
 bool OpenSound();
 void CloseSound();
+// Stops and frees every loaded sound and music; the handles given so far
+// play nothing and are given again by the next loads.
+void ReleaseSounds();
 void PauseSound();
 void ResumeSound();
 // Flips the mute (the M key).
 void ToggleMute();
+
+// wave_check.cpp: for a RIFF WAVE file, cuts every chunk length (the RIFF
+// one too) to what the file holds; false when its sample rate (1 to 384 kHz)
+// or channel count (1 to 8) is out of range. Other files are left as they are.
+bool PrepareWave(std::vector<uint8_t> &file);
 
 // instance_lock.cpp: one running copy per user. Acquire reports why it failed.
 bool AcquireInstanceLock();

@@ -9,6 +9,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,6 +31,8 @@ bool audioOpen = false;
 Mix_Chunk *sounds[MaxSounds];
 int32_t soundCount = 0;
 Mix_Music *tunes[MaxMusic];
+std::vector<uint8_t> musicFiles[MaxMusic];
+SDL_RWops *musicReaders[MaxMusic];
 int32_t musicCount = 0;
 
 int32_t effectVolume = 100; // percent
@@ -42,6 +48,48 @@ void ApplyVolumes() {
         Mix_Volume(-1, MixerVolume(effectVolume));
         Mix_VolumeMusic(MixerVolume(musicVolume));
     }
+}
+
+// Sound files are read whole, and at most this big: the game's largest is
+// under 300 kB. What is of no use to SDL is taken out or refused first.
+constexpr size_t MaxSoundFileBytes = 16 << 20;
+
+// The file's bytes ready for SDL; false, with one report line, when it cannot
+// be read or played. `kind` is "sound" or "music".
+bool ReadSoundFile(const char *kind, const char *path, std::vector<uint8_t> &bytes) {
+    std::FILE *file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        kit::ReportFailure("cannot load %s %s: %s", kind, path, std::strerror(errno));
+        return false;
+    }
+    bytes.clear();
+    uint8_t block[1 << 16];
+    size_t got = 0;
+    while (bytes.size() <= MaxSoundFileBytes &&
+           (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    const char *reason = nullptr;
+    if (failed) {
+        reason = "read error";
+    } else if (bytes.empty()) {
+        reason = "the file is empty";
+    } else if (bytes.size() > MaxSoundFileBytes) {
+        reason = "larger than 16 MB";
+    } else if (!sdlkit::PrepareWave(bytes)) {
+        reason = "its sample rate or channel count is out of range";
+    }
+    if (reason != nullptr) {
+        kit::ReportFailure("cannot load %s %s: %s", kind, path, reason);
+        return false;
+    }
+    return true;
+}
+
+SDL_RWops *ReadFrom(const std::vector<uint8_t> &bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 } // namespace
@@ -68,7 +116,7 @@ bool sdlkit::OpenSound() {
     return true;
 }
 
-void sdlkit::CloseSound() {
+void sdlkit::ReleaseSounds() {
     if (!audioOpen) {
         return;
     }
@@ -79,9 +127,18 @@ void sdlkit::CloseSound() {
     }
     for (int32_t i = 0; i < musicCount; ++i) {
         Mix_FreeMusic(tunes[i]);
+        SDL_RWclose(musicReaders[i]);
+        musicFiles[i] = {};
     }
     soundCount = 0;
     musicCount = 0;
+}
+
+void sdlkit::CloseSound() {
+    if (!audioOpen) {
+        return;
+    }
+    ReleaseSounds();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -125,7 +182,16 @@ int32_t LoadSound(const char *path) {
     if (!audioOpen || soundCount == MaxSounds || path == nullptr) {
         return -1;
     }
-    Mix_Chunk *chunk = Mix_LoadWAV(path);
+    std::vector<uint8_t> file;
+    if (!ReadSoundFile("sound", path, file)) {
+        return -1;
+    }
+    // The effect is decoded whole here: the file's bytes are not kept. The
+    // reader is closed here whatever happens (SDL_mixer may leave it open
+    // when it does not know the format).
+    SDL_RWops *reader = ReadFrom(file);
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(reader, 0);
+    SDL_RWclose(reader);
     if (chunk == nullptr) {
         kit::ReportFailure("cannot load sound %s: %s", path, Mix_GetError());
         return -1;
@@ -148,12 +214,22 @@ int32_t LoadMusic(const char *path) {
     if (!audioOpen || musicCount == MaxMusic || path == nullptr) {
         return -1;
     }
-    Mix_Music *music = Mix_LoadMUS(path);
+    std::vector<uint8_t> &file = musicFiles[musicCount];
+    if (!ReadSoundFile("music", path, file)) {
+        return -1;
+    }
+    // Music is decoded as it plays, from the bytes and the reader kept beside
+    // it, which are released with it.
+    SDL_RWops *reader = ReadFrom(file);
+    Mix_Music *music = Mix_LoadMUS_RW(reader, 0);
     if (music == nullptr) {
+        SDL_RWclose(reader);
+        file = {};
         kit::ReportFailure("cannot load music %s: %s", path, Mix_GetError());
         return -1;
     }
     tunes[musicCount] = music;
+    musicReaders[musicCount] = reader;
     return musicCount++;
 }
 

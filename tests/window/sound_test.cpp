@@ -61,7 +61,11 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
         {"empty.wav", "", false},
         {"cut_header.wav", wav.substr(0, 30), false},
         {"not_a_sound.wav", "hello, this is text and not a sound at all", false},
+        {"rate_4_mhz.wav", wav.substr(0, 24) + "\x22\x56\x40\x00" + wav.substr(28, 2000), false},
+        {"no_channels.wav", wav.substr(0, 22) + std::string(2, '\0') + wav.substr(24, 2000), false},
         {"empty.ogg", "", true},
+        {"rate_4_mhz_music.wav", wav.substr(0, 24) + "\x22\x56\x40\x00" + wav.substr(28, 2000),
+         true},
         {"cut_headers.ogg", ogg.substr(0, 200), true},
         {"text.ogg", "OggS but nothing of a stream follows here", true},
     };
@@ -79,6 +83,11 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
         EXPECT_EQ(PlaySound(handle), 0);
         EXPECT_EQ(PlayMusic(handle), 0);
     }
+    // A cut file plays what it has, however long its chunks claim to be.
+    std::string claimsTooMuch = wav.substr(0, 1000);
+    claimsTooMuch.replace(40, 4, "\xff\xff\xff\x7f");
+    EXPECT_GE(LoadSound(WriteScratch("cut.wav", claimsTooMuch).c_str()), 0);
+
     const int32_t shot = LoadSound(MediaPath("player_shot.wav").c_str());
     const int32_t music = LoadMusic(MediaPath("stage.ogg").c_str());
     EXPECT_GE(shot, 0);
@@ -86,6 +95,34 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
     EXPECT_EQ(PlaySound(shot), 0);
     EXPECT_EQ(PlayMusic(music), 0);
     EXPECT_EQ(StopMusic(), 0);
+}
+
+// Inputs with which fuzzing found faults: a data chunk claiming 2 GB, a
+// 4 MHz sample rate, a reader left open, an empty file. The first loads, cut
+// to what it holds, as a sound and as music; the others fail; nothing is
+// left behind.
+TEST_F(SoundTest, EarlierFuzzFindingsLoadOrFailCleanly) {
+    std::string report;
+    ASSERT_TRUE(Open("dummy", report)) << report;
+    const std::string folder = std::string(ZEKU_SOURCE_DIR) + "/tests/fixtures/fuzz/load_sound/";
+    const struct {
+        const char *name;
+        bool loads;
+    } findings[] = {
+        {"data_claims_2_gb.wav", true},
+        {"rate_4_mhz.wav", false},
+        {"nine_bytes_not_riff", false},
+        {"empty", false},
+    };
+    for (const auto &finding : findings) {
+        SCOPED_TRACE(finding.name);
+        const std::string path = folder + finding.name;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSound(path.c_str()) >= 0, finding.loads);
+        EXPECT_EQ(LoadMusic(path.c_str()) >= 0, finding.loads);
+        testing::internal::GetCapturedStderr();
+        sdlkit::ReleaseSounds();
+    }
 }
 
 TEST_F(SoundTest, WithoutAWorkingAudioDriverTheGameIsSilentAfterOneLine) {
