@@ -1,9 +1,13 @@
 // What the two backends share with the kit's common code: the software back
 // buffer, the random generator's seed, the record of draw calls and the
-// one-line failure reports. The game never includes this header.
+// one-line failure reports (declared with the kit's configuration). The game
+// never includes this header.
 #pragma once
 
+#include "kit_setup.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace kit {
@@ -40,13 +44,15 @@ int32_t CurrentTextSize();
 void ReleaseImages();
 void ReleaseText();
 
+// Opens a picture file for reading, a relative path in the first of the
+// folders set by SetPictureFolders that holds it; null when none does. Sound
+// files are opened the same way.
+std::FILE *OpenPicture(const std::string &path);
+
 // Sounds started in the frame being made, so that each starts once a frame.
 // True the first time a sound handle is asked about since the last
 // ForgetSoundStarts; PresentFrame of both backends calls ForgetSoundStarts.
 bool IsFirstStartThisFrame(int32_t sound);
 void ForgetSoundStarts();
-
-// Prints "zeku: <reason>" as one line on standard error.
-void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace kit

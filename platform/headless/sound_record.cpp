@@ -33,9 +33,10 @@ std::string NameOf(const char *path) {
     return name;
 }
 
-// A file that cannot be opened gives -1, as in the real backend.
+// A file that cannot be opened gives -1, as in the real backend; it is looked
+// up like a picture.
 int32_t Load(const char *path, std::vector<std::string> &names) {
-    std::FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+    std::FILE *file = path != nullptr ? kit::OpenPicture(path) : nullptr;
     if (file == nullptr) {
         return -1;
     }

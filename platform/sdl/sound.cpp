@@ -54,10 +54,10 @@ void ApplyVolumes() {
 // under 300 kB. What is of no use to SDL is taken out or refused first.
 constexpr size_t MaxSoundFileBytes = 16 << 20;
 
-// The file's bytes ready for SDL; false, with one report line, when it cannot
-// be read or played. `kind` is "sound" or "music".
+// The file's bytes ready for SDL, looked up like a picture; false, with one
+// report line, when it cannot be read or played. `kind` is "sound" or "music".
 bool ReadSoundFile(const char *kind, const char *path, std::vector<uint8_t> &bytes) {
-    std::FILE *file = std::fopen(path, "rb");
+    std::FILE *file = kit::OpenPicture(path);
     if (file == nullptr) {
         kit::ReportFailure("cannot load %s %s: %s", kind, path, std::strerror(errno));
         return false;
