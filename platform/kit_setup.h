@@ -1,10 +1,21 @@
-// How the layer above the game configures the kit, before or around RunGame.
-// The game never includes this header.
+// The kit's configuration, for the layer above the game: the program's entry
+// point calls these before or around RunGame. The game never includes this
+// header.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kit {
+
+// The folders a relative picture path (media/...) is looked up in, in order;
+// the first that holds the file is used. Empty (the default): the working
+// directory alone.
+void SetPictureFolders(const std::vector<std::string> &folders);
+
+// Prints "zeku: <reason>" as one line on standard error.
+void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // The window's whole-number scale (its client area is scale x 640 by scale x
 // 480) and whether the picture covers the screen instead. Scale 0 lets the
