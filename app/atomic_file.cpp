@@ -34,8 +34,8 @@ std::string FolderOf(const std::string &path) {
 
 bool ReplaceFile(const std::string &path, const std::string &contents, std::string &reason) {
     const std::string temporary = path + ".tmp";
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          0600);
+    const int file =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (file < 0) {
         reason = std::strerror(errno);
         return false;

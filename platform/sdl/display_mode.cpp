@@ -150,8 +150,7 @@ SDL_Point sdlkit::WindowPosition(int width, int height) {
 
 void sdlkit::StartDisplayMode(SDL_Window *window, bool windowedByGame) {
     fullScreen = chosenByPlayer ? chosen.fullScreen : !windowedByGame;
-    const int32_t wanted =
-        chosenByPlayer && chosen.scale > 0 ? chosen.scale : DesktopScale(window);
+    const int32_t wanted = chosenByPlayer && chosen.scale > 0 ? chosen.scale : DesktopScale(window);
     const int32_t largest = LargestWindowScale();
     if (wanted > largest && chosenByPlayer && chosen.scale > 0) {
         kit::ReportFailure("a window at scale %d does not fit the desktop; scale %d is used",

@@ -122,8 +122,7 @@ void sdlkit::HandOverWithCard() {
 
 bool sdlkit::CardOffersVsync() {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 &&
-           (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 

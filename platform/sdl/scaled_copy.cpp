@@ -11,8 +11,8 @@ sdlkit::Placement sdlkit::PlacePicture(int32_t width, int32_t height) {
     return {scale, (width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2};
 }
 
-void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes,
-                        int32_t width, int32_t height, Placement placement) {
+void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes, int32_t width,
+                        int32_t height, Placement placement) {
     const int32_t scale = placement.scale;
     const int32_t left = std::max(0, placement.x);
     const int32_t right = std::min(width, placement.x + ScreenWidth * scale);
