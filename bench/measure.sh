@@ -102,6 +102,8 @@ ln -s "$ROOT/media" "$SCRATCH/run/media"
 # A lock directory of our own, so that a game started elsewhere does not
 # stop ours from starting.
 export XDG_RUNTIME_DIR=$SCRATCH/runtime
+# Nor do the developer's own settings change the window measured.
+export XDG_CONFIG_HOME=$SCRATCH/config
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
 xvfb=$!

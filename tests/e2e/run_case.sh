@@ -24,6 +24,9 @@ mkdir -p "$WORK"
 # private one keeps this case apart from any other game on the machine.
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The settings folder too: the developer's own settings are never read or
+# written.
+export XDG_CONFIG_HOME="$WORK/config"
 unset WAYLAND_DISPLAY
 
 source "$E2E_DIR/session.sh"
