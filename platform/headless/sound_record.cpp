@@ -82,6 +82,8 @@ void kit::SetMuted(bool mute) {
 bool kit::IsMuted() {
     return muted;
 }
+// No M key here: the listener is never told.
+void kit::SetMuteListener(MuteListener) {}
 
 int32_t LoadSound(const char *path) {
     return Load(path, soundNames);

@@ -36,11 +36,17 @@ void HandleEvent(const SDL_Event &event) {
             focusLost = true;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             focusLost = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sdlkit::NoteWindowDamaged();
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_m && event.key.repeat == 0) {
-            sdlkit::ToggleMute();
+        if (event.key.repeat == 0) {
+            sdlkit::OnKeyPressed(event.key.keysym);
+            if (event.key.keysym.sym == SDLK_m) {
+                sdlkit::ToggleMute();
+            }
         }
         break;
     case SDL_JOYDEVICEADDED:

@@ -38,6 +38,7 @@ int32_t musicCount = 0;
 int32_t effectVolume = 100; // percent
 int32_t musicVolume = 100;
 bool muted = false;
+kit::MuteListener muteListener = nullptr;
 
 int MixerVolume(int32_t percent) {
     return muted ? 0 : std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
@@ -161,6 +162,13 @@ void sdlkit::ResumeSound() {
 
 void sdlkit::ToggleMute() {
     kit::SetMuted(!muted);
+    if (muteListener != nullptr) {
+        muteListener(muted);
+    }
+}
+
+void kit::SetMuteListener(MuteListener listener) {
+    muteListener = listener;
 }
 
 void kit::SetSoundVolumes(int32_t musicPercent, int32_t effectPercent) {
