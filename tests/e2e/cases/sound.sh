@@ -1,16 +1,27 @@
 # The game's sound, written by SDL's disk audio driver into a file at the
 # pace it is played (16-bit stereo at 44.1 kHz) and measured with sox: fire
-# held in play is heard, M silences everything and brings it back, the sound
-# is silent while the window is inactive; a damaged sound file costs only that
-# sound, and without an audio driver the game plays silently.
+# held in play is heard, M silences everything and brings it back, the
+# settings file keeps the mute, --mute starts silent, the sound is silent
+# while the window is inactive; a damaged sound file costs only that sound,
+# and without an audio driver the game plays silently.
 
 BYTES_PER_FRAME=4 # two 16-bit channels
 
-# start_game_listening DIR: the game, its sound written to $WORK/NAME.raw.
+SETTINGS=$XDG_CONFIG_HOME/zeku/settings.ini
+
+# start_game_listening DIR NAME [OPTION]...: the game, its sound written to
+# $WORK/NAME.raw.
 start_game_listening() {
+    local dir=$1
     SOUND_FILE=$WORK/$2.raw
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$SOUND_FILE start_game "$1"
+    shift 2
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$SOUND_FILE start_game "$dir" "$@"
     wait_for_window
+}
+
+# Everything written so far.
+whole_level() {
+    level 0 "$(mark)"
 }
 
 # mark: how much sound has been written so far, in sample frames.
@@ -76,8 +87,31 @@ run_case() {
     check "... and the sound comes back with the focus" audible "$ACTIVE_AGAIN"
     # (SDL's disk driver announces itself there.)
     check "the game reports no failure" not grep -q '^zeku:' "$GAME_DIR/stderr.txt"
+    check "the settings file keeps the mute the player left: off" grep -qx 'mute = false' "$SETTINGS"
+
+    start_game_listening "$(new_game_dir)" option_muted --mute
+    start_play
+    hold z 1.5
+    MUTED_RUN=$(whole_level)
+    press m
+    UNMUTED_RUN=$(stretch 1)
+    quit_with_escape
+    check "--mute: the title, the start and fire held are silent ($MUTED_RUN)" silent "$MUTED_RUN"
+    check "... until M ($UNMUTED_RUN)" audible "$UNMUTED_RUN"
+    check "... which the settings file keeps" grep -qx 'mute = false' "$SETTINGS"
+
+    start_game_listening "$(new_game_dir)" mute_kept
+    press m
+    quit_with_escape
+    check "M on the title is kept in the settings file" grep -qx 'mute = true' "$SETTINGS"
+    start_game_listening "$(new_game_dir)" muted_by_settings
+    start_play
+    hold z 1
+    check "the next run starts muted" silent "$(whole_level)"
+    quit_with_escape
 
     local dir
+    printf '[sound]\nmute = false\n' >"$SETTINGS"
     dir=$(new_game_dir no-media)
     mkdir "$dir/media"
     ln -s "$MEDIA_DIR"/* "$dir/media/"
@@ -88,7 +122,7 @@ run_case() {
     start_play
     hold z 1
     check "with a damaged shot and stage theme the game plays on, and sounds" \
-        audible "$(level 0 "$(mark)")"
+        audible "$(whole_level)"
     quit_with_escape
     check "... and standard error names the two damaged files, on a line each" \
         grep -q player_shot.wav "$GAME_DIR/stderr.txt"
