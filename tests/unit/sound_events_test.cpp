@@ -52,6 +52,12 @@ class SoundEventsTest : public PlayTest {
         return SoundRecord();
     }
 
+    // The boss in view with some hit points left, a shot about to hit it.
+    static void ShotUnderTheBoss(int32_t hitPoints) {
+        Place(Boss, 200, 10, 1).alive = hitPoints;
+        Place(PlayerShots[0], 290, 150);
+    }
+
     ScratchDirectory directory;
 };
 
@@ -85,23 +91,9 @@ TEST_F(SoundEventsTest, EachEventOfPlayStartsItsSoundInItsFrame) {
         {"ramming an enemy",
          [] { Place(Fallers[1], Player.x, Player.y - 3); },
          {"sound player_hit", "sound enemy_destroyed"}},
-        {"a shot hits the boss",
-         [] {
-             Boss.alive = 50;
-             Boss.phase = 1;
-             Boss.x = 200;
-             Boss.y = 10;
-             Place(PlayerShots[0], 290, 150);
-         },
-         {"sound boss_hit"}},
+        {"a shot hits the boss", [] { ShotUnderTheBoss(50); }, {"sound boss_hit"}},
         {"the last hit point",
-         [] {
-             Boss.alive = 1;
-             Boss.phase = 1;
-             Boss.x = 200;
-             Boss.y = 10;
-             Place(PlayerShots[0], 290, 150);
-         },
+         [] { ShotUnderTheBoss(1); },
          {"sound boss_hit", "sound boss_destroyed", "music stop"}},
         {"nothing happens", [] {}, {}},
     };
