@@ -4,9 +4,40 @@
 #include "kit_setup.h"
 #include "picture_folders.h"
 #include "scenes.h"
+#include "settings.h"
 #include "version.h"
 
 #include <cstdio>
+
+namespace {
+
+Settings settings;
+std::string settingsPath;
+
+// The player changed the display while playing: the file keeps it.
+void RememberDisplayMode(kit::DisplayMode mode) {
+    settings.display.scale = mode.scale;
+    settings.display.fullScreen = mode.fullScreen;
+    SaveSettings(settingsPath, settings);
+}
+
+// The player pressed M: the file keeps the mute.
+void RememberMute(bool muted) {
+    settings.sound.muted = muted;
+    SaveSettings(settingsPath, settings);
+}
+
+// The options of the command line win over the file for this run.
+void ApplyOptions(const Options &options) {
+    if (options.scale > 0) {
+        settings.display.scale = options.scale;
+    }
+    if (options.fullScreen >= 0) {
+        settings.display.fullScreen = options.fullScreen == 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     Options options;
@@ -25,6 +56,16 @@ int main(int argc, char **argv) {
         return 0;
     }
     kit::SetPictureFolders(PictureFolders());
+    settingsPath = SettingsPath();
+    settings = LoadSettings(settingsPath);
+    ApplyOptions(options);
+    ApplySettings(settings);
+    // Muted for this run only: the file keeps what the player last chose.
+    if (options.mute) {
+        kit::SetMuted(true);
+    }
+    kit::SetDisplayModeListener(RememberDisplayMode);
+    kit::SetMuteListener(RememberMute);
     EnterDataFolder(options.dataDir);
     return RunGame();
 }

@@ -7,27 +7,15 @@
 #include "core/picture.h"
 #include "fuzz_check.h"
 #include "kit.h"
+#include "memory_file.h"
 
 #include <cstdint>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
 // LoadImage takes a path: the input goes into an in-memory file first.
-int pictureFile = -1;
-std::string picturePath;
-
-void WritePictureFile(const uint8_t *data, size_t size) {
-    Require(ftruncate(pictureFile, 0) == 0, "the picture file can be emptied");
-    size_t written = 0;
-    while (written < size) {
-        const ssize_t done = pwrite(pictureFile, data + written, size - written, off_t(written));
-        Require(done > 0, "the picture file can be written");
-        written += size_t(done);
-    }
-}
+MemoryFile *pictureFile = nullptr;
 
 void DrawEverywhere(int32_t image, int32_t width, int32_t height) {
     // Wholly inside, over each corner of the buffer, and a single pixel showing.
@@ -54,15 +42,13 @@ void DrawEverywhere(int32_t image, int32_t width, int32_t height) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    pictureFile = memfd_create("zeku-fuzz-picture", 0);
-    Require(pictureFile >= 0, "an in-memory file can be made");
-    picturePath = "/proc/self/fd/" + std::to_string(pictureFile);
+    pictureFile = new MemoryFile("zeku-fuzz-picture");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    WritePictureFile(data, size);
-    const int32_t image = LoadImage(picturePath.c_str());
+    pictureFile->Write(data, size);
+    const int32_t image = LoadImage(pictureFile->Path());
     if (image >= 0) {
         const kit::Picture *picture = kit::FindPicture(image);
         Require(picture != nullptr, "a handle names a picture");

@@ -1,5 +1,6 @@
 #include "actors.h"
 #include "kit.h"
+#include "media.h"
 #include "play.h"
 
 namespace {
@@ -23,6 +24,7 @@ void SummonBoss() {
     Boss.y = -Boss.height;
     Boss.alive = BossHitPoints;
     Boss.phase = Entering;
+    PlayMusic(MusicTable[BossMusic]);
 }
 
 void UpdateBoss() {
@@ -61,6 +63,7 @@ void UpdateBossShots() {
                 shot.x = Boss.x + RandomUpTo(Boss.width - shot.width);
                 shot.y = Boss.y + Boss.height - Boss.height / 3;
                 shot.alive = 1;
+                PlaySound(SoundTable[EnemyShotSound]);
             }
         }
         if (shot.alive > 0) {

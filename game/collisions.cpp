@@ -1,4 +1,6 @@
 #include "actors.h"
+#include "kit.h"
+#include "media.h"
 #include "play.h"
 
 namespace {
@@ -17,10 +19,20 @@ HitBox HitBoxOf(const Actor &actor) {
             actor.y + (actor.height + actor.hitHeight) / 2};
 }
 
+void LoseLife() {
+    Player.alive -= 1;
+    PlaySound(SoundTable[PlayerHitSound]);
+}
+
+void DamageBoss() {
+    Boss.alive -= 1;
+    PlaySound(SoundTable[BossHitSound]);
+}
+
 // Spends the craft's and its shots' hits on one enemy; 1 when it is removed.
 int32_t HitEnemy(Actor &enemy) {
     if (Overlaps(Player, enemy) != 0) {
-        Player.alive -= 1;
+        LoseLife();
         enemy.alive = 0;
     }
     // Every shot that overlaps is used up, also after the enemy is gone.
@@ -30,22 +42,29 @@ int32_t HitEnemy(Actor &enemy) {
             enemy.alive = 0;
         }
     }
-    return enemy.alive == 0 ? 1 : 0;
+    if (enemy.alive != 0) {
+        return 0;
+    }
+    PlaySound(SoundTable[EnemyDestroyedSound]);
+    return 1;
 }
 
 void HitBoss() {
     if (Overlaps(Player, Boss) != 0) {
-        Player.alive -= 1;
-        Boss.alive -= 1;
+        LoseLife();
+        DamageBoss();
     }
     for (Actor &shot : PlayerShots) {
         if (shot.alive > 0 && Overlaps(shot, Boss) != 0) {
             shot.alive = 0;
-            Boss.alive -= 1;
+            DamageBoss();
         }
     }
+    // The boss theme falls silent for the big explosion.
     if (Boss.alive < 1) {
         score += BossDestroyedBonus;
+        PlaySound(SoundTable[BossDestroyedSound]);
+        StopMusic();
     }
 }
 
@@ -74,7 +93,7 @@ void ResolveCollisions() {
         for (ActorPool *pool : shotPools) {
             Actor &shot = (*pool)[i];
             if (shot.alive > 0 && Overlaps(Player, shot) != 0) {
-                Player.alive -= 1;
+                LoseLife();
                 shot.alive = 0;
             }
         }

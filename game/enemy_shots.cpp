@@ -1,5 +1,6 @@
 #include "actors.h"
 #include "kit.h"
+#include "media.h"
 #include "play.h"
 
 namespace {
@@ -26,6 +27,7 @@ void UpdateEnemyShots(const ActorPool &enemies, ActorPool &shots) {
                 shot.x = enemy.x + DropOffsetX;
                 shot.y = enemy.y + DropOffsetY;
                 shot.alive = 1;
+                PlaySound(SoundTable[EnemyShotSound]);
             }
         }
         if (shot.alive > 0) {

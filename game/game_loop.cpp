@@ -35,6 +35,7 @@ int32_t RunGame() {
     }
     MakeColors();
     LoadImages();
+    LoadSounds();
     InitTemplates();
     SelectDrawTarget(BackBufferTarget);
     LoadBestScore();

@@ -134,6 +134,9 @@ void ShowBrokenBoss() {
 } // namespace
 
 void PlayStep() {
+    if (frameCount == 0) {
+        PlayMusic(MusicTable[StageMusic]);
+    }
     RunTimeline();
     CallReinforcements();
     UpdateActors();

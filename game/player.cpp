@@ -29,6 +29,7 @@ void UpdatePlayerShots() {
             shot.y = Player.y + ShotOffsetY;
             shot.alive = 1;
             fireCooldown = FireInterval;
+            PlaySound(SoundTable[PlayerShotSound]);
         }
         if (shot.alive > 0) {
             shot.y -= shot.speed;

@@ -19,6 +19,8 @@ void ResultScene(int32_t kind) {
     if (bestScore < score) {
         PrintText(210, 270, NewRecordText, ColorTable[White], 0);
     }
+    StopMusic();
+    PlaySound(SoundTable[kind == SceneClear ? ClearSound : GameOverSound]);
     PresentFrame();
     SaveBestScore();
     // Closing the window ends the pause at once; Escape is not read here.

@@ -24,6 +24,7 @@ void TitleScene() {
 
     padState = ReadPad(PadOneAndKeyboard);
     SetTextSize(16);
+    PlayMusic(MusicTable[TitleMusic]);
 
     // The fire press that ended the last screen may still be held: wait until
     // every pad bit is released, so only a new press starts the game.
@@ -54,6 +55,9 @@ void TitleScene() {
         PresentFrame();
     }
 
+    if ((padState & PadFire) != 0) {
+        PlaySound(SoundTable[StartSound]);
+    }
     // Also when the window is closing or Escape is down: the scene loop stops
     // at its own test.
     ResetStage();

@@ -67,6 +67,17 @@ int32_t PrintFormatted(int32_t x, int32_t y, int32_t colour, const char *format,
     __attribute__((format(printf, 4, 5)));
 int32_t SetTextSize(int32_t size);
 
+// Sound effects play over each other and over the music, which loops until
+// stopped or replaced. A handle >= 0, or -1 when the file is missing or cannot
+// be read, or when there is no sound at all; playing -1 plays nothing. Sound
+// never makes the game wait. A sound started again in the frame it was started
+// in is not doubled: the copies would only play louder together.
+int32_t LoadSound(const char *path);
+int32_t PlaySound(int32_t sound);
+int32_t LoadMusic(const char *path);
+int32_t PlayMusic(int32_t music);
+int32_t StopMusic();
+
 int32_t ClearScreen();
 int32_t PresentFrame();
 int32_t WaitMillis(int32_t ms);

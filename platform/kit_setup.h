@@ -1,18 +1,46 @@
 // The kit's configuration, for the layer above the game: the program's entry
-// point calls these before RunGame. The game never includes this header.
+// point calls these before or around RunGame. The game never includes this
+// header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace kit {
 
-// The folders a relative picture path (media/...) is looked up in, in order;
-// the first that holds the file is used. Empty (the default): the working
-// directory alone.
+// The folders a relative picture or sound path (media/...) is looked up in,
+// in order; the first that holds the file is used. Empty (the default): the
+// working directory alone.
 void SetPictureFolders(const std::vector<std::string> &folders);
 
 // Prints "zeku: <reason>" as one line on standard error.
 void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// The window's whole-number scale (its client area is scale x 640 by scale x
+// 480) and whether the picture covers the screen instead. Scale 0 lets the
+// kit take the desktop's own scale.
+struct DisplayMode {
+    int32_t scale;
+    bool fullScreen;
+};
+
+// Before KitStart: the player's choice, which the kit uses in place of the
+// game's ChangeWindowMode.
+void ChooseDisplayMode(DisplayMode mode);
+
+// Told of every change the player makes while the game runs (full screen on
+// F11 or Alt+Enter, the window scale on F9 and F10), with the mode now shown.
+using DisplayModeListener = void (*)(DisplayMode mode);
+void SetDisplayModeListener(DisplayModeListener listener);
+
+// Music and effect volumes in percent (0 to 100, clamped; both 100 at start).
+void SetSoundVolumes(int32_t musicPercent, int32_t effectPercent);
+// Muted, nothing is heard; the M key flips it while the game runs.
+void SetMuted(bool mute);
+bool IsMuted();
+// Told of every flip of the mute by the M key, with the mute now set.
+using MuteListener = void (*)(bool muted);
+void SetMuteListener(MuteListener listener);
 
 } // namespace kit

@@ -45,7 +45,14 @@ void ReleaseImages();
 void ReleaseText();
 
 // Opens a picture file for reading, a relative path in the first of the
-// folders set by SetPictureFolders that holds it; null when none does.
+// folders set by SetPictureFolders that holds it; null when none does. Sound
+// files are opened the same way.
 std::FILE *OpenPicture(const std::string &path);
+
+// Sounds started in the frame being made, so that each starts once a frame.
+// True the first time a sound handle is asked about since the last
+// ForgetSoundStarts; PresentFrame of both backends calls ForgetSoundStarts.
+bool IsFirstStartThisFrame(int32_t sound);
+void ForgetSoundStarts();
 
 } // namespace kit

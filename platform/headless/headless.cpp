@@ -2,7 +2,10 @@
 // or the simulator set, and every drawing call is recorded.
 #include "headless.h"
 
+#include "headless/sound_record.h"
+
 #include "kit.h"
+#include "kit_setup.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +24,7 @@ struct HeadlessState {
     int64_t waitedMillis = 0;
     int32_t windowMode = -1;
     std::string windowTitle;
+    kit::DisplayMode displayMode{-1, false};
     std::vector<kit::DrawCall> drawCalls;
 };
 
@@ -69,6 +73,16 @@ void HeadlessClearDrawCalls() {
     state.drawCalls.clear();
 }
 
+kit::DisplayMode HeadlessDisplayMode() {
+    return state.displayMode;
+}
+
+void kit::ChooseDisplayMode(DisplayMode mode) {
+    state.displayMode = mode;
+}
+// No window, so no keys to change the display: nothing is ever told.
+void kit::SetDisplayModeListener(DisplayModeListener) {}
+
 int32_t ChangeWindowMode(int32_t mode) {
     state.windowMode = mode;
     return 0;
@@ -90,12 +104,14 @@ int32_t KitStart() {
     state.padReads = 0;
     state.waitedMillis = 0;
     kit::SetDrawObserver(RecordDrawCall);
+    headless::ClearSoundRecord();
     return 0;
 }
 
 int32_t KitFinish() {
     kit::ReleaseImages();
     kit::ReleaseText();
+    headless::ReleaseSounds();
     return 0;
 }
 
@@ -117,6 +133,7 @@ int32_t ReadPad(int32_t) {
 
 int32_t PresentFrame() {
     ++state.presented;
+    kit::ForgetSoundStarts();
     if (state.presentHook != nullptr) {
         state.presentHook(state.presented);
     }

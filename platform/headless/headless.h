@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/kit_core.h"
+#include "kit_setup.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Seed for RandomUpTo, used by the next KitStart (default 1).
@@ -34,9 +36,26 @@ int32_t HeadlessPresentCount();
 int32_t HeadlessWindowMode();
 const char *HeadlessWindowTitle();
 
+// What kit::ChooseDisplayMode last recorded (scale -1 until called).
+kit::DisplayMode HeadlessDisplayMode();
+
 // Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
 int64_t HeadlessWaitedMillis();
 
 // Every drawing call since the last HeadlessClearDrawCalls (or KitStart).
 const std::vector<kit::DrawCall> &HeadlessDrawCalls();
 void HeadlessClearDrawCalls();
+
+// A sound started or a change of music, with the name of its file (no folder,
+// no extension); empty for MusicStop.
+struct HeadlessSoundCall {
+    enum Kind { Effect, Music, MusicStop } kind;
+    std::string name;
+};
+
+// Every sound call since the last HeadlessClearSoundCalls (or KitStart).
+const std::vector<HeadlessSoundCall> &HeadlessSoundCalls();
+void HeadlessClearSoundCalls();
+// What kit::SetSoundVolumes last set (both 100 until called).
+int32_t HeadlessMusicVolume();
+int32_t HeadlessEffectVolume();

@@ -36,6 +36,17 @@ void HandleEvent(const SDL_Event &event) {
             focusLost = true;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             focusLost = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sdlkit::NoteWindowDamaged();
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {
+            sdlkit::OnKeyPressed(event.key.keysym);
+            if (event.key.keysym.sym == SDLK_m) {
+                sdlkit::ToggleMute();
+            }
         }
         break;
     case SDL_JOYDEVICEADDED:
@@ -91,6 +102,11 @@ bool sdlkit::EndRequested() {
 
 void sdlkit::WaitWhileInactive() {
     PumpEvents();
+    if (endRequested || IsActive()) {
+        return;
+    }
+    // The sound pauses with the game and resumes where it stopped.
+    PauseSound();
     while (!endRequested && !IsActive()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {
@@ -98,6 +114,7 @@ void sdlkit::WaitWhileInactive() {
         }
         PumpEvents();
     }
+    ResumeSound();
 }
 
 int32_t ProcessMessage() {

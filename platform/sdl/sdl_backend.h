@@ -6,11 +6,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace sdlkit {
 
 // window.cpp: the open window, null before KitStart and after KitFinish.
 SDL_Window *OpenWindow();
+
+// display_mode.cpp: where a window of that size goes: centred on the primary
+// display, or at its top-left corner where the display is smaller.
+SDL_Point WindowPosition(int width, int height);
+// Sizes the hidden new window and sets full screen, as chosen.
+void StartDisplayMode(SDL_Window *window, bool windowedByGame);
+// F11 and Alt+Enter switch full screen; F9 and F10 step the window's scale.
+void OnKeyPressed(const SDL_Keysym &key);
 
 // events.cpp
 // Forgets an earlier end request and focus loss: a new window starts active.
@@ -34,10 +43,31 @@ void OnJoystickAdded(int32_t deviceIndex);
 void OnJoystickRemoved(SDL_JoystickID instance);
 void ClosePad();
 
-// present.cpp: the renderer, the texture the back buffer goes through and the
-// frame pacing. OpenPresentation shows the window black.
-bool OpenPresentation(SDL_Window *window, bool fullScreen);
+// present.cpp: the frame pacing and the way frames reach the window.
+// OpenPresentation shows the window black.
+bool OpenPresentation(SDL_Window *window);
 void ClosePresentation();
+// The window's content was lost or its size changed: the next frame redraws
+// all of it.
+void NoteWindowDamaged();
+
+// sound.cpp: opened by KitStart after the window; without an audio device the
+// game plays silently (OpenSound reports why and returns false). The sound
+// pauses while the window is inactive.
+bool OpenSound();
+void CloseSound();
+// Stops and frees every loaded sound and music; the handles given so far
+// play nothing and are given again by the next loads.
+void ReleaseSounds();
+void PauseSound();
+void ResumeSound();
+// Flips the mute (the M key).
+void ToggleMute();
+
+// wave_check.cpp: for a RIFF WAVE file, cuts every chunk length (the RIFF
+// one too) to what the file holds; false when its sample rate (1 to 384 kHz)
+// or channel count (1 to 8) is out of range. Other files are left as they are.
+bool PrepareWave(std::vector<uint8_t> &file);
 
 // instance_lock.cpp: one running copy per user. Acquire reports why it failed.
 bool AcquireInstanceLock();

@@ -45,11 +45,12 @@ new_game_dir() {
     echo "$dir"
 }
 
-# start_game DIR: runs the game there in the background.
+# start_game DIR [OPTION]...: runs the game there in the background.
 start_game() {
     GAME_DIR=$1
+    shift
     GAME_RC=""
-    (cd "$GAME_DIR" && exec "$ZEKU" >stdout.txt 2>stderr.txt) &
+    (cd "$GAME_DIR" && exec "$ZEKU" "$@" >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
     track "$GAME_PID"
 }
@@ -61,6 +62,19 @@ wait_for_window() {
     [ -n "$WIN" ] || fail "the game shows its window within 30 s (see $GAME_DIR/stderr.txt)"
     timeout 30 xdotool windowactivate --sync "$WIN" >/dev/null ||
         fail "the game's window takes the focus within 30 s (active: $(xdotool getactivewindow 2>&1))"
+}
+
+# A second X client, well away from the game's window, to take the focus.
+open_other_window() {
+    xmessage -geometry +0+0 -title "zeku-e2e other window" "another window" &
+    track $!
+    OTHER=$(timeout 10 xdotool search --sync --onlyvisible --name '^zeku-e2e other window$' |
+        head -n1)
+    [ -n "$OTHER" ] || fail "a second window opens"
+}
+
+activate() {
+    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 takes the focus"
 }
 
 # start_game and wait_for_window in one, in a fresh directory with pictures.
@@ -184,4 +198,44 @@ faller_frame() {
         fi
     done
     return 1
+}
+
+# first_faller_shown NAME: grabs until a Faller of the first two squadrons is
+# on screen; sets FRAME and FRAME_TIME (nanoseconds).
+first_faller_shown() {
+    grab "$1"
+    FRAME=$(faller_frame "$(shot "$1")") || return 1
+    FRAME_TIME=$GRAB_TIME
+}
+
+# Screenshots until two seconds after the first, or until the Fallers have
+# left (however slow the screenshots): the last that shows one is kept.
+last_faller_shown() {
+    local first_time=$1 last=$FRAME last_time=$FRAME_TIME
+    while first_faller_shown late; do
+        last=$FRAME last_time=$FRAME_TIME
+        ((last_time - first_time < 2000000000)) || break
+        sleep 0.2
+    done
+    FRAME=$last FRAME_TIME=$last_time
+}
+
+# Right after start_play: the frames the Fallers fall in about two seconds.
+# Sets PACE_FRAMES, PACE_MILLIS and PACE_PER_SECOND.
+measure_pace() {
+    # At 60 frames a second the Fallers tell the frame from 1.7 s to 6.2 s
+    # into the game.
+    poll 30 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 375"
+    local first=$FRAME first_time=$FRAME_TIME
+    last_faller_shown "$first_time"
+    PACE_FRAMES=$((FRAME - first))
+    PACE_MILLIS=$(((FRAME_TIME - first_time) / 1000000))
+    check "the Fallers were followed for a second or more ($PACE_MILLIS ms)" [ "$PACE_MILLIS" -ge 1000 ]
+    PACE_PER_SECOND=$((PACE_FRAMES * 1000 / PACE_MILLIS))
+}
+
+check_pace() {
+    # Wide bounds: the machine is shared, and a screenshot takes a moment.
+    check "frames advance at 60 a second: $PACE_FRAMES frames in $PACE_MILLIS ms, $PACE_PER_SECOND a second" \
+        [ "$PACE_PER_SECOND" -ge 45 -a "$PACE_PER_SECOND" -le 75 ]
 }

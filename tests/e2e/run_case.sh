@@ -25,10 +25,14 @@ mkdir -p "$WORK"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A game started without media/ beside it keeps its data in the per-user data
-# folder: the case's own, never the developer's.
+# folder, and every game its settings in the settings folder: the case's own,
+# never the developer's.
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
 mkdir -p "$HOME"
 unset WAYLAND_DISPLAY
+# Sound goes nowhere, whatever the machine has: the sound case names its own
+# driver where it listens.
+export SDL_AUDIODRIVER=dummy
 
 source "$E2E_DIR/session.sh"
 source "$E2E_DIR/game.sh"

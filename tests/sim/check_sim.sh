@@ -10,6 +10,10 @@
 #       exit 2, nothing on standard output, one line on standard error
 #   check_sim.sh png SIM [sim options...]
 #       --png writes a 640 x 480 PNG
+#   check_sim.sh sounds SIM "FRAME EVENT|..." [sim options...]
+#       with --sounds the trace is the one without plus its sound lines; the
+#       music changes and the boss's destruction come at the frames given
+#       (the frame number of the header line before them)
 set -uo pipefail
 
 mode=$1
@@ -64,6 +68,18 @@ png)
     header=$(head -c 24 "$scratch/shot.png" | od -An -tx1 | tr -d ' \n')
     [ "$header" = "89504e470d0a1a0a0000000d4948445200000280000001e0" ] ||
         fail "not a 640 x 480 PNG: $header"
+    ;;
+sounds)
+    expected=$1
+    shift
+    "$sim" "$@" >"$scratch/plain" || fail "exit code $?"
+    "$sim" "$@" --sounds >"$scratch/out" || fail "exit code $? with --sounds"
+    grep -vE '^(sound|music) ' "$scratch/out" | diff -u "$scratch/plain" - >&2 ||
+        fail "--sounds changes more than its own lines"
+    events=$(awk '/^frame / {frame = $2} /^music |^sound boss_destroyed/ {print frame, $0}' \
+        "$scratch/out" | paste -sd'|')
+    [ "$events" = "$expected" ] || fail "music and boss events '$events', expected '$expected'"
+    grep -q '^sound player_shot$' "$scratch/out" || fail "no player_shot sound"
     ;;
 *)
     fail "unknown mode $mode"

@@ -10,8 +10,10 @@ probe=$2
 
 work=$(mktemp -d /tmp/zeku-window-XXXXXX)
 mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run HOME=$work
+export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
 unset WAYLAND_DISPLAY DISPLAY
+# The probe's sound goes nowhere, whatever the machine has.
+export SDL_AUDIODRIVER=dummy
 started=()
 
 # Gone, or a zombie waiting to be reaped.
@@ -234,14 +236,15 @@ picture)
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 640x480 ] || fail "screenshot size"
     ;;
 full_screen)
-    # The whole screen, the picture scaled up to fill it.
+    # The whole screen: the picture at the largest whole factor that fits
+    # (1 on 1024 x 768), centred, black round it.
     start_display
     start_window_manager
     start_probe probe --pattern --full-screen
     wait_for_window
     wait_for "full screen" sh -c "xwininfo -id $window | grep -q 'Width: 1024'"
-    wait_for "the pattern scaled to the screen" shows_pixels "0 0 FF0000" "511 383 FF0000" \
-        "512 384 FFFFFF" "1023 767 FFFFFF"
+    wait_for "the pattern centred, black round it" shows_pixels "0 0 000000" "191 143 000000" \
+        "192 144 FF0000" "511 383 FF0000" "512 384 FFFFFF" "831 623 FFFFFF" "832 624 000000" "1023 767 000000"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
     ;;
 escape)

@@ -1,7 +1,7 @@
 // Windows BMP files with a BITMAPINFOHEADER, rows stored bottom-up.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <vector>

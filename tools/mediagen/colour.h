@@ -1,7 +1,7 @@
 // Integer colour arithmetic: mixing, ramps and light.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // Baseline JFIF through libjpeg.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <vector>

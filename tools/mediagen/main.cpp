@@ -8,18 +8,10 @@
 #include "icon.h"
 #include "media_files.h"
 #include "png_encoder.h"
+#include "write_file.h"
 
 #include <cstdio>
 #include <string>
-
-static bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
 
 int main(int argc, char **argv) {
     if (argc > 4) {

@@ -1,7 +1,7 @@
 // The twelve files of media/: name, encoding, and the picture in each.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <string>

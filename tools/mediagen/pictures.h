@@ -1,7 +1,7 @@
 // The twelve pictures of the game, each drawn by its own function.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 // Sprites drawn as pixel grids.
 IndexedPicture PlayerIdle();

@@ -2,7 +2,7 @@
 // that gives each character its colour. '.' is the transparent black.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // shape look bevelled under a light from the top left.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // corner of the top-left pixel.
 #pragma once
 
-#include "canvas.h"
+#include "painting.h"
 
 #include <cstdint>
 #include <functional>

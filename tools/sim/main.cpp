@@ -27,6 +27,7 @@ bool StartPlay(uint32_t seed) {
     }
     MakeColors();
     LoadImages();
+    LoadSounds();
     InitTemplates();
     SelectDrawTarget(BackBufferTarget);
     ResetStage();
@@ -40,10 +41,11 @@ void RunFrames(const SimOptions &options) {
     for (int32_t k = 0; k < options.frames; ++k) {
         ClearScreen();
         HeadlessClearDrawCalls();
+        HeadlessClearSoundCalls();
         const size_t index = static_cast<size_t>(k);
         HeadlessSetPad(index < options.pads.size() ? options.pads[index] : 0);
         PlayStep();
-        PrintFrame(trace, options.draws);
+        PrintFrame(trace, options.draws, options.sounds);
         PresentFrame();
         if (SceneNumber != ScenePlay) {
             break;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 const char *const SimUsage =
-    "usage: zeku-sim [--seed N] [--frames N] [--input FILE] [--draws] [--png FILE]\n";
+    "usage: zeku-sim [--seed N] [--frames N] [--input FILE] [--draws] [--sounds] [--png FILE]\n";
 
 namespace {
 
@@ -131,6 +131,10 @@ bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &er
         const std::string option = argv[i];
         if (option == "--draws") {
             options.draws = true;
+            continue;
+        }
+        if (option == "--sounds") {
+            options.sounds = true;
             continue;
         }
         if (option == "--help" || option == "-h") {

@@ -11,6 +11,7 @@ struct SimOptions {
     // pads[k] is what ReadPad returns during play frame k; 0 past the end.
     std::vector<int32_t> pads;
     bool draws = false;
+    bool sounds = false;
     std::string pngPath; // empty: no picture
     bool help = false;
 };

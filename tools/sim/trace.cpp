@@ -93,6 +93,21 @@ void PrintDrawCall(TraceWriter &trace, const kit::DrawCall &call) {
     trace.EndLine();
 }
 
+void PrintSoundCall(TraceWriter &trace, const HeadlessSoundCall &call) {
+    switch (call.kind) {
+    case HeadlessSoundCall::Effect:
+        trace.Word("sound").Word(call.name);
+        break;
+    case HeadlessSoundCall::Music:
+        trace.Word("music").Word(call.name);
+        break;
+    case HeadlessSoundCall::MusicStop:
+        trace.Word("music stop");
+        break;
+    }
+    trace.EndLine();
+}
+
 } // namespace
 
 TraceWriter &TraceWriter::Word(std::string_view word) {
@@ -130,7 +145,7 @@ void TraceWriter::Separate() {
     lineStarted_ = true;
 }
 
-void PrintFrame(TraceWriter &trace, bool draws) {
+void PrintFrame(TraceWriter &trace, bool draws, bool sounds) {
     trace.Word("frame").Number(frameCount).Word("scene").Number(SceneNumber);
     trace.Word("score").Number(score).Word("cooldown").Number(fireCooldown);
     trace.EndLine();
@@ -154,10 +169,14 @@ void PrintFrame(TraceWriter &trace, bool draws) {
             trace.EndLine();
         }
     }
-    if (!draws) {
-        return;
+    if (draws) {
+        for (const kit::DrawCall &call : HeadlessDrawCalls()) {
+            PrintDrawCall(trace, call);
+        }
     }
-    for (const kit::DrawCall &call : HeadlessDrawCalls()) {
-        PrintDrawCall(trace, call);
+    if (sounds) {
+        for (const HeadlessSoundCall &call : HeadlessSoundCalls()) {
+            PrintSoundCall(trace, call);
+        }
     }
 }

@@ -28,5 +28,6 @@ class TraceWriter {
 };
 
 // The state lines of the frame just played, then, when `draws` is set, the
-// drawing calls its PlayStep made.
-void PrintFrame(TraceWriter &trace, bool draws);
+// drawing calls its PlayStep made, and when `sounds` is set, the sounds it
+// started and its changes of music.
+void PrintFrame(TraceWriter &trace, bool draws, bool sounds);

@@ -1,0 +1,28 @@
+// The two ways a frame reaches the window. Present.cpp picks one when the
+// window opens and paces the frames; each way puts the back buffer into the
+// window scaled by a whole factor, then hands it over.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdlkit {
+
+// A graphics card's renderer (its texture scaled on the card), where one is at
+// hand; null where there is none, or only one drawn by the processor on a
+// window system that can show the window's own surface instead.
+bool OpenCardRenderer(SDL_Window *window);
+void CloseCardRenderer();
+void DrawWithCard();
+void HandOverWithCard();
+// Whether the card's hand-over waits for the display's retrace.
+bool CardOffersVsync();
+void SetCardVsync(bool on);
+
+// The window's own surface, drawn by the processor.
+bool OpenSurface(SDL_Window *window);
+void CloseSurface();
+void DrawOnSurface();
+void HandOverSurface();
+void RedrawWholeSurface();
+
+} // namespace sdlkit

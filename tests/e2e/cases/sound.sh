@@ -1,0 +1,139 @@
+# The game's sound, written by SDL's disk audio driver into a file at the
+# pace it is played (16-bit stereo at 44.1 kHz) and measured with sox: fire
+# held in play is heard, M silences everything and brings it back, the
+# settings file keeps the mute, --mute starts silent, the sound is silent
+# while the window is inactive; a damaged sound file costs only that sound,
+# and without an audio driver the game plays silently.
+
+BYTES_PER_FRAME=4 # two 16-bit channels
+
+SETTINGS=$XDG_CONFIG_HOME/zeku/settings.ini
+
+# start_game_listening DIR NAME [OPTION]...: the game, its sound written to
+# $WORK/NAME.raw.
+start_game_listening() {
+    local dir=$1
+    SOUND_FILE=$WORK/$2.raw
+    shift 2
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$SOUND_FILE start_game "$dir" "$@"
+    wait_for_window
+}
+
+# Everything written so far.
+whole_level() {
+    level 0 "$(mark)"
+}
+
+# mark: how much sound has been written so far, in sample frames.
+mark() {
+    echo $(($(stat -c %s "$SOUND_FILE") / BYTES_PER_FRAME))
+}
+
+# level FROM TO WHAT: sox's peak and RMS level (dBFS) of the sound written
+# between two marks, as "peak rms"; -inf for digital silence.
+level() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$SOUND_FILE" -n trim "$1"s ="$2"s stats 2>&1 |
+        awk '/^Pk lev dB/ {peak = $4} /^RMS lev dB/ {rms = $4} END {print peak, rms}'
+}
+
+# audible PEAK_RMS: some sound, louder than -50 dBFS RMS.
+audible() {
+    local rms=${1#* }
+    [ "$rms" != -inf ] && awk -v r="$rms" 'BEGIN {exit !(r > -50)}'
+}
+
+silent() {
+    [ "$1" = "-inf -inf" ]
+}
+
+# A stretch of sound: marks taken SECONDS apart, after a settling pause for
+# the game to hear of the last action and its buffers to drain.
+stretch() {
+    sleep 0.4
+    local from
+    from=$(mark)
+    sleep "$1"
+    level "$from" "$(mark)"
+}
+
+run_case() {
+    start_game_listening "$(new_game_dir)" play
+    start_play
+    xdotool keydown z
+    FIRE=$(stretch 1.5)
+    xdotool keyup z
+    press m
+    MUTED=$(stretch 1.5)
+    xdotool keydown z
+    MUTED_FIRE=$(stretch 1)
+    xdotool keyup z
+    press m
+    UNMUTED=$(stretch 1.5)
+    open_other_window
+    INACTIVE=$(stretch 1.5)
+    activate "$WIN"
+    ACTIVE_AGAIN=$(stretch 1.5)
+    quit_with_escape
+
+    echo "      levels (peak rms, dBFS): fire held $FIRE," \
+        "muted $MUTED, unmuted $UNMUTED, inactive $INACTIVE, active again $ACTIVE_AGAIN"
+    check "fire held in play is heard" audible "$FIRE"
+    check "nothing clips: the loudest sample stays below full scale" \
+        awk -v p="${FIRE% *}" 'BEGIN {exit !(p < 0)}'
+    check "M silences the game" silent "$MUTED"
+    check "... also while fire is held" silent "$MUTED_FIRE"
+    check "M again brings the sound back" audible "$UNMUTED"
+    check "an inactive window is silent" silent "$INACTIVE"
+    check "... and the sound comes back with the focus" audible "$ACTIVE_AGAIN"
+    # (SDL's disk driver announces itself there.)
+    check "the game reports no failure" not grep -q '^zeku:' "$GAME_DIR/stderr.txt"
+    check "the settings file keeps the mute the player left: off" grep -qx 'mute = false' "$SETTINGS"
+
+    start_game_listening "$(new_game_dir)" option_muted --mute
+    start_play
+    hold z 1.5
+    MUTED_RUN=$(whole_level)
+    press m
+    UNMUTED_RUN=$(stretch 1)
+    quit_with_escape
+    check "--mute: the title, the start and fire held are silent ($MUTED_RUN)" silent "$MUTED_RUN"
+    check "... until M ($UNMUTED_RUN)" audible "$UNMUTED_RUN"
+    check "... which the settings file keeps" grep -qx 'mute = false' "$SETTINGS"
+
+    start_game_listening "$(new_game_dir)" mute_kept
+    press m
+    quit_with_escape
+    check "M on the title is kept in the settings file" grep -qx 'mute = true' "$SETTINGS"
+    start_game_listening "$(new_game_dir)" muted_by_settings
+    start_play
+    hold z 1
+    check "the next run starts muted" silent "$(whole_level)"
+    quit_with_escape
+
+    local dir
+    printf '[sound]\nmute = false\n' >"$SETTINGS"
+    dir=$(new_game_dir no-media)
+    mkdir "$dir/media"
+    ln -s "$MEDIA_DIR"/* "$dir/media/"
+    rm "$dir/media/player_shot.wav" "$dir/media/stage.ogg"
+    echo "not a sound" >"$dir/media/player_shot.wav"
+    head -c 300 "$MEDIA_DIR/stage.ogg" >"$dir/media/stage.ogg"
+    start_game_listening "$dir" damaged
+    start_play
+    hold z 1
+    check "with a damaged shot and stage theme the game plays on, and sounds" \
+        audible "$(whole_level)"
+    quit_with_escape
+    check "... and standard error names the two damaged files, on a line each" \
+        grep -q player_shot.wav "$GAME_DIR/stderr.txt"
+    check "... (the music)" grep -q stage.ogg "$GAME_DIR/stderr.txt"
+    check "... and no others" [ "$(grep -c '^zeku:' "$GAME_DIR/stderr.txt")" -eq 2 ]
+
+    SDL_AUDIODRIVER=no_such_driver start_game "$(new_game_dir)"
+    wait_for_window
+    start_play
+    quit_with_escape
+    check "without an audio driver the game plays, and says so on one line" \
+        [ "$(grep -c '^zeku: no sound: ' "$GAME_DIR/stderr.txt")" -eq 1 ]
+    check "... and nothing else" [ "$(wc -l <"$GAME_DIR/stderr.txt")" -eq 1 ]
+}

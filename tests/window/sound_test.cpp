@@ -1,0 +1,161 @@
+// The window backend's sound on SDL's dummy audio driver, which plays into
+// nothing: the game's own files load, a damaged one fails alone with one
+// report line, and without a working audio driver everything is silent.
+#include "kit.h"
+#include "kit_setup.h"
+#include "sdl/sdl_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string MediaPath(const char *name) {
+    return std::string(ZEKU_SOURCE_DIR) + "/media/" + name;
+}
+
+std::string WriteScratch(const std::string &name, const std::string &bytes) {
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return path;
+}
+
+std::string FileBytes(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Opens the sound on the named audio driver, reporting what it printed.
+class SoundTest : public testing::Test {
+  protected:
+    void TearDown() override {
+        sdlkit::CloseSound();
+        kit::SetMuted(false);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    static bool Open(const char *driver, std::string &report) {
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        testing::internal::CaptureStderr();
+        const bool opened = sdlkit::OpenSound();
+        report = testing::internal::GetCapturedStderr();
+        return opened;
+    }
+};
+
+TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
+    std::string report;
+    ASSERT_TRUE(Open("dummy", report)) << report;
+    EXPECT_EQ(report, "");
+    const std::string wav = FileBytes(MediaPath("player_shot.wav"));
+    const std::string ogg = FileBytes(MediaPath("title.ogg"));
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool isMusic;
+    } damaged[] = {
+        {"empty.wav", "", false},
+        {"cut_header.wav", wav.substr(0, 30), false},
+        {"not_a_sound.wav", "hello, this is text and not a sound at all", false},
+        {"rate_4_mhz.wav", wav.substr(0, 24) + "\x22\x56\x40\x00" + wav.substr(28, 2000), false},
+        {"no_channels.wav", wav.substr(0, 22) + std::string(2, '\0') + wav.substr(24, 2000), false},
+        {"empty.ogg", "", true},
+        {"rate_4_mhz_music.wav", wav.substr(0, 24) + "\x22\x56\x40\x00" + wav.substr(28, 2000),
+         true},
+        {"cut_headers.ogg", ogg.substr(0, 200), true},
+        {"text.ogg", "OggS but nothing of a stream follows here", true},
+    };
+    for (const auto &file : damaged) {
+        SCOPED_TRACE(file.name);
+        const std::string path = WriteScratch(file.name, file.bytes);
+        testing::internal::CaptureStderr();
+        const int32_t handle = file.isMusic ? LoadMusic(path.c_str()) : LoadSound(path.c_str());
+        const std::string line = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(handle, -1);
+        const std::string expected =
+            std::string("zeku: cannot load ") + (file.isMusic ? "music " : "sound ") + path + ": ";
+        EXPECT_EQ(line.rfind(expected, 0), 0u) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+        EXPECT_EQ(PlaySound(handle), 0);
+        EXPECT_EQ(PlayMusic(handle), 0);
+    }
+    // A cut file plays what it has, however long its chunks claim to be.
+    std::string claimsTooMuch = wav.substr(0, 1000);
+    claimsTooMuch.replace(40, 4, "\xff\xff\xff\x7f");
+    EXPECT_GE(LoadSound(WriteScratch("cut.wav", claimsTooMuch).c_str()), 0);
+
+    const int32_t shot = LoadSound(MediaPath("player_shot.wav").c_str());
+    const int32_t music = LoadMusic(MediaPath("stage.ogg").c_str());
+    EXPECT_GE(shot, 0);
+    EXPECT_GE(music, 0);
+    EXPECT_EQ(PlaySound(shot), 0);
+    EXPECT_EQ(PlayMusic(music), 0);
+    EXPECT_EQ(StopMusic(), 0);
+}
+
+// Inputs with which fuzzing found faults: a data chunk claiming 2 GB, a
+// 4 MHz sample rate, a reader left open, an empty file. The first loads, cut
+// to what it holds, as a sound and as music; the others fail; nothing is
+// left behind.
+TEST_F(SoundTest, EarlierFuzzFindingsLoadOrFailCleanly) {
+    std::string report;
+    ASSERT_TRUE(Open("dummy", report)) << report;
+    const std::string folder = std::string(ZEKU_SOURCE_DIR) + "/tests/fixtures/fuzz/load_sound/";
+    const struct {
+        const char *name;
+        bool loads;
+    } findings[] = {
+        {"data_claims_2_gb.wav", true},
+        {"rate_4_mhz.wav", false},
+        {"nine_bytes_not_riff", false},
+        {"empty", false},
+    };
+    for (const auto &finding : findings) {
+        SCOPED_TRACE(finding.name);
+        const std::string path = folder + finding.name;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadSound(path.c_str()) >= 0, finding.loads);
+        EXPECT_EQ(LoadMusic(path.c_str()) >= 0, finding.loads);
+        testing::internal::GetCapturedStderr();
+        sdlkit::ReleaseSounds();
+    }
+}
+
+TEST_F(SoundTest, WithoutAWorkingAudioDriverTheGameIsSilentAfterOneLine) {
+    std::string report;
+    EXPECT_FALSE(Open("no_such_driver", report));
+    EXPECT_EQ(report.rfind("zeku: no sound: ", 0), 0u) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSound(MediaPath("player_shot.wav").c_str()), -1);
+    EXPECT_EQ(LoadMusic(MediaPath("stage.ogg").c_str()), -1);
+    EXPECT_EQ(PlaySound(0), 0);
+    EXPECT_EQ(PlayMusic(0), 0);
+    EXPECT_EQ(StopMusic(), 0);
+    sdlkit::PauseSound();
+    sdlkit::ResumeSound();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SoundTest, MuteFlipsAndVolumesAreKeptWithinRange) {
+    std::string report;
+    ASSERT_TRUE(Open("dummy", report)) << report;
+    kit::SetSoundVolumes(150, -5);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    kit::SetSoundVolumes(50, 100);
+    EXPECT_FALSE(kit::IsMuted());
+    sdlkit::ToggleMute();
+    EXPECT_TRUE(kit::IsMuted());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    sdlkit::ToggleMute();
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+// docs/sounds.png: the waveform of every sound file with its name, length,
+// peak and RMS level.
+#pragma once
+
+#include "canvas.h"
+#include "sound_files.h"
+
+Canvas MakeSoundSheet(const std::vector<SoundFile> &files);
