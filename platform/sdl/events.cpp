@@ -1,8 +1,11 @@
 // The event pump: the end request (close box, the window manager's close,
 // SIGINT and SIGTERM, which SDL turns into SDL_QUIT) and whether the window is
 // active. While it is not, the game waits here, so it pauses in the
-// background and resumes the same frame.
+// background and resumes the same frame. The pause key and F12 are heard here
+// too; both act between frames, so a frame is never cut in two.
+#include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
@@ -24,6 +27,14 @@ constexpr int InactiveWaitMillis = 100;
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
 
+// Presses heard since the last frame.
+bool pauseAsked = false;
+bool screenshotAsked = false;
+bool (*pauseAllowed)() = nullptr;
+// While paused, the window shows the paused picture again when it may have
+// lost it.
+bool repaintNeeded = false;
+
 void HandleEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -37,6 +48,17 @@ void HandleEvent(const SDL_Event &event) {
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             focusLost = false;
         }
+        repaintNeeded = true;
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12 && event.key.repeat == 0) {
+            screenshotAsked = true;
+        }
+        pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
         break;
     case SDL_JOYDEVICEADDED:
         sdlkit::OnJoystickAdded(event.jdevice.which);
@@ -64,6 +86,12 @@ void sdlkit::ResetEvents() {
     endRequested = false;
     focusLost = false;
     framePresentedSincePump = true;
+    pauseAsked = false;
+    screenshotAsked = false;
+}
+
+void kit::SetPauseAllowed(bool (*allowed)()) {
+    pauseAllowed = allowed;
 }
 
 void sdlkit::NoteFramePresented() {
@@ -98,6 +126,41 @@ void sdlkit::WaitWhileInactive() {
         }
         PumpEvents();
     }
+}
+
+void sdlkit::TakeAskedScreenshot() {
+    if (screenshotAsked) {
+        screenshotAsked = false;
+        SaveScreenshot(kit::BackBufferPixels());
+    }
+}
+
+// Like the inactive wait: nothing of the game runs until the pause key comes
+// again. Escape still ends the game.
+void sdlkit::PauseIfAsked() {
+    const bool asked = pauseAsked;
+    pauseAsked = false;
+    if (!asked || pauseAllowed == nullptr || !pauseAllowed()) {
+        return;
+    }
+    ShowPaused();
+    repaintNeeded = false;
+    while (!endRequested && !pauseAsked) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {
+            HandleEvent(event);
+        }
+        PumpEvents();
+        if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0) {
+            endRequested = true;
+        }
+        TakeAskedScreenshot();
+        if (repaintNeeded) {
+            repaintNeeded = false;
+            ShowPaused();
+        }
+    }
+    pauseAsked = false;
 }
 
 int32_t ProcessMessage() {

@@ -9,15 +9,12 @@ struct KeyBit {
     int32_t bit;
 };
 
-// Scan codes are key positions, as the game's codes are: keypad 2 is the same
-// key whatever the NumLock state.
+// The keys that always read as the same pad bits, by position like the
+// game's codes. Directions and fire come from the bindings.
 constexpr KeyBit PadKeys[] = {
-    {SDL_SCANCODE_DOWN, PadDown}, {SDL_SCANCODE_KP_2, PadDown},     {SDL_SCANCODE_LEFT, PadLeft},
-    {SDL_SCANCODE_KP_4, PadLeft}, {SDL_SCANCODE_RIGHT, PadRight},   {SDL_SCANCODE_KP_6, PadRight},
-    {SDL_SCANCODE_UP, PadUp},     {SDL_SCANCODE_KP_8, PadUp},       {SDL_SCANCODE_Z, PadFire},
-    {SDL_SCANCODE_X, PadX},       {SDL_SCANCODE_C, PadC},           {SDL_SCANCODE_A, PadA},
-    {SDL_SCANCODE_S, PadS},       {SDL_SCANCODE_D, PadD},           {SDL_SCANCODE_Q, PadQ},
-    {SDL_SCANCODE_W, PadW},       {SDL_SCANCODE_ESCAPE, PadEscape}, {SDL_SCANCODE_SPACE, PadSpace},
+    {SDL_SCANCODE_X, PadX}, {SDL_SCANCODE_C, PadC},           {SDL_SCANCODE_A, PadA},
+    {SDL_SCANCODE_S, PadS}, {SDL_SCANCODE_D, PadD},           {SDL_SCANCODE_Q, PadQ},
+    {SDL_SCANCODE_W, PadW}, {SDL_SCANCODE_ESCAPE, PadEscape}, {SDL_SCANCODE_SPACE, PadSpace},
 };
 
 struct ScanCode {
@@ -39,7 +36,8 @@ constexpr ScanCode KeyCodes[] = {
 // An axis counts beyond a quarter of its travel from the centre.
 constexpr int32_t AxisDeadZone = 32768 / 4;
 
-// Button n of the pad sets PadFire << n; higher buttons would not fit.
+// Button n of the pad sets PadFire << n, except that PadFire itself comes from
+// the buttons bound to fire; higher buttons would not fit.
 constexpr int32_t MaxPadButtons = 27;
 
 // Joypad 1, through SDL's game-controller mapping where it has one (then its
@@ -49,7 +47,7 @@ SDL_Joystick *joystick = nullptr;
 
 int32_t KeyboardBits() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
-    int32_t bits = 0;
+    int32_t bits = sdlkit::HeldKeyBits(keys);
     for (const KeyBit &entry : PadKeys) {
         if (keys[entry.key] != 0) {
             bits |= entry.bit;
@@ -119,14 +117,35 @@ int32_t JoystickBits() {
     return bits;
 }
 
-int32_t PadBits() {
+bool ButtonHeld(int32_t button) {
     if (controller != nullptr) {
-        return ControllerBits();
+        return button < SDL_CONTROLLER_BUTTON_MAX &&
+               SDL_GameControllerGetButton(controller,
+                                           static_cast<SDL_GameControllerButton>(button)) != 0;
     }
-    if (joystick != nullptr) {
-        return JoystickBits();
+    return SDL_JoystickGetButton(joystick, button) != 0;
+}
+
+int32_t PadBits() {
+    if (joystick == nullptr) {
+        return 0;
     }
-    return 0;
+    const int32_t unbound = (controller != nullptr ? ControllerBits() : JoystickBits()) & ~PadFire;
+    return unbound | sdlkit::HeldButtonBits(ButtonHeld);
+}
+
+// A button's number as the bindings count: the controller's for a mapped
+// pad, else the joystick's.
+int32_t PressedButton(const SDL_Event &event) {
+    if (controller != nullptr && event.type == SDL_CONTROLLERBUTTONDOWN &&
+        event.cbutton.which == SDL_JoystickInstanceID(joystick)) {
+        return event.cbutton.button;
+    }
+    if (controller == nullptr && joystick != nullptr && event.type == SDL_JOYBUTTONDOWN &&
+        event.jbutton.which == SDL_JoystickInstanceID(joystick)) {
+        return event.jbutton.button;
+    }
+    return -1;
 }
 
 } // namespace
@@ -162,6 +181,14 @@ void sdlkit::ClosePad() {
     }
     controller = nullptr;
     joystick = nullptr;
+}
+
+bool sdlkit::IsPressOf(kit::Action action, const SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN) {
+        return event.key.repeat == 0 && IsBoundKey(action, event.key.keysym.scancode);
+    }
+    const int32_t button = PressedButton(event);
+    return button >= 0 && IsBoundButton(action, button);
 }
 
 int32_t IsKeyDown(int32_t code) {

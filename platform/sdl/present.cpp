@@ -100,13 +100,23 @@ SDL_Renderer *CreateRenderer(SDL_Window *window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-void Show() {
-    SDL_UpdateTexture(texture, nullptr, kit::BackBufferPixels(),
-                      ScreenWidth * static_cast<int>(sizeof(uint32_t)));
+// The paused picture: the frame, dimmed so that the word stands out on any
+// scene, with "PAUSE" in the middle of the field.
+uint32_t pausedPicture[ScreenWidth * ScreenHeight];
+constexpr int32_t PauseTextSize = 60;
+constexpr int32_t PauseTextX = 245;
+constexpr int32_t PauseTextY = 200;
+
+void ShowPicture(const uint32_t *pixels) {
+    SDL_UpdateTexture(texture, nullptr, pixels, ScreenWidth * static_cast<int>(sizeof(uint32_t)));
     if (letterboxed) {
         SDL_RenderClear(renderer);
     }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+}
+
+void Show() {
+    ShowPicture(kit::BackBufferPixels());
 }
 
 void ChoosePacing(sdlkit::Pacing judged) {
@@ -195,12 +205,23 @@ void sdlkit::ClosePresentation() {
     }
 }
 
+void sdlkit::ShowPaused() {
+    const uint32_t *frame = kit::BackBufferPixels();
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
+    }
+    kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
+    ShowPicture(pausedPicture);
+    SDL_RenderPresent(renderer);
+}
+
 int32_t PresentFrame() {
     if (renderer == nullptr) {
         return -1;
     }
     sdlkit::WaitWhileInactive();
     Show();
+    sdlkit::TakeAskedScreenshot();
     if (pacing != sdlkit::Pacing::Vsync) {
         SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
     }
@@ -209,16 +230,19 @@ int32_t PresentFrame() {
     if (pacing == sdlkit::Pacing::Vsync) {
         WatchVsync();
     }
+    sdlkit::PauseIfAsked();
     return 0;
 }
 
-// Each turn services the window, so closing it ends the wait at once.
+// Each turn services the window, so closing it ends the wait at once. The
+// game waits with its last frame on screen: F12 saves that.
 int32_t WaitMillis(int32_t ms) {
     const Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < static_cast<Uint64>(std::max(ms, 0))) {
         if (sdlkit::ServiceWindow() != 0) {
             return -1;
         }
+        sdlkit::TakeAskedScreenshot();
         SDL_Delay(1);
     }
     return 0;

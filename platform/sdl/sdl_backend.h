@@ -1,7 +1,9 @@
 // What the parts of the SDL window backend tell each other: the window, the
-// event pump with its end request and activity, the joypad, the presentation
-// and the single-instance lock.
+// event pump with its end request, activity and pause, the key bindings, the
+// joypad, the presentation, screenshots and the single-instance lock.
 #pragma once
+
+#include "kit_setup.h"
 
 #include <SDL.h>
 
@@ -27,17 +29,42 @@ void WaitWhileInactive();
 int32_t ServiceWindow();
 // PresentFrame tells the pump that a frame went out.
 void NoteFramePresented();
+// Between frames: saves the back buffer if F12 was pressed since the last
+// call.
+void TakeAskedScreenshot();
+// Between frames: if the pause key was pressed since the last call and pausing
+// is allowed, shows the frame paused until the key is pressed again or the end
+// is requested.
+void PauseIfAsked();
+
+// key_bindings.cpp: the pad bits of the actions whose keys are held
+// (keyboard: SDL's key states) or whose buttons are (held: joypad 1's).
+int32_t HeldKeyBits(const Uint8 *keyboard);
+int32_t HeldButtonBits(bool (*held)(int32_t button));
+bool IsBoundKey(kit::Action action, SDL_Scancode position);
+bool IsBoundButton(kit::Action action, int32_t button);
 
 // input.cpp: joypad 1 is the first joystick plugged in; another takes its
 // place when it is pulled out.
 void OnJoystickAdded(int32_t deviceIndex);
 void OnJoystickRemoved(SDL_JoystickID instance);
 void ClosePad();
+// A press of a key or of joypad 1's button bound to the action.
+bool IsPressOf(kit::Action action, const SDL_Event &event);
 
 // present.cpp: the renderer, the texture the back buffer goes through and the
 // frame pacing. OpenPresentation shows the window black.
 bool OpenPresentation(SDL_Window *window, bool fullScreen);
 void ClosePresentation();
+// Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
+// as the game drew it.
+void ShowPaused();
+
+// screenshot.cpp: F12 copies the back buffer, a writer thread saves it as
+// screenshots/zeku-<date>-<time>.png in the working directory.
+void SaveScreenshot(const uint32_t *pixels);
+// Waits until every screenshot asked for is written.
+void FinishScreenshots();
 
 // instance_lock.cpp: one running copy per user. Acquire reports why it failed.
 bool AcquireInstanceLock();

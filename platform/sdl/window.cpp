@@ -145,6 +145,7 @@ int32_t KitStart() {
 }
 
 int32_t KitFinish() {
+    sdlkit::FinishScreenshots();
     sdlkit::ClosePad();
     sdlkit::ClosePresentation();
     if (window != nullptr) {

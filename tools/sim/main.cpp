@@ -4,7 +4,6 @@
 #include "headless/headless.h"
 #include "kit.h"
 #include "media.h"
-#include "png_writer.h"
 #include "scenes.h"
 #include "sim_options.h"
 #include "trace.h"
@@ -78,7 +77,7 @@ int main(int argc, char **argv) {
     RunFrames(options);
     int status = 0;
     if (png != nullptr) {
-        const bool written = WriteBackBufferPng(png);
+        const bool written = kit::WritePicturePng(png, kit::BackBufferPixels());
         if (std::fclose(png) != 0 || !written) {
             std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.pngPath.c_str());
             status = ExitFailure;
