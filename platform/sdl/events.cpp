@@ -20,6 +20,10 @@ bool focusLost = false;
 // Long enough to sleep soundly, short enough to notice a signal promptly
 // should it not wake the wait.
 constexpr int InactiveWaitMillis = 100;
+// Paused, events are polled rather than waited for: SDL wakes a waiting pump
+// through the window, and a wake-up still on its way when Escape closes the
+// window is an X error that ends the program.
+constexpr Uint32 PausedPollMillis = 10;
 
 // A game that pumps messages again before presenting a frame is polling in a
 // loop (the title waits so for every key to be released): each such turn gives
@@ -146,10 +150,7 @@ void sdlkit::PauseIfAsked() {
     ShowPaused();
     repaintNeeded = false;
     while (!endRequested && !pauseAsked) {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {
-            HandleEvent(event);
-        }
+        SDL_Delay(PausedPollMillis);
         PumpEvents();
         if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0) {
             endRequested = true;

@@ -61,15 +61,14 @@ int CreateUnusedFile(const std::string &stem, std::string &path) {
 }
 
 void Write(const Screenshot &shot) {
+    std::string path = shot.stem + ".png";
     if (mkdir(Folder, 0755) != 0 && errno != EEXIST) {
-        kit::ReportFailure("cannot save a screenshot: cannot make %s/: %s", Folder,
-                           strerror(errno));
+        kit::ReportFailure("cannot save a screenshot as %s: %s", path.c_str(), strerror(errno));
         return;
     }
-    std::string path;
     const int fd = CreateUnusedFile(shot.stem, path);
     if (fd < 0) {
-        kit::ReportFailure("cannot save the screenshot %s: %s", path.c_str(), strerror(errno));
+        kit::ReportFailure("cannot save a screenshot as %s: %s", path.c_str(), strerror(errno));
         return;
     }
     FILE *file = fdopen(fd, "wb");
@@ -80,7 +79,7 @@ void Write(const Screenshot &shot) {
     bool saved = file != nullptr && kit::WritePicturePng(file, shot.pixels.data());
     saved = file != nullptr && fclose(file) == 0 && saved;
     if (!saved) {
-        kit::ReportFailure("cannot save the screenshot %s: %s", path.c_str(),
+        kit::ReportFailure("cannot save a screenshot as %s: %s", path.c_str(),
                            strerror(errno != 0 ? errno : EIO));
         unlink(path.c_str());
     }

@@ -1,13 +1,16 @@
 // Joypad 1 through SDL's virtual joysticks: the game-controller mapping, the
 // raw joystick, the dead zone, and pads plugged in and pulled out while the
-// game runs. The keyboard is tested in a real window by window_cases.sh.
+// game runs, buttons bound to fire and to pause. The keyboard is tested in a
+// real window by window_cases.sh.
 #include "kit.h"
+#include "kit_setup.h"
 #include "runtime_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -22,6 +25,8 @@ class JoypadTest : public testing::Test {
             SDL_JoystickClose(pad);
         }
         KitFinish();
+        kit::ResetBindings();
+        kit::SetPauseAllowed(nullptr);
     }
 
     // Plugs in a virtual pad; the kit sees it at its next event pump.
@@ -149,4 +154,73 @@ TEST_F(JoypadTest, OtherSelectorsReadNothing) {
     EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire);
     EXPECT_EQ(ReadPad(1), 0);
     EXPECT_EQ(ReadPad(0x1000), 0);
+}
+
+TEST_F(JoypadTest, AButtonBoundToFireFiresAndButtonZeroNoLonger) {
+    kit::BindAction(kit::ActionFire, "button 2, button 12");
+    for (SDL_JoystickType type : {SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_JOYSTICK_TYPE_UNKNOWN}) {
+        SDL_Joystick *pad = PlugIn(type, 6, 15, 0);
+        const struct {
+            int button;
+            int32_t expected;
+        } buttons[] = {{0, 0}, {1, PadX}, {2, PadFire | PadC}, {12, PadFire}};
+        for (const auto &c : buttons) {
+            SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
+            const int32_t bits = ReadPad(PadOneAndKeyboard);
+            // A mapped controller's button 12 is the d-pad's down.
+            const int32_t dpad = type == SDL_JOYSTICK_TYPE_GAMECONTROLLER && c.button == 12
+                                     ? PadDown
+                                 : c.button == 12 ? PadFire << 12
+                                                  : 0;
+            EXPECT_EQ(bits, c.expected | dpad) << "button " << c.button << " of pad type " << type;
+            SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
+        }
+        PullOut(pad);
+    }
+}
+
+namespace {
+
+// The pad's Start button pressed again from SDL's timer thread: a release,
+// then a press, each seen by a later event pump.
+std::atomic<int> startPresses{0};
+
+Uint32 PressStartAgain(Uint32, void *pad) {
+    const int step = startPresses.fetch_add(1);
+    SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick *>(pad), SDL_CONTROLLER_BUTTON_START,
+                                 step == 0 ? SDL_RELEASED : SDL_PRESSED);
+    return step == 0 ? 200 : 0;
+}
+
+bool always() {
+    return true;
+}
+
+bool never() {
+    return false;
+}
+
+} // namespace
+
+TEST_F(JoypadTest, StartPausesWhereAllowedUntilPressedAgain) {
+    SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ReadPad(PadOneAndKeyboard);
+
+    kit::SetPauseAllowed(never);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    ReadPad(PadOneAndKeyboard);
+    const Uint64 unpausedStart = SDL_GetTicks64();
+    PresentFrame();
+    EXPECT_LT(SDL_GetTicks64() - unpausedStart, 1000u) << "not allowed, Start does not pause";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    ReadPad(PadOneAndKeyboard);
+
+    kit::SetPauseAllowed(always);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    ReadPad(PadOneAndKeyboard);
+    startPresses = 0;
+    const SDL_TimerID timer = SDL_AddTimer(300, PressStartAgain, pad);
+    PresentFrame();
+    EXPECT_EQ(startPresses, 2) << "the frame is held until Start is pressed again";
+    SDL_RemoveTimer(timer);
 }
