@@ -1,7 +1,10 @@
 // What the two backends share with the kit's common code: the software back
 // buffer, the random generator's seed, the record of draw calls and the
-// one-line failure reports. The game never includes this header.
+// one-line failure reports (declared with the kit's configuration). The game
+// never includes this header.
 #pragma once
+
+#include "kit_setup.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -50,7 +53,8 @@ void ReleaseText();
 // 8-bit RGB PNG; false on failure. The file is left open for the caller.
 bool WritePicturePng(std::FILE *file, const uint32_t *pixels);
 
-// Prints "zeku: <reason>" as one line on standard error.
-void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Opens a picture file for reading, a relative path in the first of the
+// folders set by SetPictureFolders that holds it; null when none does.
+std::FILE *OpenPicture(const std::string &path);
 
 } // namespace kit

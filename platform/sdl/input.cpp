@@ -1,4 +1,7 @@
-// Keyboard and joypad 1, read as levels when the game asks.
+// Keyboard and joypad 1, read as levels when the game asks. Bound keys are
+// found on the keyboard through its layout at every reading, so that Z is the
+// key labelled Z whatever the layout, and stays so if it changes.
+#include "core/key_bindings.h"
 #include "kit.h"
 #include "sdl/sdl_backend.h"
 
@@ -45,9 +48,49 @@ constexpr int32_t MaxPadButtons = 27;
 SDL_GameController *controller = nullptr;
 SDL_Joystick *joystick = nullptr;
 
+bool IsHeld(const Uint8 *keyboard, SDL_Keycode key) {
+    const SDL_Scancode position = SDL_GetScancodeFromKey(key);
+    return position != SDL_SCANCODE_UNKNOWN && keyboard[position] != 0;
+}
+
+// The pad bits of the actions whose keys are held.
+int32_t HeldKeyBits(const Uint8 *keyboard) {
+    int32_t bits = 0;
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const kit::Binding &binding = kit::BindingOf(static_cast<kit::Action>(action));
+        for (int32_t i = 0; i < binding.keyCount; ++i) {
+            if (IsHeld(keyboard, binding.keys[i])) {
+                bits |= kit::PadBitOf(static_cast<kit::Action>(action));
+            }
+        }
+    }
+    return bits;
+}
+
+bool IsBoundKey(kit::Action action, SDL_Scancode position) {
+    const kit::Binding &binding = kit::BindingOf(action);
+    for (int32_t i = 0; i < binding.keyCount; ++i) {
+        if (position != SDL_SCANCODE_UNKNOWN &&
+            SDL_GetScancodeFromKey(binding.keys[i]) == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBoundButton(kit::Action action, int32_t button) {
+    const kit::Binding &binding = kit::BindingOf(action);
+    for (int32_t i = 0; i < binding.buttonCount; ++i) {
+        if (binding.buttons[i] == button) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t KeyboardBits() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
-    int32_t bits = sdlkit::HeldKeyBits(keys);
+    int32_t bits = HeldKeyBits(keys);
     for (const KeyBit &entry : PadKeys) {
         if (keys[entry.key] != 0) {
             bits |= entry.bit;
@@ -130,8 +173,16 @@ int32_t PadBits() {
     if (joystick == nullptr) {
         return 0;
     }
-    const int32_t unbound = (controller != nullptr ? ControllerBits() : JoystickBits()) & ~PadFire;
-    return unbound | sdlkit::HeldButtonBits(ButtonHeld);
+    int32_t bits = (controller != nullptr ? ControllerBits() : JoystickBits()) & ~PadFire;
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const kit::Binding &binding = kit::BindingOf(static_cast<kit::Action>(action));
+        for (int32_t i = 0; i < binding.buttonCount; ++i) {
+            if (ButtonHeld(binding.buttons[i])) {
+                bits |= kit::PadBitOf(static_cast<kit::Action>(action));
+            }
+        }
+    }
+    return bits;
 }
 
 // A button's number as the bindings count: the controller's for a mapped

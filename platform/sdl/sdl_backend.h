@@ -1,5 +1,5 @@
 // What the parts of the SDL window backend tell each other: the window, the
-// event pump with its end request, activity and pause, the key bindings, the
+// event pump with its end request, activity and pause, the keyboard and
 // joypad, the presentation, screenshots and the single-instance lock.
 #pragma once
 
@@ -36,13 +36,6 @@ void TakeAskedScreenshot();
 // is allowed, shows the frame paused until the key is pressed again or the end
 // is requested.
 void PauseIfAsked();
-
-// key_bindings.cpp: the pad bits of the actions whose keys are held
-// (keyboard: SDL's key states) or whose buttons are (held: joypad 1's).
-int32_t HeldKeyBits(const Uint8 *keyboard);
-int32_t HeldButtonBits(bool (*held)(int32_t button));
-bool IsBoundKey(kit::Action action, SDL_Scancode position);
-bool IsBoundButton(kit::Action action, int32_t button);
 
 // input.cpp: joypad 1 is the first joystick plugged in; another takes its
 // place when it is pulled out.

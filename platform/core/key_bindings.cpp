@@ -1,10 +1,12 @@
-// Which keys and joypad buttons stand for each action. Keys are kept as the
-// names printed on them (SDL key codes) and found on the keyboard through its
-// layout whenever they are read, so that Z is the key labelled Z everywhere.
+// Which keys and joypad buttons stand for each action, read from lists as the
+// settings file writes them.
+#include "core/key_bindings.h"
+
 #include "core/kit_core.h"
 #include "kit.h"
-#include "kit_setup.h"
-#include "sdl/sdl_backend.h"
+
+#include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
 
 #include <array>
 #include <cstdlib>
@@ -12,17 +14,12 @@
 
 namespace {
 
-constexpr int32_t MaxKeys = 8;
-constexpr int32_t MaxButtons = 8;
+using kit::Binding;
+using kit::MaxBoundButtons;
+using kit::MaxBoundKeys;
+
 // SDL numbers a joystick's buttons from 0; no pad has more than this.
 constexpr int32_t HighestButton = 63;
-
-struct Binding {
-    int32_t keyCount;
-    SDL_Keycode keys[MaxKeys];
-    int32_t buttonCount;
-    int32_t buttons[MaxButtons];
-};
 
 constexpr const char *ActionNames[kit::ActionCount] = {"up",    "down", "left",
                                                        "right", "fire", "pause"};
@@ -73,11 +70,6 @@ int32_t ButtonNamed(std::string_view item) {
     return SDL_GameControllerGetButtonFromString(name.c_str());
 }
 
-bool IsHeld(const Uint8 *keyboard, SDL_Keycode key) {
-    const SDL_Scancode position = SDL_GetScancodeFromKey(key);
-    return position != SDL_SCANCODE_UNKNOWN && keyboard[position] != 0;
-}
-
 } // namespace
 
 const char *kit::ActionName(Action action) {
@@ -98,8 +90,8 @@ void kit::BindAction(Action action, const char *list) {
             const int32_t button = ButtonNamed(item);
             if (button < 0) {
                 ReportFailure("no joypad %.60s for %s: skipped", item.c_str(), ActionName(action));
-            } else if (parsed.buttonCount == MaxButtons) {
-                ReportFailure("more than %d buttons for %s: %.60s skipped", MaxButtons,
+            } else if (parsed.buttonCount == MaxBoundButtons) {
+                ReportFailure("more than %d buttons for %s: %.60s skipped", MaxBoundButtons,
                               ActionName(action), item.c_str());
             } else {
                 parsed.buttons[parsed.buttonCount++] = button;
@@ -110,9 +102,9 @@ void kit::BindAction(Action action, const char *list) {
         if (key == SDLK_UNKNOWN) {
             ReportFailure("no key named \"%.60s\" for %s: skipped", item.c_str(),
                           ActionName(action));
-        } else if (parsed.keyCount == MaxKeys) {
-            ReportFailure("more than %d keys for %s: %.60s skipped", MaxKeys, ActionName(action),
-                          item.c_str());
+        } else if (parsed.keyCount == MaxBoundKeys) {
+            ReportFailure("more than %d keys for %s: %.60s skipped", MaxBoundKeys,
+                          ActionName(action), item.c_str());
         } else {
             parsed.keys[parsed.keyCount++] = key;
         }
@@ -136,51 +128,10 @@ void kit::ResetBindings() {
     bindings = Defaults;
 }
 
-int32_t sdlkit::HeldKeyBits(const Uint8 *keyboard) {
-    int32_t bits = 0;
-    for (int32_t action = 0; action < kit::ActionCount; ++action) {
-        const Binding &binding = bindings[action];
-        for (int32_t i = 0; i < binding.keyCount; ++i) {
-            if (IsHeld(keyboard, binding.keys[i])) {
-                bits |= ActionBits[action];
-            }
-        }
-    }
-    return bits;
+const Binding &kit::BindingOf(Action action) {
+    return bindings[action];
 }
 
-int32_t sdlkit::HeldButtonBits(bool (*held)(int32_t button)) {
-    int32_t bits = 0;
-    for (int32_t action = 0; action < kit::ActionCount; ++action) {
-        const Binding &binding = bindings[action];
-        for (int32_t i = 0; i < binding.buttonCount; ++i) {
-            if (held(binding.buttons[i])) {
-                bits |= ActionBits[action];
-            }
-        }
-    }
-    return bits;
-}
-
-bool sdlkit::IsBoundKey(kit::Action action, SDL_Scancode position) {
-    const Binding &binding = bindings[action];
-    if (position == SDL_SCANCODE_UNKNOWN) {
-        return false;
-    }
-    for (int32_t i = 0; i < binding.keyCount; ++i) {
-        if (SDL_GetScancodeFromKey(binding.keys[i]) == position) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool sdlkit::IsBoundButton(kit::Action action, int32_t button) {
-    const Binding &binding = bindings[action];
-    for (int32_t i = 0; i < binding.buttonCount; ++i) {
-        if (binding.buttons[i] == button) {
-            return true;
-        }
-    }
-    return false;
+int32_t kit::PadBitOf(Action action) {
+    return ActionBits[action];
 }
