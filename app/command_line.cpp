@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "settings.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,18 @@ const OptionEntry OptionTable[] = {
          options.dataDir = value;
          return !value.empty();
      }},
+    {"--fullscreen", nullptr, "cover the screen (F11 or Alt+Enter switches)",
+     [](Options &options, const std::string &) {
+         options.fullScreen = 1;
+         return true;
+     }},
+    {"--window", nullptr, "play in a window",
+     [](Options &options, const std::string &) {
+         options.fullScreen = 0;
+         return true;
+     }},
+    {"--scale", "N", "a window N times 640 x 480 (F9 and F10 step it)",
+     [](Options &options, const std::string &value) { return ReadScale(value, options.scale); }},
     {"--help", nullptr, "print this help and exit",
      [](Options &options, const std::string &) { return options.help = true; }},
     {"--version", nullptr, "print the version and exit",
@@ -90,9 +104,15 @@ std::string Usage() {
              "  arrow keys, keypad 2 4 6 8   move\n"
              "  Z, joypad button 0           fire; on the title, start\n"
              "  Escape                       quit\n"
+             "  F11, Alt+Enter               full screen or window\n"
+             "  F9, F10                      a smaller or larger window\n"
              "\n"
              "data folder (the best score):\n"
              "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"
-             "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n";
+             "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n"
+             "\n"
+             "settings (the window's scale and full screen, kept when changed in play):\n"
+             "  $XDG_CONFIG_HOME/zeku/settings.ini (~/.config/zeku when XDG_CONFIG_HOME is\n"
+             "  unset); an option above wins over the file for one run\n";
     return usage;
 }

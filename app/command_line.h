@@ -2,12 +2,16 @@
 // in the table of command_line.cpp; the usage text is made from that table.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct Options {
     bool help = false;
     bool version = false;
     std::string dataDir; // empty: the data folder is chosen as usual
+    int32_t scale = 0;   // 0: as the settings say
+    // -1: as the settings say; 0 in a window; 1 full screen
+    int32_t fullScreen = -1;
 };
 
 // Reads argv[1..]. On an unknown option or a missing or malformed value,

@@ -1,11 +1,11 @@
 #include "data_folder.h"
 
+#include "folders.h"
 #include "kit_setup.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,29 +14,6 @@ namespace {
 bool IsDirectory(const char *path) {
     struct stat info;
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string HomeFolder() {
-    const char *home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const passwd *user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
-// Like mkdir -p: each missing folder of the path is made with mode 0700.
-bool MakeFolders(const std::string &path, std::string &reason) {
-    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-        const std::string prefix = path.substr(0, end);
-        if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (end == std::string::npos) {
-            return true;
-        }
-    }
 }
 
 // A folder that is gone by the time the game saves: creating a file in it fails.

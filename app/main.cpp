@@ -5,9 +5,34 @@
 #include "pause_rule.h"
 #include "picture_folders.h"
 #include "scenes.h"
+#include "settings.h"
 #include "version.h"
 
 #include <cstdio>
+
+namespace {
+
+Settings settings;
+std::string settingsPath;
+
+// The player changed the display while playing: the file keeps it.
+void RememberDisplayMode(kit::DisplayMode mode) {
+    settings.display.scale = mode.scale;
+    settings.display.fullScreen = mode.fullScreen;
+    SaveSettings(settingsPath, settings);
+}
+
+// The options of the command line win over the file for this run.
+void ApplyOptions(const Options &options) {
+    if (options.scale > 0) {
+        settings.display.scale = options.scale;
+    }
+    if (options.fullScreen >= 0) {
+        settings.display.fullScreen = options.fullScreen == 1;
+    }
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     Options options;
@@ -26,6 +51,11 @@ int main(int argc, char **argv) {
         return 0;
     }
     kit::SetPictureFolders(PictureFolders());
+    settingsPath = SettingsPath();
+    settings = LoadSettings(settingsPath);
+    ApplyOptions(options);
+    ApplySettings(settings);
+    kit::SetDisplayModeListener(RememberDisplayMode);
     kit::SetPauseAllowed(InPlay);
     EnterDataFolder(options.dataDir);
     return RunGame();

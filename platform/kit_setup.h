@@ -17,6 +17,23 @@ void SetPictureFolders(const std::vector<std::string> &folders);
 // Prints "zeku: <reason>" as one line on standard error.
 void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// The window's whole-number scale (its client area is scale x 640 by scale x
+// 480) and whether the picture covers the screen instead. Scale 0 lets the
+// kit take the desktop's own scale.
+struct DisplayMode {
+    int32_t scale;
+    bool fullScreen;
+};
+
+// Before KitStart: the player's choice, which the kit uses in place of the
+// game's ChangeWindowMode.
+void ChooseDisplayMode(DisplayMode mode);
+
+// Told of every change the player makes while the game runs (full screen on
+// F11 or Alt+Enter, the window scale on F9 and F10), with the mode now shown.
+using DisplayModeListener = void (*)(DisplayMode mode);
+void SetDisplayModeListener(DisplayModeListener listener);
+
 // The actions a player binds keys and joypad buttons to.
 enum Action : int32_t { ActionUp, ActionDown, ActionLeft, ActionRight, ActionFire, ActionPause };
 constexpr int32_t ActionCount = 6;

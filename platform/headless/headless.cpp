@@ -3,6 +3,7 @@
 #include "headless.h"
 
 #include "kit.h"
+#include "kit_setup.h"
 
 #include <algorithm>
 #include <string>
@@ -21,6 +22,7 @@ struct HeadlessState {
     int64_t waitedMillis = 0;
     int32_t windowMode = -1;
     std::string windowTitle;
+    kit::DisplayMode displayMode{-1, false};
     std::vector<kit::DrawCall> drawCalls;
 };
 
@@ -68,6 +70,16 @@ const std::vector<kit::DrawCall> &HeadlessDrawCalls() {
 void HeadlessClearDrawCalls() {
     state.drawCalls.clear();
 }
+
+kit::DisplayMode HeadlessDisplayMode() {
+    return state.displayMode;
+}
+
+void kit::ChooseDisplayMode(DisplayMode mode) {
+    state.displayMode = mode;
+}
+// No window, so no keys to change the display: nothing is ever told.
+void kit::SetDisplayModeListener(DisplayModeListener) {}
 
 int32_t ChangeWindowMode(int32_t mode) {
     state.windowMode = mode;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/kit_core.h"
+#include "kit_setup.h"
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +34,9 @@ int32_t HeadlessPresentCount();
 // until called).
 int32_t HeadlessWindowMode();
 const char *HeadlessWindowTitle();
+
+// What kit::ChooseDisplayMode last recorded (scale -1 until called).
+kit::DisplayMode HeadlessDisplayMode();
 
 // Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
 int64_t HeadlessWaitedMillis();

@@ -51,12 +51,16 @@ void HandleEvent(const SDL_Event &event) {
             focusLost = true;
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             focusLost = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sdlkit::NoteWindowDamaged();
         }
         repaintNeeded = true;
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12 && event.key.repeat == 0) {
-            screenshotAsked = true;
+        if (event.key.repeat == 0) {
+            sdlkit::OnKeyPressed(event.key.keysym);
+            screenshotAsked = screenshotAsked || event.key.keysym.scancode == SDL_SCANCODE_F12;
         }
         pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
         break;

@@ -1,24 +1,19 @@
-// Presentation: the back buffer goes to the window through one streaming
-// texture, at 60 frames a second.
+// Presentation: the back buffer goes to the window at 60 frames a second,
+// through a graphics card where one is at hand, else straight into the
+// window's own surface.
 #include "core/kit_core.h"
 #include "kit.h"
 #include "sdl/frame_pacing.h"
+#include "sdl/presenters.h"
 #include "sdl/sdl_backend.h"
 
-#include <SDL_opengl.h>
-#include <SDL_syswm.h>
-
 #include <algorithm>
-#include <cstring>
 #include <ctime>
 
 namespace {
 
-SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
-// Full screen keeps the picture's shape with black borders round it; in a
-// window the picture covers every pixel, so there is nothing to clear.
-bool letterboxed = false;
+bool opened = false;
+bool throughCard = false;
 
 sdlkit::Pacing pacing = sdlkit::Pacing::Clock;
 sdlkit::FrameClock frameClock;
@@ -41,63 +36,20 @@ void SleepUntil(int64_t due) {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
-// OpenGL drawn by the processor (a virtual X server, a machine without a
-// graphics driver) spends milliseconds a frame on what the plain software
-// renderer does in a fraction of one.
-bool DrawsOnProcessor(SDL_Renderer *candidate) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(candidate, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
-        return true;
+void Draw(const uint32_t *pixels = kit::BackBufferPixels()) {
+    if (throughCard) {
+        sdlkit::DrawWithCard(pixels);
+    } else {
+        sdlkit::DrawOnSurface(pixels);
     }
-    if (SDL_GL_GetCurrentContext() == nullptr) {
-        return false;
-    }
-    using GetString = const GLubyte *(APIENTRY *)(GLenum);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte *name = getString != nullptr ? getString(GL_RENDERER) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const char *rendererName = reinterpret_cast<const char *>(name);
-    for (const char *rasteriser : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (strstr(rendererName, rasteriser) != nullptr) {
-            return true;
-        }
-    }
-    return false;
 }
 
-// An X server without direct rendering (a virtual one, a remote display) can
-// only have OpenGL drawn by the processor. Trying it there would load the whole
-// software rasteriser, tens of megabytes that stay resident, and take hundreds
-// of milliseconds, only to be thrown away.
-bool MayHaveGraphicsCard(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return true;
+void HandOver() {
+    if (throughCard) {
+        sdlkit::HandOverWithCard();
+    } else {
+        sdlkit::HandOverSurface();
     }
-    int opcode = 0, event = 0, error = 0;
-    Display *display = info.info.x11.display;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
-}
-
-// A graphics card's renderer with vsync, else the software renderer, which
-// has none: the clock paces it.
-SDL_Renderer *CreateRenderer(SDL_Window *window) {
-    if (!MayHaveGraphicsCard(window)) {
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    SDL_Renderer *accelerated =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (accelerated != nullptr && !DrawsOnProcessor(accelerated)) {
-        return accelerated;
-    }
-    if (accelerated != nullptr) {
-        SDL_DestroyRenderer(accelerated);
-    }
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 // The paused picture: the frame, dimmed so that the word stands out on any
@@ -107,22 +59,10 @@ constexpr int32_t PauseTextSize = 60;
 constexpr int32_t PauseTextX = 245;
 constexpr int32_t PauseTextY = 200;
 
-void ShowPicture(const uint32_t *pixels) {
-    SDL_UpdateTexture(texture, nullptr, pixels, ScreenWidth * static_cast<int>(sizeof(uint32_t)));
-    if (letterboxed) {
-        SDL_RenderClear(renderer);
-    }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-}
-
-void Show() {
-    ShowPicture(kit::BackBufferPixels());
-}
-
 void ChoosePacing(sdlkit::Pacing judged) {
     pacing = judged;
     if (pacing == sdlkit::Pacing::ClockWithoutVsync) {
-        SDL_RenderSetVSync(renderer, 0);
+        sdlkit::SetCardVsync(false);
     }
     frameClock = {};
 }
@@ -130,10 +70,7 @@ void ChoosePacing(sdlkit::Pacing judged) {
 // SDL reports vsync even where it only imitates it, so the renderer's word is
 // not taken: back-to-back presents of the black window are timed instead.
 void MeasureVsync() {
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(renderer, &info);
-    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
-        (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0) {
+    if (!throughCard || !sdlkit::CardOffersVsync()) {
         ChoosePacing(sdlkit::Pacing::Clock);
         return;
     }
@@ -141,8 +78,8 @@ void MeasureVsync() {
     int64_t previous = Now();
     for (int64_t &interval : measured) {
         sdlkit::PumpEvents();
-        Show();
-        SDL_RenderPresent(renderer);
+        Draw();
+        HandOver();
         const int64_t now = Now();
         interval = now - previous;
         previous = now;
@@ -167,42 +104,31 @@ void WatchVsync() {
 
 } // namespace
 
-bool sdlkit::OpenPresentation(SDL_Window *window, bool fullScreen) {
-    renderer = CreateRenderer(window);
-    if (renderer == nullptr) {
+bool sdlkit::OpenPresentation(SDL_Window *window) {
+    throughCard = OpenCardRenderer(window);
+    if (!throughCard && !OpenSurface(window)) {
         kit::ReportFailure("cannot draw into the window: %s", SDL_GetError());
         return false;
     }
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                ScreenWidth, ScreenHeight);
-    if (texture == nullptr) {
-        kit::ReportFailure("cannot draw into the window: %s", SDL_GetError());
-        return false;
-    }
-    letterboxed = fullScreen;
-    if (fullScreen) {
-        SDL_RenderSetLogicalSize(renderer, ScreenWidth, ScreenHeight);
-    }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    opened = true;
     std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
-    Show();
-    SDL_RenderPresent(renderer);
+    Draw();
+    HandOver();
     SDL_ShowWindow(window);
-    Show();
-    SDL_RenderPresent(renderer);
+    Draw();
+    HandOver();
     MeasureVsync();
     return true;
 }
 
 void sdlkit::ClosePresentation() {
-    if (texture != nullptr) {
-        SDL_DestroyTexture(texture);
-        texture = nullptr;
-    }
-    if (renderer != nullptr) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
-    }
+    CloseCardRenderer();
+    CloseSurface();
+    opened = false;
+}
+
+void sdlkit::NoteWindowDamaged() {
+    RedrawWholeSurface();
 }
 
 void sdlkit::ShowPaused() {
@@ -211,21 +137,21 @@ void sdlkit::ShowPaused() {
         pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
     }
     kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
-    ShowPicture(pausedPicture);
-    SDL_RenderPresent(renderer);
+    Draw(pausedPicture);
+    HandOver();
 }
 
 int32_t PresentFrame() {
-    if (renderer == nullptr) {
+    if (!opened) {
         return -1;
     }
     sdlkit::WaitWhileInactive();
-    Show();
+    Draw();
     sdlkit::TakeAskedScreenshot();
     if (pacing != sdlkit::Pacing::Vsync) {
         SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
     }
-    SDL_RenderPresent(renderer);
+    HandOver();
     sdlkit::NoteFramePresented();
     if (pacing == sdlkit::Pacing::Vsync) {
         WatchVsync();

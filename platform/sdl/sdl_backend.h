@@ -14,6 +14,14 @@ namespace sdlkit {
 // window.cpp: the open window, null before KitStart and after KitFinish.
 SDL_Window *OpenWindow();
 
+// display_mode.cpp: where a window of that size goes: centred on the primary
+// display, or at its top-left corner where the display is smaller.
+SDL_Point WindowPosition(int width, int height);
+// Sizes the hidden new window and sets full screen, as chosen.
+void StartDisplayMode(SDL_Window *window, bool windowedByGame);
+// F11 and Alt+Enter switch full screen; F9 and F10 step the window's scale.
+void OnKeyPressed(const SDL_Keysym &key);
+
 // events.cpp
 // Forgets an earlier end request and focus loss: a new window starts active.
 void ResetEvents();
@@ -45,10 +53,13 @@ void ClosePad();
 // A press of a key or of joypad 1's button bound to the action.
 bool IsPressOf(kit::Action action, const SDL_Event &event);
 
-// present.cpp: the renderer, the texture the back buffer goes through and the
-// frame pacing. OpenPresentation shows the window black.
-bool OpenPresentation(SDL_Window *window, bool fullScreen);
+// present.cpp: the frame pacing and the way frames reach the window.
+// OpenPresentation shows the window black.
+bool OpenPresentation(SDL_Window *window);
 void ClosePresentation();
+// The window's content was lost or its size changed: the next frame redraws
+// all of it.
+void NoteWindowDamaged();
 // Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
 // as the game drew it.
 void ShowPaused();

@@ -36,21 +36,6 @@ std::string TitleInUtf8() {
     return utf8;
 }
 
-// Centred on the primary display; where the display is smaller than the
-// window, the client area starts at the display's top-left corner instead.
-SDL_Point WindowPosition() {
-    SDL_Rect display;
-    if (SDL_GetDisplayBounds(0, &display) != 0) {
-        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
-    }
-    const int x = display.x + (display.w - ScreenWidth) / 2;
-    const int y = display.y + (display.h - ScreenHeight) / 2;
-    if (x < display.x || y < display.y) {
-        return {display.x, display.y};
-    }
-    return {x, y};
-}
-
 // Where no display can be opened SDL falls back on drivers that draw
 // nowhere; those count only when asked for by name (SDL_VIDEODRIVER).
 bool HasDisplay() {
@@ -101,10 +86,6 @@ int32_t KitStart() {
     if (!sdlkit::AcquireInstanceLock()) {
         return -1;
     }
-    // The software renderer draws into the window surface; left to itself SDL
-    // hands that surface to OpenGL every frame, milliseconds of processor time
-    // where OpenGL is drawn by the processor too. Plain X11 puts it up cheaply.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SDL would drop joypad input while it thinks another window has the
     // focus; whether the game is active is decided by the event pump alone.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -122,22 +103,29 @@ int32_t KitStart() {
         }
         return FailStart();
     }
+    // Left to itself SDL hands the window's surface to OpenGL every frame,
+    // milliseconds of processor time where OpenGL is drawn by the processor
+    // too; plain X11 puts it up cheaply. Other window systems (Wayland) have
+    // no window surface but through a renderer.
+    if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     sdlkit::ResetEvents();
 
     // Made hidden, so that nothing but black ever shows: presentation opens
     // it once the renderer is there and has drawn a black frame.
-    const SDL_Point position = WindowPosition();
-    window =
-        SDL_CreateWindow(TitleInUtf8().c_str(), position.x, position.y, ScreenWidth, ScreenHeight,
-                         SDL_WINDOW_HIDDEN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP));
+    const SDL_Point position = sdlkit::WindowPosition(ScreenWidth, ScreenHeight);
+    window = SDL_CreateWindow(TitleInUtf8().c_str(), position.x, position.y, ScreenWidth,
+                              ScreenHeight, SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
         kit::ReportFailure("cannot open the window: %s", SDL_GetError());
         return FailStart();
     }
     SDL_SetWindowMinimumSize(window, ScreenWidth, ScreenHeight);
     SDL_SetWindowMaximumSize(window, ScreenWidth, ScreenHeight);
+    sdlkit::StartDisplayMode(window, windowed);
     SDL_ShowCursor(SDL_ENABLE);
-    if (!sdlkit::OpenPresentation(window, !windowed)) {
+    if (!sdlkit::OpenPresentation(window)) {
         return FailStart();
     }
     kit::SeedRandom(ClockSeed());

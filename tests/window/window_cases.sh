@@ -248,7 +248,8 @@ picture)
 EOF
     ;;
 full_screen)
-    # The whole screen, the picture scaled up to fill it.
+    # The whole screen: the picture at the largest whole factor that fits
+    # (1 on 1024 x 768), centred, black round it.
     start_display
     start_window_manager
     start_probe probe --pattern --full-screen
@@ -258,10 +259,14 @@ full_screen)
     import -window "$window" "$work/shot.png"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
     expect_pixels <<'EOF'
-0 0 FF0000
+0 0 000000
+191 143 000000
+192 144 FF0000
 511 383 FF0000
 512 384 FFFFFF
-1023 767 FFFFFF
+831 623 FFFFFF
+832 624 000000
+1023 767 000000
 EOF
     ;;
 escape)

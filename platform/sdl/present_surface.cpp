@@ -1,0 +1,94 @@
+// Presentation into the window's own surface: the back buffer is copied once,
+// scaled by a whole factor, straight into the memory the window system shows,
+// and only the picture's part of it is handed over; the black borders round it
+// (full screen) are drawn when the surface is new or was damaged.
+#include "core/kit_core.h"
+#include "kit.h"
+#include "sdl/presenters.h"
+#include "sdl/scaled_copy.h"
+
+#include <algorithm>
+
+namespace {
+
+SDL_Window *window = nullptr;
+// The picture drawn as an SDL surface, for a window surface of another pixel
+// format, which SDL converts while it scales.
+SDL_Surface *source = nullptr;
+
+// The surface drawn last, and whether all of it is to be handed over.
+SDL_Surface *drawn = nullptr;
+int drawnWidth = 0;
+int drawnHeight = 0;
+bool wholeSurface = true;
+SDL_Rect picture{};
+
+} // namespace
+
+bool sdlkit::OpenSurface(SDL_Window *target) {
+    window = target;
+    source = SDL_CreateRGBSurfaceWithFormatFrom(
+        kit::BackBufferPixels(), ScreenWidth, ScreenHeight, 32,
+        ScreenWidth * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
+    if (source == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+        CloseSurface();
+        return false;
+    }
+    RedrawWholeSurface();
+    return true;
+}
+
+void sdlkit::CloseSurface() {
+    if (source != nullptr) {
+        SDL_FreeSurface(source);
+        source = nullptr;
+    }
+    window = nullptr;
+    drawn = nullptr;
+}
+
+void sdlkit::RedrawWholeSurface() {
+    wholeSurface = true;
+}
+
+void sdlkit::DrawOnSurface(const uint32_t *pixels) {
+    SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) {
+        return;
+    }
+    if (surface != drawn || surface->w != drawnWidth || surface->h != drawnHeight) {
+        drawn = surface;
+        drawnWidth = surface->w;
+        drawnHeight = surface->h;
+        wholeSurface = true;
+    }
+    if (wholeSurface) {
+        SDL_FillRect(surface, nullptr, 0);
+    }
+    const Placement place = PlacePicture(surface->w, surface->h);
+    picture = {place.x, place.y, ScreenWidth * place.scale, ScreenHeight * place.scale};
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(surface) == 0) {
+        CopyScaled(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, surface->w,
+                   surface->h, place);
+        SDL_UnlockSurface(surface);
+    } else {
+        SDL_Rect target = picture;
+        // Only read: the surface's pixels are the caller's.
+        source->pixels = const_cast<uint32_t *>(pixels);
+        SDL_BlitScaled(source, nullptr, surface, &target);
+    }
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    SDL_IntersectRect(&picture, &whole, &picture);
+}
+
+void sdlkit::HandOverSurface() {
+    if (drawn == nullptr) {
+        return;
+    }
+    if (wholeSurface) {
+        SDL_UpdateWindowSurface(window);
+        wholeSurface = false;
+    } else {
+        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
+    }
+}

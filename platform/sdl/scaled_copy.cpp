@@ -1,0 +1,54 @@
+#include "sdl/scaled_copy.h"
+
+#include "kit.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+sdlkit::Placement sdlkit::PlacePicture(int32_t width, int32_t height) {
+    const int32_t scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+    return {scale, (width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2};
+}
+
+void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes, int32_t width,
+                        int32_t height, Placement placement) {
+    const int32_t scale = placement.scale;
+    const int32_t left = std::max(0, placement.x);
+    const int32_t right = std::min(width, placement.x + ScreenWidth * scale);
+    const int32_t top = std::max(0, placement.y);
+    const int32_t bottom = std::min(height, placement.y + ScreenHeight * scale);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const size_t spanBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
+    auto targetRow = [&](int32_t y) {
+        return reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(target) +
+                                            static_cast<ptrdiff_t>(y) * pitchBytes) +
+               left;
+    };
+    const int32_t firstColumn = (left - placement.x) / scale;
+    const int32_t firstPhase = (left - placement.x) % scale;
+    for (int32_t y = top; y < bottom; ++y) {
+        const int32_t offset = y - placement.y;
+        uint32_t *out = targetRow(y);
+        // Every row but the first of a source row's N is a copy of the one above.
+        if (offset % scale != 0 && y != top) {
+            memcpy(out, targetRow(y - 1), spanBytes);
+            continue;
+        }
+        const uint32_t *in = source + (offset / scale) * ScreenWidth + firstColumn;
+        if (scale == 1) {
+            memcpy(out, in, spanBytes);
+            continue;
+        }
+        int32_t phase = firstPhase;
+        for (uint32_t *end = out + (right - left); out != end; ++out) {
+            *out = *in;
+            if (++phase == scale) {
+                phase = 0;
+                ++in;
+            }
+        }
+    }
+}
