@@ -102,8 +102,10 @@ ln -s "$ROOT/media" "$SCRATCH/run/media"
 # A lock directory of our own, so that a game started elsewhere does not
 # stop ours from starting.
 export XDG_RUNTIME_DIR=$SCRATCH/runtime
+# Nor do the developer's own settings change the window measured.
+export XDG_CONFIG_HOME=$SCRATCH/config
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
 xvfb=$!
 STARTED_PIDS+=("$xvfb")
 for _ in $(seq 100); do
@@ -186,10 +188,14 @@ fi
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 sleep 1
 xdotool keydown z sleep 0.2 keyup z sleep 1
-fire=()
-for ((quarter = 0; quarter < PLAY_SECONDS * 4; quarter++)); do
-    fire+=(keydown z sleep 0.2 keyup z sleep 0.05)
-done
+# hold_fire SECONDS: fire held, let go for 50 ms four times a second.
+hold_fire() {
+    local fire=() quarter
+    for ((quarter = 0; quarter < $1 * 4; quarter++)); do
+        fire+=(keydown z sleep 0.2 keyup z sleep 0.05)
+    done
+    hold_fire "$PLAY_SECONDS"
+}
 # The frames presented are counted second by second by perf, where it may
 # trace the game: each frame's sleep on the frame clock is an absolute one
 # (flags 1). A lost game shows as the two seconds of its result screen.
@@ -202,7 +208,7 @@ fi
 game_before=$(ticks "$game")
 xvfb_before=$(ticks "$xvfb")
 start=$(date +%s.%N)
-xdotool "${fire[@]}"
+hold_fire "$PLAY_SECONDS"
 frames="n/a"
 pace="n/a"
 if [ -n "$counter" ] && wait "$counter"; then
@@ -225,6 +231,53 @@ awk -v g=$((game_after - game_before)) -v x=$((xvfb_after - xvfb_before)) -v hz=
     tee "$OUT/window.txt"
 share=$(sed -n 's/.*game \([0-9.]*\) %.*/\1/p' "$OUT/window.txt")
 note "windowed game at 60 fps: $(cut -d: -f2- "$OUT/window.txt" | sed 's/^ //') (target <= 5 %: $(verdict "$share" 5))"
+
+echo "== the game's processor share against the floor program, at the same size"
+# zeku_present_floor clears and presents a picture of the game's size (the
+# whole screen in full screen) at 60 frames a second the cheapest way SDL
+# allows. Each pair runs one after the other with fire held the same way.
+FLOOR=$BUILD/bench/zeku_present_floor
+FLOOR_SECONDS=20
+# share_of PID NAME: waits for its window NAME, then prints its share of one
+# core, in per cent, over FLOOR_SECONDS of fire held.
+share_of() {
+    local pid=$1 window before after start end
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name "$2" | head -n1 || true)
+    [ -n "$window" ] || { echo "n/a"; return; }
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    sleep 1
+    xdotool keydown z sleep 0.2 keyup z sleep 1
+    before=$(ticks "$pid")
+    start=$(date +%s.%N)
+    hold_fire "$FLOOR_SECONDS"
+    after=$(ticks "$pid")
+    end=$(date +%s.%N)
+    awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" -v s="$start" -v e="$end" \
+        'BEGIN {printf "%.2f\n", 100 * t / hz / (e - s)}'
+}
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+for size in "1x:--scale 1" "2x:--scale 2" "full screen:--fullscreen"; do
+    name=${size%%:*}
+    read -r -a options <<<"${size#*:}"
+    (cd "$SCRATCH/run" && exec "$ZEKU" "${options[@]}") >"$SCRATCH/zeku-floor.log" 2>&1 &
+    game=$!
+    STARTED_PIDS+=("$game")
+    game_share=$(share_of "$game" '^ZEKU$')
+    stop "$game"
+    "$FLOOR" "${options[@]}" >"$SCRATCH/floor.log" 2>&1 &
+    floor=$!
+    STARTED_PIDS+=("$floor")
+    floor_share=$(share_of "$floor" '^ZEKU floor$')
+    stop "$floor"
+    target=$([ "$name" = 1x ] && echo 1.3 || echo 1.5)
+    ratio=$(awk -v g="$game_share" -v f="$floor_share" 'BEGIN {if (f > 0) printf "%.2f", g / f; else print "n/a"}')
+    echo "$name: game $game_share % of one core, floor $floor_share %, ratio $ratio" |
+        tee -a "$OUT/floor.txt"
+    note "game against the floor at $name: $game_share % against $floor_share % of one core, $ratio x (target <= $target: $(verdict "$ratio" "$target"))"
+done
 
 peak_mb=$(awk -v k="$game_peak" 'BEGIN {printf "%.1f", k / 1024}')
 sim_mb=$(awk -v k="$sim_peak" 'BEGIN {printf "%.1f", k / 1024}')

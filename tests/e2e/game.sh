@@ -45,11 +45,12 @@ new_game_dir() {
     echo "$dir"
 }
 
-# start_game DIR: runs the game there in the background.
+# start_game DIR [OPTION]...: runs the game there in the background.
 start_game() {
     GAME_DIR=$1
+    shift
     GAME_RC=""
-    (cd "$GAME_DIR" && exec "$ZEKU" >stdout.txt 2>stderr.txt) &
+    (cd "$GAME_DIR" && exec "$ZEKU" "$@" >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
     track "$GAME_PID"
 }
@@ -176,4 +177,31 @@ faller_frame() {
     y=$(pixels find-y "$1" "$(picture nalto00)" 140 -30 470 --within 100,0,540,480 2>/dev/null) ||
         return 1
     echo $((99 + (y + 52) / 3))
+}
+
+# first_faller_shown NAME: grabs until the first Faller is on screen; sets
+# FRAME and FRAME_TIME (nanoseconds).
+first_faller_shown() {
+    grab "$1"
+    FRAME=$(faller_frame "$(shot "$1")") || return 1
+    FRAME_TIME=$GRAB_TIME
+}
+
+# Right after start_play: the frames the first Faller falls in 1.5 s. Sets
+# PACE_FRAMES, PACE_MILLIS and PACE_PER_SECOND.
+measure_pace() {
+    # At 60 frames a second the Faller falls from 1.7 s to 4.6 s into the game.
+    poll 5 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
+    local first=$FRAME first_time=$FRAME_TIME
+    sleep 1.5
+    first_faller_shown late || fail "the first Faller is still falling 1.5 s later"
+    PACE_FRAMES=$((FRAME - first))
+    PACE_MILLIS=$(((FRAME_TIME - first_time) / 1000000))
+    PACE_PER_SECOND=$((PACE_FRAMES * 1000 / PACE_MILLIS))
+}
+
+check_pace() {
+    # Wide bounds: the machine is shared, and a screenshot takes a moment.
+    check "frames advance at 60 a second: $PACE_FRAMES frames in $PACE_MILLIS ms, $PACE_PER_SECOND a second" \
+        [ "$PACE_PER_SECOND" -ge 45 -a "$PACE_PER_SECOND" -le 75 ]
 }

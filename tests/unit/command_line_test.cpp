@@ -33,6 +33,18 @@ TEST(CommandLineTest, OptionsAreStored) {
     Options joined;
     ASSERT_TRUE(Parse({"--data-dir=a b"}, joined, error)) << error;
     EXPECT_EQ(joined.dataDir, "a b");
+
+    Options display;
+    ASSERT_TRUE(Parse({"--scale", "2", "--fullscreen"}, display, error)) << error;
+    EXPECT_EQ(display.scale, 2);
+    EXPECT_EQ(display.fullScreen, 1);
+    ASSERT_TRUE(Parse({"--fullscreen", "--window", "--scale=16"}, display, error)) << error;
+    EXPECT_EQ(display.fullScreen, 0);
+    EXPECT_EQ(display.scale, 16);
+    Options untouched;
+    ASSERT_TRUE(Parse({}, untouched, error));
+    EXPECT_EQ(untouched.scale, 0);
+    EXPECT_EQ(untouched.fullScreen, -1);
 }
 
 TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
@@ -47,6 +59,11 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--data-dir="}, "--data-dir: '' is not a valid DIR"},
         {{"--data-dir", ""}, "--data-dir: '' is not a valid DIR"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--scale", "0"}, "--scale: '0' is not a valid N"},
+        {{"--scale", "17"}, "--scale: '17' is not a valid N"},
+        {{"--scale", "2.5"}, "--scale: '2.5' is not a valid N"},
+        {{"--scale"}, "--scale needs a value N"},
+        {{"--window=yes"}, "--window takes no value"},
     };
     for (const auto &c : cases) {
         Options options;
@@ -58,7 +75,8 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
 
 TEST(CommandLineTest, UsageNamesEveryOptionTheKeysAndTheDataFolder) {
     const std::string usage = Usage();
-    for (const char *word : {"--data-dir DIR", "--help", "--version", "Escape", "XDG_DATA_HOME"}) {
+    for (const char *word : {"--data-dir DIR", "--help", "--version", "Escape", "XDG_DATA_HOME",
+                             "--fullscreen", "--window", "--scale N", "F11", "XDG_CONFIG_HOME"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

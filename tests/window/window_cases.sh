@@ -10,7 +10,7 @@ probe=$2
 
 work=$(mktemp -d /tmp/zeku-window-XXXXXX)
 mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR=$work/run HOME=$work
+export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
 unset WAYLAND_DISPLAY DISPLAY
 started=()
 

@@ -3,7 +3,9 @@
 #include "actors.h"
 #include "headless/headless.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "media.h"
+#include "picture_folders.h"
 #include "scenes.h"
 #include "sim_options.h"
 #include "trace.h"
@@ -70,6 +72,8 @@ int main(int argc, char **argv) {
             return ExitUsage;
         }
     }
+    // The pictures of the working directory, else those installed beside the program.
+    kit::SetPictureFolders(PictureFolders());
     if (!StartPlay(options.seed)) {
         std::fprintf(stderr, "zeku-sim: the kit did not start\n");
         return ExitFailure;

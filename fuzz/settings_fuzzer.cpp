@@ -1,0 +1,27 @@
+// The settings reader on an arbitrary file. Whatever the file holds, every
+// setting read stays within what its line may say (the scale 0, for the
+// desktop's own, or 1 to 16), and the settings written back out read again as
+// the same settings.
+//
+// Input: the bytes of settings.ini.
+#include "fuzz_check.h"
+#include "settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    Settings settings;
+    ParseSettings(std::string(reinterpret_cast<const char *>(data), size), "settings.ini",
+                  settings);
+    Require(settings.display.scale >= 0 && settings.display.scale <= 16,
+            "the scale read is 0 or from 1 to 16");
+
+    Settings again;
+    ParseSettings(FormatSettings(settings), "settings.ini", again);
+    Require(again.display.scale == settings.display.scale &&
+                again.display.fullScreen == settings.display.fullScreen,
+            "the settings written read back the same");
+    return 0;
+}

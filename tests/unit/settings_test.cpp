@@ -1,0 +1,195 @@
+// settings.ini: what each line does to the settings, the note a line that
+// makes no sense leaves, and a file that is missing, unreadable or replaced.
+#include "folders.h"
+#include "headless/headless.h"
+#include "scratch_directory.h"
+#include "settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+struct Parsed {
+    Settings settings;
+    std::string notes;
+};
+
+Parsed Parse(const std::string &text) {
+    Parsed parsed;
+    testing::internal::CaptureStderr();
+    ParseSettings(text, "settings.ini", parsed.settings);
+    parsed.notes = testing::internal::GetCapturedStderr();
+    return parsed;
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST(SettingsTest, LinesThatMakeSenseAreApplied) {
+    const struct {
+        const char *text;
+        int32_t scale;
+        bool fullScreen;
+    } cases[] = {
+        {"", 0, false},
+        {"[display]\nscale = 2\nfullscreen = true\n", 2, true},
+        {"[display]\r\nscale=3\r\nfullscreen=1\r\n", 3, true},
+        {"  [ display ]  \n\t scale \t=\t 16 \nfullscreen = false", 16, false},
+        {"# comment\n; another\n\n[display]\nscale = 2\nscale = 1\n", 1, false},
+    };
+    for (const auto &c : cases) {
+        const Parsed parsed = Parse(c.text);
+        EXPECT_EQ(parsed.notes, "") << c.text;
+        EXPECT_EQ(parsed.settings.display.scale, c.scale) << c.text;
+        EXPECT_EQ(parsed.settings.display.fullScreen, c.fullScreen) << c.text;
+    }
+}
+
+TEST(SettingsTest, ALineThatMakesNoSenseIsSkippedWithOneNoteAndTheRestApplies) {
+    const struct {
+        const char *line;
+        const char *note;
+    } cases[] = {
+        {"scale = 0", "skipped \"scale = 0\": the value must be a whole number from 1 to 16"},
+        {"scale = 17", "the value must be a whole number from 1 to 16"},
+        {"scale = -2", "the value must be a whole number from 1 to 16"},
+        {"scale = 2x", "the value must be a whole number from 1 to 16"},
+        {"scale = 99999999999999999999", "the value must be a whole number from 1 to 16"},
+        {"scale =", "the value must be a whole number from 1 to 16"},
+        {"fullscreen = yes please", "the value must be true or false"},
+        {"volume = 3", "no such setting in [display]"},
+        {"scale 2", "neither a section nor a setting"},
+    };
+    for (const auto &c : cases) {
+        const std::string text =
+            std::string("[display]\nfullscreen = true\n") + c.line + "\nscale = 3\n";
+        const Parsed parsed = Parse(text);
+        EXPECT_EQ(parsed.notes.find("zeku: settings.ini:3: "), 0u) << parsed.notes;
+        EXPECT_NE(parsed.notes.find(c.note), std::string::npos) << parsed.notes;
+        EXPECT_EQ(std::count(parsed.notes.begin(), parsed.notes.end(), '\n'), 1) << parsed.notes;
+        EXPECT_TRUE(parsed.settings.display.fullScreen) << c.line;
+    }
+    // A setting outside its section, one after a broken section line, and the
+    // settings of a section this game does not know.
+    EXPECT_EQ(Parse("scale = 2\n").settings.display.scale, 0);
+    const Parsed unknown = Parse("[sound]\nvolume = 3\n[display]\nscale = 2\n");
+    EXPECT_EQ(unknown.settings.display.scale, 2);
+    EXPECT_NE(unknown.notes.find("settings.ini:1: skipped \"[sound]\": no such section"),
+              std::string::npos)
+        << unknown.notes;
+    EXPECT_NE(unknown.notes.find("settings.ini:2: skipped \"volume = 3\": outside a known section"),
+              std::string::npos)
+        << unknown.notes;
+    const Parsed broken = Parse("[display\nscale = 2\n");
+    EXPECT_EQ(broken.settings.display.scale, 0);
+    EXPECT_NE(broken.notes.find("settings.ini:1: skipped \"[display\": not a section name"),
+              std::string::npos)
+        << broken.notes;
+}
+
+TEST(SettingsTest, ANoteShowsNoControlCharactersAndOnlyTheStartOfALongLine) {
+    const Parsed parsed = Parse("[display]\nscale = \x1b[2J" + std::string(200, 'x') + "\n");
+    EXPECT_EQ(parsed.notes.find('\x1b'), std::string::npos);
+    EXPECT_NE(parsed.notes.find("scale = ?[2Jxxx"), std::string::npos) << parsed.notes;
+    EXPECT_LT(parsed.notes.size(), 200u);
+}
+
+TEST(SettingsTest, WrittenSettingsReadBackTheSame) {
+    for (const DisplaySettings display :
+         {DisplaySettings{1, false}, DisplaySettings{2, true}, DisplaySettings{16, false}}) {
+        Settings settings;
+        settings.display = display;
+        const Parsed parsed = Parse(FormatSettings(settings));
+        EXPECT_EQ(parsed.notes, "");
+        EXPECT_EQ(parsed.settings.display.scale, display.scale);
+        EXPECT_EQ(parsed.settings.display.fullScreen, display.fullScreen);
+    }
+    // The desktop's own scale is not a number to write.
+    EXPECT_EQ(FormatSettings(Settings{}).find("scale"), std::string::npos);
+}
+
+TEST(SettingsTest, AMissingFileGivesTheDefaultsQuietlyAndAnUnreadableOneWithANote) {
+    ScratchDirectory scratch;
+    const std::string folder = std::filesystem::current_path().string();
+    testing::internal::CaptureStderr();
+    const Settings missing = LoadSettings(folder + "/settings.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(missing.display.scale, 0);
+
+    std::filesystem::create_directory("folder.ini");
+    WriteFile("huge.ini", "[display]\nscale = 2\n" + std::string(70000, '#'));
+    for (const char *name : {"folder.ini", "huge.ini"}) {
+        testing::internal::CaptureStderr();
+        const Settings unreadable = LoadSettings(folder + "/" + name);
+        const std::string notes = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(unreadable.display.scale, 0) << name;
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 1) << notes;
+        EXPECT_NE(notes.find("the defaults are used"), std::string::npos) << notes;
+    }
+}
+
+TEST(SettingsTest, SavingMakesTheFolderAndReplacesTheFileWhole) {
+    ScratchDirectory scratch;
+    const std::string path = std::filesystem::current_path().string() + "/config/zeku/settings.ini";
+    Settings settings;
+    settings.display = {2, true};
+    SaveSettings(path, settings);
+    EXPECT_EQ(ReadFile(path), FormatSettings(settings));
+    settings.display = {1, false};
+    SaveSettings(path, settings);
+    EXPECT_EQ(LoadSettings(path).display.scale, 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
+    ScratchDirectory scratch;
+    const std::string path = std::filesystem::current_path().string() + "/settings.ini";
+    WriteFile(path, "[display]\nscale = 2\n");
+    // The temporary file's name is taken by a folder: the new file cannot be made.
+    std::filesystem::create_directory(path + ".tmp");
+    testing::internal::CaptureStderr();
+    SaveSettings(path, Settings{});
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(path), "[display]\nscale = 2\n");
+    EXPECT_NE(notes.find("zeku: cannot save the settings"), std::string::npos) << notes;
+}
+
+TEST(SettingsTest, TheSettingsPathFollowsXdgConfigHome) {
+    const char *saved = getenv("XDG_CONFIG_HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("XDG_CONFIG_HOME", "/somewhere", 1);
+    EXPECT_EQ(SettingsPath(), "/somewhere/zeku/settings.ini");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    EXPECT_EQ(SettingsPath(), HomeFolder() + "/.config/zeku/settings.ini");
+    if (saved != nullptr) {
+        setenv("XDG_CONFIG_HOME", previous.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+TEST(SettingsTest, AppliedSettingsReachTheKit) {
+    Settings settings;
+    settings.display = {3, true};
+    ApplySettings(settings);
+    EXPECT_EQ(HeadlessDisplayMode().scale, 3);
+    EXPECT_TRUE(HeadlessDisplayMode().fullScreen);
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+// The back buffer scaled by a whole factor: every target pixel, checked
+// against the source pixel it must show, or left alone outside the picture.
+#include "kit.h"
+#include "sdl/scaled_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ScaledCopyTest, ThePictureTakesTheLargestWholeFactorThatFitsCentred) {
+    const struct {
+        int32_t width, height;
+        sdlkit::Placement expected;
+    } cases[] = {
+        {640, 480, {1, 0, 0}},      {1280, 960, {2, 0, 0}},      {1920, 1080, {2, 320, 60}},
+        {1024, 768, {1, 192, 144}}, {3840, 2160, {4, 640, 120}}, {2560, 1440, {3, 320, 0}},
+        {600, 400, {1, -20, -40}},  {1279, 2000, {1, 319, 760}},
+    };
+    for (const auto &c : cases) {
+        const sdlkit::Placement placed = sdlkit::PlacePicture(c.width, c.height);
+        EXPECT_EQ(placed.scale, c.expected.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(placed.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(placed.y, c.expected.y) << c.width << "x" << c.height;
+    }
+}
+
+TEST(ScaledCopyTest, EveryPixelBecomesASharpSquareAndNothingElseIsTouched) {
+    std::vector<uint32_t> source(ScreenWidth * ScreenHeight);
+    for (size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    constexpr uint32_t Untouched = 0xDEADBEEF;
+    const struct {
+        int32_t width, height, pitchPixels;
+        sdlkit::Placement placement;
+    } cases[] = {
+        {640, 480, 640, {1, 0, 0}},         {1280, 960, 1300, {2, 0, 0}},
+        {1920, 1080, 1920, {2, 320, 60}},   {1000, 800, 1000, {1, 180, 160}},
+        {1950, 1450, 1950, {3, 5, 3}},      {600, 400, 600, {1, -20, -40}},
+        {1000, 700, 1000, {2, -140, -130}},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint32_t> target(static_cast<size_t>(c.pitchPixels) * c.height, Untouched);
+        sdlkit::CopyScaled(source.data(), target.data(), c.pitchPixels * 4, c.width, c.height,
+                           c.placement);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < c.height; ++y) {
+            for (int32_t x = 0; x < c.pitchPixels; ++x) {
+                const int32_t sx = x - c.placement.x;
+                const int32_t sy = y - c.placement.y;
+                const bool inside = x < c.width && sx >= 0 && sy >= 0 &&
+                                    sx < ScreenWidth * c.placement.scale &&
+                                    sy < ScreenHeight * c.placement.scale;
+                const uint32_t expected =
+                    inside ? source[(sy / c.placement.scale) * ScreenWidth + sx / c.placement.scale]
+                           : Untouched;
+                wrong += target[static_cast<size_t>(y) * c.pitchPixels + x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " at scale " << c.placement.scale
+                            << ", (" << c.placement.x << ", " << c.placement.y << ")";
+    }
+}
+
+} // namespace
