@@ -103,6 +103,8 @@ std::string Usage() {
              "keys:\n"
              "  arrow keys, keypad 2 4 6 8   move\n"
              "  Z, joypad button 0           fire; on the title, start\n"
+             "  P, the joypad's Start        pause and go on, in play\n"
+             "  F12                          save the picture in the data folder\n"
              "  Escape                       quit\n"
              "  F11, Alt+Enter               full screen or window\n"
              "  F9, F10                      a smaller or larger window\n"
@@ -111,7 +113,8 @@ std::string Usage() {
              "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"
              "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n"
              "\n"
-             "settings (the window's scale and full screen, kept when changed in play):\n"
+             "settings (the window's scale and full screen, kept when changed in play;\n"
+             "your own keys):\n"
              "  $XDG_CONFIG_HOME/zeku/settings.ini (~/.config/zeku when XDG_CONFIG_HOME is\n"
              "  unset); an option above wins over the file for one run\n";
     return usage;
