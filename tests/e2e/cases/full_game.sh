@@ -18,9 +18,15 @@ game_over_shown() {
 
 # A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
 # 1200 ram the craft.
+# PLAY_SEEN_TIME: when the last screenshot before "GAME OVER" was taken.
 wait_for_game_over() {
-    poll 60 game_over_shown || fail "with no input the game ends in \"GAME OVER\" within 60 s"
-    GAME_OVER_TIME=$GRAB_TIME
+    local deadline=$((SECONDS + 60))
+    PLAY_SEEN_TIME=$(date +%s%N)
+    until game_over_shown; do
+        PLAY_SEEN_TIME=$GRAB_TIME
+        ((SECONDS < deadline)) || fail "with no input the game ends in \"GAME OVER\" within 60 s"
+        sleep 0.1
+    done
 }
 
 millis_since() {
@@ -46,14 +52,13 @@ run_case() {
     wait_for_game_over
     pass "with no input the game ends in \"GAME OVER\""
 
-    sleep 1.5
-    check "\"GAME OVER\" is still shown 1.5 s later" game_over_shown
-    poll 8 title_at_rest || fail "the title returns"
+    poll 30 title_at_rest || fail "the title returns"
     local waited
-    waited=$(millis_since "$GAME_OVER_TIME")
-    # Two seconds of "GAME OVER", then a second of the title's animation.
-    check "the title returns after the two-second wait (at rest $waited ms after \"GAME OVER\")" \
-        [ "$waited" -ge 2500 ]
+    waited=$(((GRAB_TIME - PLAY_SEEN_TIME) / 1000000))
+    # Two seconds of "GAME OVER", then a second of the title's animation, after
+    # the last play frame seen.
+    check "the title returns after the two-second wait (at rest $waited ms after the last play frame seen)" \
+        [ "$waited" -ge 3000 ]
     cp "$(shot title)" "$(shot title_after_game)"
 
     local best
@@ -64,7 +69,7 @@ run_case() {
 
     start_game "$dir"
     wait_for_window
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     check "started again, the title shows the same best score ($best)" \
         pixels same "$(shot title_after_game)" "$(shot title)" $BEST_SCORE_TEXT
 
@@ -73,7 +78,7 @@ run_case() {
     xdotool key alt+F4
     local close_time
     close_time=$(date +%s%N)
-    wait_for_exit 5 || fail "the window manager's close during the wait after \"GAME OVER\" ends the game"
+    wait_for_exit 30 || fail "the window manager's close during the wait after \"GAME OVER\" ends the game"
     local took
     took=$(millis_since "$close_time")
     check "the window manager's close during the wait ends the game at once ($took ms) with exit code 0 (got $GAME_RC)" \

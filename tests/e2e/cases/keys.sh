@@ -17,28 +17,29 @@ saved_title_shown() {
 }
 
 run_case() {
-    export XDG_CONFIG_HOME="$WORK/config"
-
     settings $'[keys]\nfire = X, Nokey'
     open_game
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     check "the key that does not exist is named on one line of standard error" \
         grep -qx 'zeku: no key named "Nokey" for fire: skipped' "$GAME_DIR/stderr.txt"
     check "... and nothing else is" [ "$(wc -l <"$GAME_DIR/stderr.txt")" -eq 1 ]
-    press F12
-    check "F12 saves the title, as shown, in screenshots/ of the data folder" poll 10 saved_title_shown
-    press z
+    xdotool key F12
+    check "F12 saves the title, as shown, in screenshots/ of the data folder" poll 30 saved_title_shown
+    # Half a second is thirty frames that read Z.
+    xdotool keydown z
+    sleep 0.5
     check "Z no longer starts a game" title_at_rest
-    press x
-    check "X, bound to fire, starts a game" poll 5 play_scene_shown
+    xdotool keyup z
+    hold_until x "X, bound to fire, starts a game" play_scene_shown
+    pass "X, bound to fire, starts a game"
     quit_with_escape
 
     settings $'[keys]\nfire = Nokey'
     open_game
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     check "fire left with no key gets one line on standard error" \
         grep -qx 'zeku: no key named "Nokey" for fire: skipped' "$GAME_DIR/stderr.txt"
-    press z
-    check "... and keeps Z" poll 5 play_scene_shown
+    hold_until z "... and keeps Z" play_scene_shown
+    pass "... and keeps Z"
     quit_with_escape
 }

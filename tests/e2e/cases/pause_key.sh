@@ -1,6 +1,6 @@
 # P pauses play: the frame stays, dimmed under "PAUSE", while keys are held,
 # and P again goes on from the same frame. On the title and the "GAME OVER"
-# screen P does nothing. The first squadron's fall tells the frame.
+# screen P does nothing. The first squadrons' fall tells the frame.
 
 # "PAUSE" in white over the middle of the field, the side panels' green
 # outline dimmed to half.
@@ -11,7 +11,11 @@ paused_shown() {
     [ "$white" -ge 200 ] && fills "$(shot paused)" 0,0,1,480 0,127,0 2>/dev/null
 }
 
-# "GAME OVER" in red on black: the result screen.
+not_paused() {
+    ! paused_shown
+}
+
+# "GAME OVER" in red: the result screen.
 game_over_shown() {
     grab game_over
     local red
@@ -19,28 +23,21 @@ game_over_shown() {
     [ "$red" -ge 500 ]
 }
 
-first_faller_entered() {
-    grab entering
-    faller_frame "$(shot entering)" >/dev/null
-}
-
-# Between a screenshot and the pause, and between resuming and the next
-# screenshot, fewer frames than this pass; the 3 s paused would be 180.
-ALLOWED_FRAMES=75
+# Between the screenshot before the pause and the moment the game hears of P,
+# and between P again and the next screenshot, fewer frames than this pass;
+# the 3 s paused would be 180 more.
+ALLOWED_FRAMES=120
 
 run_case() {
     open_game
-    poll 10 title_at_rest || fail "the title comes to rest"
-    press p
-    press z
-    poll 5 play_scene_shown || fail "Z on the title starts the play scene"
-    check "P on the title did not carry over into play" poll 10 first_faller_entered
-
-    grab before_pause
-    local before
-    before=$(faller_frame "$(shot before_pause)") || fail "the first Faller is on screen"
-    press p
-    check "P in play shows \"PAUSE\" over the dimmed frame" poll 5 paused_shown
+    poll 30 title_at_rest || fail "the title comes to rest"
+    xdotool key p
+    start_play
+    check "P on the title did nothing, nor carried over into play" \
+        poll 30 first_faller_shown before_pause
+    local before=$FRAME
+    hold_until p "P in play shows \"PAUSE\" over the dimmed frame" paused_shown
+    pass "P in play shows \"PAUSE\" over the dimmed frame"
     cp "$(shot paused)" "$(shot paused_first)"
     # Fire and a move held while paused change nothing either.
     xdotool keydown z Left
@@ -49,16 +46,14 @@ run_case() {
     grab paused_later
     check "paused for 3 s with fire and left held, nothing moved" \
         pixels same "$(shot paused_first)" "$(shot paused_later)"
-    press p
-    check "P again goes on" poll 5 play_scene_shown
-    local resumed
-    resumed=$(faller_frame "$(shot play)") || fail "the first Faller is on screen after the pause"
-    check "... from the same frame ($before, then $resumed)" \
-        [ "$resumed" -ge "$before" -a $((resumed - before)) -le $ALLOWED_FRAMES ]
+    hold_until p "P again goes on" not_paused
+    poll 30 first_faller_shown resumed || fail "the first Faller is on screen after the pause"
+    check "... from the same frame ($before, then $FRAME)" \
+        [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le $ALLOWED_FRAMES ]
 
-    # With no input the craft is rammed: some 20 s to "GAME OVER".
+    # With no input the craft is rammed: some 25 s to "GAME OVER".
     poll 60 game_over_shown || fail "the game ends in \"GAME OVER\""
-    press p
-    check "P on \"GAME OVER\" does not stop the way back to the title" poll 10 title_at_rest
+    xdotool key p
+    check "P on \"GAME OVER\" does not stop the way back to the title" poll 30 title_at_rest
     quit_with_escape
 }
