@@ -165,6 +165,15 @@ play_scene_shown() {
     fills "$(shot play)" 0,0,1,480 0,255,0 99,0,100,480 0,255,0 2>/dev/null
 }
 
+# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
+# screen (no panels).
+game_over_shown() {
+    grab game_over
+    local red
+    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
+    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
+}
+
 # From the title: Z starts a game.
 start_play() {
     poll 30 title_at_rest || fail "the title comes to rest"

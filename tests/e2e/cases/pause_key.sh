@@ -15,14 +15,6 @@ not_paused() {
     ! paused_shown
 }
 
-# "GAME OVER" in red: the result screen.
-game_over_shown() {
-    grab game_over
-    local red
-    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
-    [ "$red" -ge 500 ]
-}
-
 # Between the screenshot before the pause and the moment the game hears of P,
 # and between P again and the next screenshot, fewer frames than this pass;
 # the 3 s paused would be 180 more.
