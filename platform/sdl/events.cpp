@@ -24,6 +24,12 @@ constexpr int InactiveWaitMillis = 100;
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
 
+// Whether the events were pumped since the last frame went out. ProcessMessage
+// and WaitMillis always pump; reading the pad and presenting in the same frame
+// need not ask the window system again, which costs more than all the rest of
+// the frame's input.
+bool pumpedThisFrame = false;
+
 void HandleEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
@@ -72,13 +78,16 @@ void sdlkit::ResetEvents() {
     endRequested = false;
     focusLost = false;
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
 }
 
 void sdlkit::NoteFramePresented() {
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
 }
 
 int32_t sdlkit::ServiceWindow() {
+    PumpEvents();
     WaitWhileInactive();
     return endRequested ? -1 : 0;
 }
@@ -91,6 +100,7 @@ void sdlkit::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    pumpedThisFrame = true;
 }
 
 bool sdlkit::EndRequested() {
@@ -98,7 +108,9 @@ bool sdlkit::EndRequested() {
 }
 
 void sdlkit::WaitWhileInactive() {
-    PumpEvents();
+    if (!pumpedThisFrame) {
+        PumpEvents();
+    }
     while (!endRequested && !IsActive()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {
