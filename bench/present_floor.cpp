@@ -46,9 +46,9 @@ int main(int argc, char **argv) {
     if (strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    SDL_Window *window = SDL_CreateWindow(
-        "ZEKU floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale,
-        fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window *window =
+        SDL_CreateWindow("ZEKU floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                         480 * scale, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (window == nullptr) {
         fprintf(stderr, "zeku_present_floor: %s\n", SDL_GetError());
         return 1;

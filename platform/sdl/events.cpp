@@ -31,6 +31,12 @@ constexpr Uint32 PausedPollMillis = 10;
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
 
+// Whether the events were pumped since the last frame went out. ProcessMessage
+// and WaitMillis always pump; reading the pad and presenting in the same frame
+// need not ask the window system again, which costs more than all the rest of
+// the frame's input.
+bool pumpedThisFrame = false;
+
 // Presses heard since the last frame.
 bool pauseAsked = false;
 bool screenshotAsked = false;
@@ -94,6 +100,7 @@ void sdlkit::ResetEvents() {
     endRequested = false;
     focusLost = false;
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
     pauseAsked = false;
     screenshotAsked = false;
 }
@@ -104,9 +111,11 @@ void kit::SetPauseAllowed(bool (*allowed)()) {
 
 void sdlkit::NoteFramePresented() {
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
 }
 
 int32_t sdlkit::ServiceWindow() {
+    PumpEvents();
     WaitWhileInactive();
     return endRequested ? -1 : 0;
 }
@@ -119,6 +128,7 @@ void sdlkit::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    pumpedThisFrame = true;
 }
 
 bool sdlkit::EndRequested() {
@@ -126,7 +136,9 @@ bool sdlkit::EndRequested() {
 }
 
 void sdlkit::WaitWhileInactive() {
-    PumpEvents();
+    if (!pumpedThisFrame) {
+        PumpEvents();
+    }
     while (!endRequested && !IsActive()) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, InactiveWaitMillis) != 0) {

@@ -29,11 +29,12 @@ void ResetEvents();
 void PumpEvents();
 // True from the moment the window is closed or SIGINT/SIGTERM arrives.
 bool EndRequested();
-// Returns at once while the window is active; otherwise keeps servicing events
-// until it is active again or its end is requested.
+// Returns at once while the window is active (pumping the events first unless
+// that was done since the last frame went out); otherwise keeps servicing
+// events until it is active again or its end is requested.
 void WaitWhileInactive();
-// ProcessMessage without its pause for polling loops: WaitWhileInactive, then
-// -1 once the end is requested, else 0.
+// ProcessMessage without its pause for polling loops: pumps the events and
+// WaitWhileInactive, then -1 once the end is requested, else 0.
 int32_t ServiceWindow();
 // PresentFrame tells the pump that a frame went out.
 void NoteFramePresented();

@@ -39,7 +39,8 @@ TEST(ScaledCopyTest, EveryPixelBecomesASharpSquareAndNothingElseIsTouched) {
         {640, 480, 640, {1, 0, 0}},         {1280, 960, 1300, {2, 0, 0}},
         {1920, 1080, 1920, {2, 320, 60}},   {1000, 800, 1000, {1, 180, 160}},
         {1950, 1450, 1950, {3, 5, 3}},      {600, 400, 600, {1, -20, -40}},
-        {1000, 700, 1000, {2, -140, -130}},
+        {1000, 700, 1000, {2, -140, -130}}, {1001, 701, 1003, {2, -141, -131}},
+        {1900, 1400, 1900, {3, -7, -4}},    {1918, 1439, 1918, {3, -1, -2}},
     };
     for (const auto &c : cases) {
         std::vector<uint32_t> target(static_cast<size_t>(c.pitchPixels) * c.height, Untouched);
