@@ -17,6 +17,13 @@ namespace {
 
 constexpr int32_t Directions = PadDown | PadLeft | PadRight | PadUp;
 
+// The pad as a frame of the game reads it: the events, pads plugged in or
+// pulled out among them, are pumped by ProcessMessage at the frame's start.
+int32_t PadThisFrame() {
+    ProcessMessage();
+    return ReadPad(PadOneAndKeyboard);
+}
+
 class JoypadTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(KitStart(), 0); }
@@ -64,7 +71,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     // Buttons in SDL's controller order: A B X Y back guide start, the stick
     // buttons, the shoulders, then the d-pad up, down, left, right.
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     ASSERT_TRUE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -84,9 +91,9 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << c.what;
+        EXPECT_EQ(PadThisFrame(), c.expected) << c.what;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0) << c.what;
+        EXPECT_EQ(PadThisFrame(), 0) << c.what;
     }
 
     const struct {
@@ -99,7 +106,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : sticks) {
         SDL_JoystickSetVirtualAxis(pad, c.axis, c.value);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard) & Directions, c.expected)
+        EXPECT_EQ(PadThisFrame() & Directions, c.expected)
             << "axis " << c.axis << " at " << c.value;
         SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
     }
@@ -107,7 +114,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
 
 TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 30, 1);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     ASSERT_FALSE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -116,19 +123,19 @@ TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     } buttons[] = {{0, PadFire}, {1, PadX}, {9, PadSpace}, {26, PadFire << 26}, {27, 0}, {29, 0}};
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << "button " << c.button;
+        EXPECT_EQ(PadThisFrame(), c.expected) << "button " << c.button;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
     }
 
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFTUP);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadLeft | PadUp);
+    EXPECT_EQ(PadThisFrame(), PadLeft | PadUp);
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
     SDL_JoystickSetVirtualAxis(pad, 0, 30000);
     SDL_JoystickSetVirtualAxis(pad, 1, 30000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadRight | PadDown);
+    EXPECT_EQ(PadThisFrame(), PadRight | PadDown);
     SDL_JoystickSetVirtualAxis(pad, 0, -8000);
     SDL_JoystickSetVirtualAxis(pad, 1, 8000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(PadThisFrame(), 0);
 }
 
 TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
@@ -136,22 +143,22 @@ TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
     SDL_Joystick *second = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(first, 0, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(second, 1, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "the first pad is joypad 1";
+    EXPECT_EQ(PadThisFrame(), PadFire) << "the first pad is joypad 1";
 
     PullOut(first);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadX) << "the second pad takes its place";
+    EXPECT_EQ(PadThisFrame(), PadX) << "the second pad takes its place";
     PullOut(second);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(PadThisFrame(), 0);
 
     SDL_Joystick *third = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
     SDL_JoystickSetVirtualButton(third, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "a pad plugged in later is picked up";
+    EXPECT_EQ(PadThisFrame(), PadFire) << "a pad plugged in later is picked up";
 }
 
 TEST_F(JoypadTest, OtherSelectorsReadNothing) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire);
+    EXPECT_EQ(PadThisFrame(), PadFire);
     EXPECT_EQ(ReadPad(1), 0);
     EXPECT_EQ(ReadPad(0x1000), 0);
 }
@@ -166,7 +173,7 @@ TEST_F(JoypadTest, AButtonBoundToFireFiresAndButtonZeroNoLonger) {
         } buttons[] = {{0, 0}, {1, PadX}, {2, PadFire | PadC}, {12, PadFire}};
         for (const auto &c : buttons) {
             SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-            const int32_t bits = ReadPad(PadOneAndKeyboard);
+            const int32_t bits = PadThisFrame();
             // A mapped controller's button 12 is the d-pad's down.
             const int32_t dpad = type == SDL_JOYSTICK_TYPE_GAMECONTROLLER && c.button == 12
                                      ? PadDown
@@ -204,20 +211,20 @@ bool never() {
 
 TEST_F(JoypadTest, StartPausesWhereAllowedUntilPressedAgain) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
 
     kit::SetPauseAllowed(never);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     const Uint64 unpausedStart = SDL_GetTicks64();
     PresentFrame();
     EXPECT_LT(SDL_GetTicks64() - unpausedStart, 1000u) << "not allowed, Start does not pause";
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
 
     kit::SetPauseAllowed(always);
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     startPresses = 0;
     const SDL_TimerID timer = SDL_AddTimer(300, PressStartAgain, pad);
     PresentFrame();
