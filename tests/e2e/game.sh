@@ -107,8 +107,14 @@ quit_with_escape() {
 # grab NAME: a screenshot of the window's client area as $WORK/NAME.png;
 # GRAB_TIME is when it was taken, in nanoseconds.
 grab() {
+    try_grab "$1" || fail "screenshot $1 of the game's window"
+}
+
+# try_grab NAME: grab, false while the window cannot be read (a window just
+# restored is shown a moment after the window manager says so).
+try_grab() {
     GRAB_TIME=$(date +%s%N)
-    "$E2E_GRAB" "$WIN" "$WORK/$1.png" || fail "screenshot $1 of the game's window"
+    "$E2E_GRAB" "$WIN" "$WORK/$1.png"
 }
 
 shot() {
