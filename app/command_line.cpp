@@ -106,6 +106,8 @@ std::string Usage() {
              "  arrow keys, keypad 2 4 6 8   move\n"
              "  Z, joypad button 0           fire; on the title, start\n"
              "  M                            sound off or on\n"
+             "  P, the joypad's Start        pause and go on, in play\n"
+             "  F12                          save the picture in the data folder\n"
              "  Escape                       quit\n"
              "  F11, Alt+Enter               full screen or window\n"
              "  F9, F10                      a smaller or larger window\n"
@@ -115,7 +117,7 @@ std::string Usage() {
              "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n"
              "\n"
              "settings (the window's scale and full screen, the sound's volumes and mute,\n"
-             "kept when changed in play):\n"
+             "kept when changed in play; your own keys):\n"
              "  $XDG_CONFIG_HOME/zeku/settings.ini (~/.config/zeku when XDG_CONFIG_HOME is\n"
              "  unset); an option above wins over the file for one run\n";
     return usage;

@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "data_folder.h"
 #include "kit_setup.h"
+#include "pause_rule.h"
 #include "picture_folders.h"
 #include "scenes.h"
 #include "settings.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv) {
     }
     kit::SetDisplayModeListener(RememberDisplayMode);
     kit::SetMuteListener(RememberMute);
+    kit::SetPauseAllowed(InPlay);
     EnterDataFolder(options.dataDir);
     return RunGame();
 }

@@ -4,6 +4,8 @@
 // lines that make no sense and applying the settings all go by that table.
 #pragma once
 
+#include "kit_setup.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,9 +21,16 @@ struct SoundSettings {
     bool muted = false;
 };
 
+// Each action's keys as the player wrote them ("Z, button 0"); empty: the
+// default keys.
+struct KeySettings {
+    std::string bindings[kit::ActionCount];
+};
+
 struct Settings {
     DisplaySettings display;
     SoundSettings sound;
+    KeySettings keys;
 };
 
 struct SettingEntry {

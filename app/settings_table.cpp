@@ -54,6 +54,31 @@ bool ReadVolume(const std::string &text, int32_t &volume) {
     return ReadWholeNumber(text, 0, LoudestVolume, volume);
 }
 
+// Any list reads: the kit skips, with a note, each key in it that it does not
+// know, and an action left with none keeps its default keys.
+template <kit::Action action> bool ReadKeys(Settings &settings, const std::string &value) {
+    settings.keys.bindings[action] = value;
+    return true;
+}
+
+template <kit::Action action> std::string WriteKeys(const Settings &settings) {
+    return settings.keys.bindings[action];
+}
+
+void ApplyKeys(const Settings &settings) {
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const std::string &keys = settings.keys.bindings[action];
+        if (!keys.empty()) {
+            kit::BindAction(static_cast<kit::Action>(action), keys.c_str());
+        }
+    }
+}
+
+template <kit::Action action> SettingEntry KeysEntry() {
+    return {"keys",           kit::ActionName(action), "a list of keys",
+            ReadKeys<action>, WriteKeys<action>,       ApplyKeys};
+}
+
 } // namespace
 
 bool ReadScale(const std::string &text, int32_t &scale) {
@@ -86,6 +111,12 @@ const std::vector<SettingEntry> &KnownSettings() {
         {"sound", "mute", "true or false",
          [](Settings &s, const std::string &value) { return ReadYesNo(value, s.sound.muted); },
          [](const Settings &s) { return YesNo(s.sound.muted); }, ApplySound},
+        KeysEntry<kit::ActionUp>(),
+        KeysEntry<kit::ActionDown>(),
+        KeysEntry<kit::ActionLeft>(),
+        KeysEntry<kit::ActionRight>(),
+        KeysEntry<kit::ActionFire>(),
+        KeysEntry<kit::ActionPause>(),
     };
     return table;
 }

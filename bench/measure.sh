@@ -194,7 +194,7 @@ hold_fire() {
     for ((quarter = 0; quarter < $1 * 4; quarter++)); do
         fire+=(keydown z sleep 0.2 keyup z sleep 0.05)
     done
-    hold_fire "$PLAY_SECONDS"
+    xdotool "${fire[@]}"
 }
 # The frames presented are counted second by second by perf, where it may
 # trace the game: each frame's sleep on the frame clock is an absolute one

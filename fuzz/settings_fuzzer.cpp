@@ -1,7 +1,8 @@
 // The settings reader on an arbitrary file. Whatever the file holds, every
 // setting read stays within what its line may say (the scale 0, for the
-// desktop's own, or 1 to 16), and the settings written back out read again as
-// the same settings.
+// desktop's own, or 1 to 16), the settings written back out read again as
+// the same settings, and every action bound from the keys read keeps at least
+// one key or button.
 //
 // Input: the bytes of settings.ini.
 #include "fuzz_check.h"
@@ -23,5 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Require(again.display.scale == settings.display.scale &&
                 again.display.fullScreen == settings.display.fullScreen,
             "the settings written read back the same");
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        Require(again.keys.bindings[action] == settings.keys.bindings[action],
+                "the keys written read back the same");
+    }
+
+    ApplySettings(settings);
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        Require(!kit::DescribeBinding(static_cast<kit::Action>(action)).empty(),
+                "every action keeps a key or a button");
+    }
+    kit::ResetBindings();
     return 0;
 }

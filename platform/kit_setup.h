@@ -42,5 +42,24 @@ bool IsMuted();
 // Told of every flip of the mute by the M key, with the mute now set.
 using MuteListener = void (*)(bool muted);
 void SetMuteListener(MuteListener listener);
+// The actions a player binds keys and joypad buttons to.
+enum Action : int32_t { ActionUp, ActionDown, ActionLeft, ActionRight, ActionFire, ActionPause };
+constexpr int32_t ActionCount = 6;
+
+// The action's name as the settings file writes it: "up", ..., "pause".
+const char *ActionName(Action action);
+
+// Binds the action to a comma-separated list of keys, by the name printed on
+// the key ("Z", "Keypad 2", "Left Shift"), and joypad buttons ("button 0",
+// "button start"). Each item that names nothing is skipped with a line on
+// standard error; an action left with nothing keeps its default keys.
+void BindAction(Action action, const char *list);
+// The action's keys and buttons as BindAction reads them, e.g. "Z, button 0".
+std::string DescribeBinding(Action action);
+// Every action back on its default keys.
+void ResetBindings();
+
+// The pause key pauses only while this says yes; unset, it never does.
+void SetPauseAllowed(bool (*allowed)());
 
 } // namespace kit

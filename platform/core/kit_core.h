@@ -40,9 +40,18 @@ bool IsDrawObserved();
 // The cell height set by SetTextSize.
 int32_t CurrentTextSize();
 
+// Draws text like PrintText, in a cell `size` pixels high, onto another
+// 640 x 480 picture than the back buffer; no draw call is recorded.
+void DrawTextOnto(uint32_t *pixels, int32_t x, int32_t y, int32_t size, const char *text,
+                  uint32_t pixel);
+
 // Releases loaded pictures and the font: KitFinish of both backends calls these.
 void ReleaseImages();
 void ReleaseText();
+
+// Writes a 640 x 480 picture laid out like the back buffer to `file` as an
+// 8-bit RGB PNG; false on failure. The file is left open for the caller.
+bool WritePicturePng(std::FILE *file, const uint32_t *pixels);
 
 // Opens a picture file for reading, a relative path in the first of the
 // folders set by SetPictureFolders that holds it; null when none does. Sound

@@ -54,8 +54,8 @@ const kit::Glyph &GlyphFor(kit::SizedGlyphs &sized, kit::SjisChar character) {
                      {advance, firstRun, static_cast<uint32_t>(runs.size()) - firstRun});
 }
 
-void FillRuns(const kit::GlyphRun *runs, uint32_t count, int64_t x, int64_t y, uint32_t pixel) {
-    uint32_t *const buffer = kit::BackBufferPixels();
+void FillRuns(uint32_t *buffer, const kit::GlyphRun *runs, uint32_t count, int64_t x, int64_t y,
+              uint32_t pixel) {
     for (const kit::GlyphRun *run = runs; run != runs + count; ++run) {
         const int64_t row = y + run->row;
         if (row < 0 || row >= ScreenHeight) {
@@ -69,18 +69,19 @@ void FillRuns(const kit::GlyphRun *runs, uint32_t count, int64_t x, int64_t y, u
     }
 }
 
-void DrawText(int64_t x, int64_t y, const char *text, uint32_t pixel) {
-    if (!IsDrawableSize(textSize) || y >= ScreenHeight || y + textSize <= 0 || x >= ScreenWidth ||
+void DrawText(uint32_t *buffer, int32_t size, int64_t x, int64_t y, const char *text,
+              uint32_t pixel) {
+    if (!IsDrawableSize(size) || y >= ScreenHeight || y + size <= 0 || x >= ScreenWidth ||
         !EnsureFont()) {
         return;
     }
-    kit::SizedGlyphs &sized = glyphs.ForSize(textSize);
+    kit::SizedGlyphs &sized = glyphs.ForSize(size);
     // Advances are positive: once the pen is past the right edge, nothing
     // further shows.
     for (kit::SjisChar character = kit::NextSjisChar(text);
          character.length != 0 && x < ScreenWidth; character = kit::NextSjisChar(text)) {
         const kit::Glyph &glyph = GlyphFor(sized, character);
-        FillRuns(sized.RunsOf(glyph), glyph.runCount, x, y, pixel);
+        FillRuns(buffer, sized.RunsOf(glyph), glyph.runCount, x, y, pixel);
         x += glyph.advance;
         text += character.length;
     }
@@ -90,6 +91,11 @@ void DrawText(int64_t x, int64_t y, const char *text, uint32_t pixel) {
 
 int32_t kit::CurrentTextSize() {
     return textSize;
+}
+
+void kit::DrawTextOnto(uint32_t *pixels, int32_t x, int32_t y, int32_t size, const char *text,
+                       uint32_t pixel) {
+    DrawText(pixels, size, x, y, text, pixel);
 }
 
 void kit::ReleaseText() {
@@ -120,7 +126,8 @@ int32_t PrintText(int32_t x, int32_t y, const char *text, int32_t colour, int32_
         kit::NotifyDraw({kit::DrawCall::Text, x, y, 0, 0, 0, colour, 0, textSize, text});
     }
     // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
-    DrawText(x, y, text, static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    DrawText(kit::BackBufferPixels(), textSize, x, y, text,
+             static_cast<uint32_t>(colour) & 0xFFFFFFu);
     return 0;
 }
 

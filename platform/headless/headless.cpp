@@ -140,6 +140,9 @@ int32_t PresentFrame() {
     return 0;
 }
 
+// No keys are pressed here, so nothing ever asks for a pause.
+void kit::SetPauseAllowed(bool (*)()) {}
+
 int32_t WaitMillis(int32_t ms) {
     if (!state.quit && ms > 0) {
         state.waitedMillis += ms;

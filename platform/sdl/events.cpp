@@ -1,8 +1,11 @@
 // The event pump: the end request (close box, the window manager's close,
 // SIGINT and SIGTERM, which SDL turns into SDL_QUIT) and whether the window is
 // active. While it is not, the game waits here, so it pauses in the
-// background and resumes the same frame.
+// background and resumes the same frame. The pause key and F12 are heard here
+// too; both act between frames, so a frame is never cut in two.
+#include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
@@ -17,12 +20,30 @@ bool focusLost = false;
 // Long enough to sleep soundly, short enough to notice a signal promptly
 // should it not wake the wait.
 constexpr int InactiveWaitMillis = 100;
+// Paused, events are polled rather than waited for: SDL wakes a waiting pump
+// through the window, and a wake-up still on its way when Escape closes the
+// window is an X error that ends the program.
+constexpr Uint32 PausedPollMillis = 10;
 
 // A game that pumps messages again before presenting a frame is polling in a
 // loop (the title waits so for every key to be released): each such turn gives
 // the processor away for a millisecond instead of spinning.
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
+
+// Whether the events were pumped since the last frame went out. ProcessMessage
+// and WaitMillis always pump; reading the pad and presenting in the same frame
+// need not ask the window system again, which costs more than all the rest of
+// the frame's input.
+bool pumpedThisFrame = false;
+
+// Presses heard since the last frame.
+bool pauseAsked = false;
+bool screenshotAsked = false;
+bool (*pauseAllowed)() = nullptr;
+// While paused, the window shows the paused picture again when it may have
+// lost it.
+bool repaintNeeded = false;
 
 void HandleEvent(const SDL_Event &event) {
     switch (event.type) {
@@ -40,6 +61,7 @@ void HandleEvent(const SDL_Event &event) {
                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             sdlkit::NoteWindowDamaged();
         }
+        repaintNeeded = true;
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
@@ -47,7 +69,13 @@ void HandleEvent(const SDL_Event &event) {
             if (event.key.keysym.sym == SDLK_m) {
                 sdlkit::ToggleMute();
             }
+            screenshotAsked = screenshotAsked || event.key.keysym.scancode == SDL_SCANCODE_F12;
         }
+        pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+        pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
         break;
     case SDL_JOYDEVICEADDED:
         sdlkit::OnJoystickAdded(event.jdevice.which);
@@ -75,13 +103,22 @@ void sdlkit::ResetEvents() {
     endRequested = false;
     focusLost = false;
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
+    pauseAsked = false;
+    screenshotAsked = false;
+}
+
+void kit::SetPauseAllowed(bool (*allowed)()) {
+    pauseAllowed = allowed;
 }
 
 void sdlkit::NoteFramePresented() {
     framePresentedSincePump = true;
+    pumpedThisFrame = false;
 }
 
 int32_t sdlkit::ServiceWindow() {
+    PumpEvents();
     WaitWhileInactive();
     return endRequested ? -1 : 0;
 }
@@ -94,6 +131,7 @@ void sdlkit::PumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
+    pumpedThisFrame = true;
 }
 
 bool sdlkit::EndRequested() {
@@ -101,7 +139,9 @@ bool sdlkit::EndRequested() {
 }
 
 void sdlkit::WaitWhileInactive() {
-    PumpEvents();
+    if (!pumpedThisFrame) {
+        PumpEvents();
+    }
     if (endRequested || IsActive()) {
         return;
     }
@@ -115,6 +155,38 @@ void sdlkit::WaitWhileInactive() {
         PumpEvents();
     }
     ResumeSound();
+}
+
+void sdlkit::TakeAskedScreenshot() {
+    if (screenshotAsked) {
+        screenshotAsked = false;
+        SaveScreenshot(kit::BackBufferPixels());
+    }
+}
+
+// Like the inactive wait: nothing of the game runs until the pause key comes
+// again. Escape still ends the game.
+void sdlkit::PauseIfAsked() {
+    const bool asked = pauseAsked;
+    pauseAsked = false;
+    if (!asked || pauseAllowed == nullptr || !pauseAllowed()) {
+        return;
+    }
+    ShowPaused();
+    repaintNeeded = false;
+    while (!endRequested && !pauseAsked) {
+        SDL_Delay(PausedPollMillis);
+        PumpEvents();
+        if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0) {
+            endRequested = true;
+        }
+        TakeAskedScreenshot();
+        if (repaintNeeded) {
+            repaintNeeded = false;
+            ShowPaused();
+        }
+    }
+    pauseAsked = false;
 }
 
 int32_t ProcessMessage() {

@@ -1,4 +1,7 @@
-// Keyboard and joypad 1, read as levels when the game asks.
+// Keyboard and joypad 1, read as levels when the game asks. Bound keys are
+// found on the keyboard through its layout at every reading, so that Z is the
+// key labelled Z whatever the layout, and stays so if it changes.
+#include "core/key_bindings.h"
 #include "kit.h"
 #include "sdl/sdl_backend.h"
 
@@ -9,15 +12,12 @@ struct KeyBit {
     int32_t bit;
 };
 
-// Scan codes are key positions, as the game's codes are: keypad 2 is the same
-// key whatever the NumLock state.
+// The keys that always read as the same pad bits, by position like the
+// game's codes. Directions and fire come from the bindings.
 constexpr KeyBit PadKeys[] = {
-    {SDL_SCANCODE_DOWN, PadDown}, {SDL_SCANCODE_KP_2, PadDown},     {SDL_SCANCODE_LEFT, PadLeft},
-    {SDL_SCANCODE_KP_4, PadLeft}, {SDL_SCANCODE_RIGHT, PadRight},   {SDL_SCANCODE_KP_6, PadRight},
-    {SDL_SCANCODE_UP, PadUp},     {SDL_SCANCODE_KP_8, PadUp},       {SDL_SCANCODE_Z, PadFire},
-    {SDL_SCANCODE_X, PadX},       {SDL_SCANCODE_C, PadC},           {SDL_SCANCODE_A, PadA},
-    {SDL_SCANCODE_S, PadS},       {SDL_SCANCODE_D, PadD},           {SDL_SCANCODE_Q, PadQ},
-    {SDL_SCANCODE_W, PadW},       {SDL_SCANCODE_ESCAPE, PadEscape}, {SDL_SCANCODE_SPACE, PadSpace},
+    {SDL_SCANCODE_X, PadX}, {SDL_SCANCODE_C, PadC},           {SDL_SCANCODE_A, PadA},
+    {SDL_SCANCODE_S, PadS}, {SDL_SCANCODE_D, PadD},           {SDL_SCANCODE_Q, PadQ},
+    {SDL_SCANCODE_W, PadW}, {SDL_SCANCODE_ESCAPE, PadEscape}, {SDL_SCANCODE_SPACE, PadSpace},
 };
 
 struct ScanCode {
@@ -39,7 +39,8 @@ constexpr ScanCode KeyCodes[] = {
 // An axis counts beyond a quarter of its travel from the centre.
 constexpr int32_t AxisDeadZone = 32768 / 4;
 
-// Button n of the pad sets PadFire << n; higher buttons would not fit.
+// Button n of the pad sets PadFire << n, except that PadFire itself comes from
+// the buttons bound to fire; higher buttons would not fit.
 constexpr int32_t MaxPadButtons = 27;
 
 // Joypad 1, through SDL's game-controller mapping where it has one (then its
@@ -47,9 +48,49 @@ constexpr int32_t MaxPadButtons = 27;
 SDL_GameController *controller = nullptr;
 SDL_Joystick *joystick = nullptr;
 
+bool IsHeld(const Uint8 *keyboard, SDL_Keycode key) {
+    const SDL_Scancode position = SDL_GetScancodeFromKey(key);
+    return position != SDL_SCANCODE_UNKNOWN && keyboard[position] != 0;
+}
+
+// The pad bits of the actions whose keys are held.
+int32_t HeldKeyBits(const Uint8 *keyboard) {
+    int32_t bits = 0;
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const kit::Binding &binding = kit::BindingOf(static_cast<kit::Action>(action));
+        for (int32_t i = 0; i < binding.keyCount; ++i) {
+            if (IsHeld(keyboard, binding.keys[i])) {
+                bits |= kit::PadBitOf(static_cast<kit::Action>(action));
+            }
+        }
+    }
+    return bits;
+}
+
+bool IsBoundKey(kit::Action action, SDL_Scancode position) {
+    const kit::Binding &binding = kit::BindingOf(action);
+    for (int32_t i = 0; i < binding.keyCount; ++i) {
+        if (position != SDL_SCANCODE_UNKNOWN &&
+            SDL_GetScancodeFromKey(binding.keys[i]) == position) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsBoundButton(kit::Action action, int32_t button) {
+    const kit::Binding &binding = kit::BindingOf(action);
+    for (int32_t i = 0; i < binding.buttonCount; ++i) {
+        if (binding.buttons[i] == button) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t KeyboardBits() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
-    int32_t bits = 0;
+    int32_t bits = HeldKeyBits(keys);
     for (const KeyBit &entry : PadKeys) {
         if (keys[entry.key] != 0) {
             bits |= entry.bit;
@@ -119,14 +160,43 @@ int32_t JoystickBits() {
     return bits;
 }
 
-int32_t PadBits() {
+bool ButtonHeld(int32_t button) {
     if (controller != nullptr) {
-        return ControllerBits();
+        return button < SDL_CONTROLLER_BUTTON_MAX &&
+               SDL_GameControllerGetButton(controller,
+                                           static_cast<SDL_GameControllerButton>(button)) != 0;
     }
-    if (joystick != nullptr) {
-        return JoystickBits();
+    return SDL_JoystickGetButton(joystick, button) != 0;
+}
+
+int32_t PadBits() {
+    if (joystick == nullptr) {
+        return 0;
     }
-    return 0;
+    int32_t bits = (controller != nullptr ? ControllerBits() : JoystickBits()) & ~PadFire;
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const kit::Binding &binding = kit::BindingOf(static_cast<kit::Action>(action));
+        for (int32_t i = 0; i < binding.buttonCount; ++i) {
+            if (ButtonHeld(binding.buttons[i])) {
+                bits |= kit::PadBitOf(static_cast<kit::Action>(action));
+            }
+        }
+    }
+    return bits;
+}
+
+// A button's number as the bindings count: the controller's for a mapped
+// pad, else the joystick's.
+int32_t PressedButton(const SDL_Event &event) {
+    if (controller != nullptr && event.type == SDL_CONTROLLERBUTTONDOWN &&
+        event.cbutton.which == SDL_JoystickInstanceID(joystick)) {
+        return event.cbutton.button;
+    }
+    if (controller == nullptr && joystick != nullptr && event.type == SDL_JOYBUTTONDOWN &&
+        event.jbutton.which == SDL_JoystickInstanceID(joystick)) {
+        return event.jbutton.button;
+    }
+    return -1;
 }
 
 } // namespace
@@ -162,6 +232,14 @@ void sdlkit::ClosePad() {
     }
     controller = nullptr;
     joystick = nullptr;
+}
+
+bool sdlkit::IsPressOf(kit::Action action, const SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN) {
+        return event.key.repeat == 0 && IsBoundKey(action, event.key.keysym.scancode);
+    }
+    const int32_t button = PressedButton(event);
+    return button >= 0 && IsBoundButton(action, button);
 }
 
 int32_t IsKeyDown(int32_t code) {

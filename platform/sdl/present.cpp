@@ -36,11 +36,11 @@ void SleepUntil(int64_t due) {
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
-void Draw() {
+void Draw(const uint32_t *pixels = kit::BackBufferPixels()) {
     if (throughCard) {
-        sdlkit::DrawWithCard();
+        sdlkit::DrawWithCard(pixels);
     } else {
-        sdlkit::DrawOnSurface();
+        sdlkit::DrawOnSurface(pixels);
     }
 }
 
@@ -51,6 +51,13 @@ void HandOver() {
         sdlkit::HandOverSurface();
     }
 }
+
+// The paused picture: the frame, dimmed so that the word stands out on any
+// scene, with "PAUSE" in the middle of the field.
+uint32_t pausedPicture[ScreenWidth * ScreenHeight];
+constexpr int32_t PauseTextSize = 60;
+constexpr int32_t PauseTextX = 245;
+constexpr int32_t PauseTextY = 200;
 
 void ChoosePacing(sdlkit::Pacing judged) {
     pacing = judged;
@@ -124,12 +131,23 @@ void sdlkit::NoteWindowDamaged() {
     RedrawWholeSurface();
 }
 
+void sdlkit::ShowPaused() {
+    const uint32_t *frame = kit::BackBufferPixels();
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
+    }
+    kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
+    Draw(pausedPicture);
+    HandOver();
+}
+
 int32_t PresentFrame() {
     if (!opened) {
         return -1;
     }
     sdlkit::WaitWhileInactive();
     Draw();
+    sdlkit::TakeAskedScreenshot();
     if (pacing != sdlkit::Pacing::Vsync) {
         SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
     }
@@ -139,16 +157,19 @@ int32_t PresentFrame() {
     if (pacing == sdlkit::Pacing::Vsync) {
         WatchVsync();
     }
+    sdlkit::PauseIfAsked();
     return 0;
 }
 
-// Each turn services the window, so closing it ends the wait at once.
+// Each turn services the window, so closing it ends the wait at once. The
+// game waits with its last frame on screen: F12 saves that.
 int32_t WaitMillis(int32_t ms) {
     const Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < static_cast<Uint64>(std::max(ms, 0))) {
         if (sdlkit::ServiceWindow() != 0) {
             return -1;
         }
+        sdlkit::TakeAskedScreenshot();
         SDL_Delay(1);
     }
     return 0;

@@ -108,9 +108,8 @@ void sdlkit::CloseCardRenderer() {
     }
 }
 
-void sdlkit::DrawWithCard() {
-    SDL_UpdateTexture(texture, nullptr, kit::BackBufferPixels(),
-                      ScreenWidth * static_cast<int>(sizeof(uint32_t)));
+void sdlkit::DrawWithCard(const uint32_t *pixels) {
+    SDL_UpdateTexture(texture, nullptr, pixels, ScreenWidth * static_cast<int>(sizeof(uint32_t)));
     // The borders round the picture in full screen; a card clears for nothing.
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);

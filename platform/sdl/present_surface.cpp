@@ -12,9 +12,9 @@
 namespace {
 
 SDL_Window *window = nullptr;
-// The back buffer as an SDL surface, for a window surface of another pixel
+// The picture drawn as an SDL surface, for a window surface of another pixel
 // format, which SDL converts while it scales.
-SDL_Surface *backBuffer = nullptr;
+SDL_Surface *source = nullptr;
 
 // The surface drawn last, and whether all of it is to be handed over.
 SDL_Surface *drawn = nullptr;
@@ -27,10 +27,10 @@ SDL_Rect picture{};
 
 bool sdlkit::OpenSurface(SDL_Window *target) {
     window = target;
-    backBuffer = SDL_CreateRGBSurfaceWithFormatFrom(
+    source = SDL_CreateRGBSurfaceWithFormatFrom(
         kit::BackBufferPixels(), ScreenWidth, ScreenHeight, 32,
         ScreenWidth * static_cast<int>(sizeof(uint32_t)), SDL_PIXELFORMAT_RGB888);
-    if (backBuffer == nullptr || SDL_GetWindowSurface(window) == nullptr) {
+    if (source == nullptr || SDL_GetWindowSurface(window) == nullptr) {
         CloseSurface();
         return false;
     }
@@ -39,9 +39,9 @@ bool sdlkit::OpenSurface(SDL_Window *target) {
 }
 
 void sdlkit::CloseSurface() {
-    if (backBuffer != nullptr) {
-        SDL_FreeSurface(backBuffer);
-        backBuffer = nullptr;
+    if (source != nullptr) {
+        SDL_FreeSurface(source);
+        source = nullptr;
     }
     window = nullptr;
     drawn = nullptr;
@@ -51,7 +51,7 @@ void sdlkit::RedrawWholeSurface() {
     wholeSurface = true;
 }
 
-void sdlkit::DrawOnSurface() {
+void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
         return;
@@ -68,12 +68,14 @@ void sdlkit::DrawOnSurface() {
     const Placement place = PlacePicture(surface->w, surface->h);
     picture = {place.x, place.y, ScreenWidth * place.scale, ScreenHeight * place.scale};
     if (surface->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(surface) == 0) {
-        CopyScaled(kit::BackBufferPixels(), static_cast<uint32_t *>(surface->pixels),
-                   surface->pitch, surface->w, surface->h, place);
+        CopyScaled(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, surface->w,
+                   surface->h, place);
         SDL_UnlockSurface(surface);
     } else {
         SDL_Rect target = picture;
-        SDL_BlitScaled(backBuffer, nullptr, surface, &target);
+        // Only read: the surface's pixels are the caller's.
+        source->pixels = const_cast<uint32_t *>(pixels);
+        SDL_BlitScaled(source, nullptr, surface, &target);
     }
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_IntersectRect(&picture, &whole, &picture);

@@ -1,9 +1,12 @@
 // The two ways a frame reaches the window. Present.cpp picks one when the
-// window opens and paces the frames; each way puts the back buffer into the
-// window scaled by a whole factor, then hands it over.
+// window opens and paces the frames; each way puts a picture (the back
+// buffer, or the paused picture) into the window scaled by a whole factor, then
+// hands it over.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
 
 namespace sdlkit {
 
@@ -12,7 +15,7 @@ namespace sdlkit {
 // window system that can show the window's own surface instead.
 bool OpenCardRenderer(SDL_Window *window);
 void CloseCardRenderer();
-void DrawWithCard();
+void DrawWithCard(const uint32_t *pixels);
 void HandOverWithCard();
 // Whether the card's hand-over waits for the display's retrace.
 bool CardOffersVsync();
@@ -21,7 +24,7 @@ void SetCardVsync(bool on);
 // The window's own surface, drawn by the processor.
 bool OpenSurface(SDL_Window *window);
 void CloseSurface();
-void DrawOnSurface();
+void DrawOnSurface(const uint32_t *pixels);
 void HandOverSurface();
 void RedrawWholeSurface();
 

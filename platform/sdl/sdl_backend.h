@@ -1,7 +1,9 @@
 // What the parts of the SDL window backend tell each other: the window, the
-// event pump with its end request and activity, the joypad, the presentation
-// and the single-instance lock.
+// event pump with its end request, activity and pause, the keyboard and
+// joypad, the presentation, screenshots and the single-instance lock.
 #pragma once
+
+#include "kit_setup.h"
 
 #include <SDL.h>
 
@@ -28,20 +30,30 @@ void ResetEvents();
 void PumpEvents();
 // True from the moment the window is closed or SIGINT/SIGTERM arrives.
 bool EndRequested();
-// Returns at once while the window is active; otherwise keeps servicing events
-// until it is active again or its end is requested.
+// Returns at once while the window is active (pumping the events first unless
+// that was done since the last frame went out); otherwise keeps servicing
+// events until it is active again or its end is requested.
 void WaitWhileInactive();
-// ProcessMessage without its pause for polling loops: WaitWhileInactive, then
-// -1 once the end is requested, else 0.
+// ProcessMessage without its pause for polling loops: pumps the events and
+// WaitWhileInactive, then -1 once the end is requested, else 0.
 int32_t ServiceWindow();
 // PresentFrame tells the pump that a frame went out.
 void NoteFramePresented();
+// Between frames: saves the back buffer if F12 was pressed since the last
+// call.
+void TakeAskedScreenshot();
+// Between frames: if the pause key was pressed since the last call and pausing
+// is allowed, shows the frame paused until the key is pressed again or the end
+// is requested.
+void PauseIfAsked();
 
 // input.cpp: joypad 1 is the first joystick plugged in; another takes its
 // place when it is pulled out.
 void OnJoystickAdded(int32_t deviceIndex);
 void OnJoystickRemoved(SDL_JoystickID instance);
 void ClosePad();
+// A press of a key or of joypad 1's button bound to the action.
+bool IsPressOf(kit::Action action, const SDL_Event &event);
 
 // present.cpp: the frame pacing and the way frames reach the window.
 // OpenPresentation shows the window black.
@@ -50,6 +62,15 @@ void ClosePresentation();
 // The window's content was lost or its size changed: the next frame redraws
 // all of it.
 void NoteWindowDamaged();
+// Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
+// as the game drew it.
+void ShowPaused();
+
+// screenshot.cpp: F12 copies the back buffer, a writer thread saves it as
+// screenshots/zeku-<date>-<time>.png in the working directory.
+void SaveScreenshot(const uint32_t *pixels);
+// Waits until every screenshot asked for is written.
+void FinishScreenshots();
 
 // sound.cpp: opened by KitStart after the window; without an audio device the
 // game plays silently (OpenSound reports why and returns false). The sound

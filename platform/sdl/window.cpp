@@ -135,6 +135,7 @@ int32_t KitStart() {
 
 int32_t KitFinish() {
     sdlkit::CloseSound();
+    sdlkit::FinishScreenshots();
     sdlkit::ClosePad();
     sdlkit::ClosePresentation();
     if (window != nullptr) {

@@ -2,10 +2,10 @@
 # The program around the game, without a display: its command line, and the
 # data folder it chooses, creates and enters before the game starts.
 #   check_app.sh CASE ZEKU VERSION [arguments...]
-# Each case runs in a scratch folder with its own HOME, XDG_DATA_HOME and
-# XDG_RUNTIME_DIR, so that it never touches the developer's own. With no
-# display the game goes as far as opening its window, which fails (exit code
-# 255): whatever the program did before is done by then.
+# Each case runs in a scratch folder with its own HOME, XDG_DATA_HOME,
+# XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so that it never touches the
+# developer's own. With no display the game goes as far as opening its window,
+# which fails (exit code 255): whatever the program did before is done by then.
 set -uo pipefail
 
 case_name=$1
@@ -16,7 +16,8 @@ shift 3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -m 700 "$scratch/runtime" "$scratch/cwd" "$scratch/home"
-export HOME=$scratch/home XDG_DATA_HOME=$scratch/xdg XDG_RUNTIME_DIR=$scratch/runtime
+export HOME=$scratch/home XDG_DATA_HOME=$scratch/xdg XDG_CONFIG_HOME=$scratch/config \
+    XDG_RUNTIME_DIR=$scratch/runtime
 unset DISPLAY WAYLAND_DISPLAY
 
 fail() {

@@ -120,8 +120,14 @@ quit_with_escape() {
 # grab NAME: a screenshot of the window's client area as $WORK/NAME.png;
 # GRAB_TIME is when it was taken, in nanoseconds.
 grab() {
+    try_grab "$1" || fail "screenshot $1 of the game's window"
+}
+
+# try_grab NAME: grab, false while the window cannot be read (a window just
+# restored is shown a moment after the window manager says so).
+try_grab() {
     GRAB_TIME=$(date +%s%N)
-    "$E2E_GRAB" "$WIN" "$WORK/$1.png" || fail "screenshot $1 of the game's window"
+    "$E2E_GRAB" "$WIN" "$WORK/$1.png"
 }
 
 shot() {
@@ -176,6 +182,15 @@ title_at_rest() {
 play_scene_shown() {
     grab play
     fills "$(shot play)" 0,0,1,480 0,255,0 99,0,100,480 0,255,0 2>/dev/null
+}
+
+# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
+# screen (no panels).
+game_over_shown() {
+    grab game_over
+    local red
+    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
+    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
 }
 
 # From the title: Z starts a game.

@@ -229,4 +229,29 @@ TEST(SettingsTest, AppliedSettingsReachTheKit) {
     kit::SetSoundVolumes(100, 100);
 }
 
+TEST(SettingsTest, KeysAreKeptAsWrittenAndBoundWhenApplied) {
+    const Parsed parsed = Parse("[keys]\nfire = X, button 3\nup = W, Nokey\npause =\n");
+    EXPECT_EQ(parsed.notes, "");
+    EXPECT_EQ(parsed.settings.keys.bindings[kit::ActionFire], "X, button 3");
+    EXPECT_EQ(parsed.settings.keys.bindings[kit::ActionUp], "W, Nokey");
+    EXPECT_EQ(parsed.settings.keys.bindings[kit::ActionPause], "");
+
+    // Written back as the player wrote them, the unknown key too: the next
+    // start reads the same file.
+    const std::string written = FormatSettings(parsed.settings);
+    EXPECT_NE(written.find("\n[keys]\nup = W, Nokey\nfire = X, button 3\n"), std::string::npos)
+        << written;
+    EXPECT_EQ(Parse(written).settings.keys.bindings[kit::ActionUp], "W, Nokey");
+    EXPECT_EQ(FormatSettings(Settings{}).find("[keys]"), std::string::npos);
+
+    testing::internal::CaptureStderr();
+    ApplySettings(parsed.settings);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zeku: no key named \"Nokey\" for up: skipped\n");
+    EXPECT_EQ(kit::DescribeBinding(kit::ActionFire), "X, button 3");
+    EXPECT_EQ(kit::DescribeBinding(kit::ActionUp), "W");
+    EXPECT_EQ(kit::DescribeBinding(kit::ActionPause), "P, button 6");
+    kit::ResetBindings();
+}
+
 } // namespace

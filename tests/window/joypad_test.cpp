@@ -1,18 +1,28 @@
 // Joypad 1 through SDL's virtual joysticks: the game-controller mapping, the
 // raw joystick, the dead zone, and pads plugged in and pulled out while the
-// game runs. The keyboard is tested in a real window by window_cases.sh.
+// game runs, buttons bound to fire and to pause. The keyboard is tested in a
+// real window by window_cases.sh.
 #include "kit.h"
+#include "kit_setup.h"
 #include "runtime_dir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace {
 
 constexpr int32_t Directions = PadDown | PadLeft | PadRight | PadUp;
+
+// The pad as a frame of the game reads it: the events, pads plugged in or
+// pulled out among them, are pumped by ProcessMessage at the frame's start.
+int32_t PadThisFrame() {
+    ProcessMessage();
+    return ReadPad(PadOneAndKeyboard);
+}
 
 class JoypadTest : public testing::Test {
   protected:
@@ -22,6 +32,8 @@ class JoypadTest : public testing::Test {
             SDL_JoystickClose(pad);
         }
         KitFinish();
+        kit::ResetBindings();
+        kit::SetPauseAllowed(nullptr);
     }
 
     // Plugs in a virtual pad; the kit sees it at its next event pump.
@@ -59,7 +71,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     // Buttons in SDL's controller order: A B X Y back guide start, the stick
     // buttons, the shoulders, then the d-pad up, down, left, right.
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     ASSERT_TRUE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -79,9 +91,9 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << c.what;
+        EXPECT_EQ(PadThisFrame(), c.expected) << c.what;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0) << c.what;
+        EXPECT_EQ(PadThisFrame(), 0) << c.what;
     }
 
     const struct {
@@ -94,7 +106,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : sticks) {
         SDL_JoystickSetVirtualAxis(pad, c.axis, c.value);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard) & Directions, c.expected)
+        EXPECT_EQ(PadThisFrame() & Directions, c.expected)
             << "axis " << c.axis << " at " << c.value;
         SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
     }
@@ -102,7 +114,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
 
 TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 30, 1);
-    ReadPad(PadOneAndKeyboard);
+    PadThisFrame();
     ASSERT_FALSE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -111,19 +123,19 @@ TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     } buttons[] = {{0, PadFire}, {1, PadX}, {9, PadSpace}, {26, PadFire << 26}, {27, 0}, {29, 0}};
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << "button " << c.button;
+        EXPECT_EQ(PadThisFrame(), c.expected) << "button " << c.button;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
     }
 
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFTUP);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadLeft | PadUp);
+    EXPECT_EQ(PadThisFrame(), PadLeft | PadUp);
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
     SDL_JoystickSetVirtualAxis(pad, 0, 30000);
     SDL_JoystickSetVirtualAxis(pad, 1, 30000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadRight | PadDown);
+    EXPECT_EQ(PadThisFrame(), PadRight | PadDown);
     SDL_JoystickSetVirtualAxis(pad, 0, -8000);
     SDL_JoystickSetVirtualAxis(pad, 1, 8000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(PadThisFrame(), 0);
 }
 
 TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
@@ -131,22 +143,91 @@ TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
     SDL_Joystick *second = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(first, 0, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(second, 1, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "the first pad is joypad 1";
+    EXPECT_EQ(PadThisFrame(), PadFire) << "the first pad is joypad 1";
 
     PullOut(first);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadX) << "the second pad takes its place";
+    EXPECT_EQ(PadThisFrame(), PadX) << "the second pad takes its place";
     PullOut(second);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(PadThisFrame(), 0);
 
     SDL_Joystick *third = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
     SDL_JoystickSetVirtualButton(third, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "a pad plugged in later is picked up";
+    EXPECT_EQ(PadThisFrame(), PadFire) << "a pad plugged in later is picked up";
 }
 
 TEST_F(JoypadTest, OtherSelectorsReadNothing) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire);
+    EXPECT_EQ(PadThisFrame(), PadFire);
     EXPECT_EQ(ReadPad(1), 0);
     EXPECT_EQ(ReadPad(0x1000), 0);
+}
+
+TEST_F(JoypadTest, AButtonBoundToFireFiresAndButtonZeroNoLonger) {
+    kit::BindAction(kit::ActionFire, "button 2, button 12");
+    for (SDL_JoystickType type : {SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_JOYSTICK_TYPE_UNKNOWN}) {
+        SDL_Joystick *pad = PlugIn(type, 6, 15, 0);
+        const struct {
+            int button;
+            int32_t expected;
+        } buttons[] = {{0, 0}, {1, PadX}, {2, PadFire | PadC}, {12, PadFire}};
+        for (const auto &c : buttons) {
+            SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
+            const int32_t bits = PadThisFrame();
+            // A mapped controller's button 12 is the d-pad's down.
+            const int32_t dpad = type == SDL_JOYSTICK_TYPE_GAMECONTROLLER && c.button == 12
+                                     ? PadDown
+                                 : c.button == 12 ? PadFire << 12
+                                                  : 0;
+            EXPECT_EQ(bits, c.expected | dpad) << "button " << c.button << " of pad type " << type;
+            SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
+        }
+        PullOut(pad);
+    }
+}
+
+namespace {
+
+// The pad's Start button pressed again from SDL's timer thread: a release,
+// then a press, each seen by a later event pump.
+std::atomic<int> startPresses{0};
+
+Uint32 PressStartAgain(Uint32, void *pad) {
+    const int step = startPresses.fetch_add(1);
+    SDL_JoystickSetVirtualButton(static_cast<SDL_Joystick *>(pad), SDL_CONTROLLER_BUTTON_START,
+                                 step == 0 ? SDL_RELEASED : SDL_PRESSED);
+    return step == 0 ? 200 : 0;
+}
+
+bool always() {
+    return true;
+}
+
+bool never() {
+    return false;
+}
+
+} // namespace
+
+TEST_F(JoypadTest, StartPausesWhereAllowedUntilPressedAgain) {
+    SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    PadThisFrame();
+
+    kit::SetPauseAllowed(never);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    PadThisFrame();
+    const Uint64 unpausedStart = SDL_GetTicks64();
+    PresentFrame();
+    EXPECT_LT(SDL_GetTicks64() - unpausedStart, 1000u) << "not allowed, Start does not pause";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+    PadThisFrame();
+
+    kit::SetPauseAllowed(always);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+    PadThisFrame();
+    startPresses = 0;
+    const SDL_TimerID timer = SDL_AddTimer(300, PressStartAgain, pad);
+    PresentFrame();
+    EXPECT_EQ(startPresses, 2) << "the frame is held until Start is pressed again";
+    SDL_RemoveTimer(timer);
 }

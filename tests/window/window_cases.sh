@@ -131,7 +131,7 @@ hold_until_exit() {
 }
 
 last_frame() {
-    tail -1 "$work/probe.out" | sed -n 's/^frame //p'
+    tail -1 "$work/probe.out" | sed -n 's/^frame \([0-9]*\).*/\1/p'
 }
 
 frame_beyond() {
@@ -176,16 +176,45 @@ pixel() {
     convert "$work/shot.png" -depth 8 -format "%[hex:p{$1,$2}]" info:
 }
 
-# shows_pixels "x y RRGGBB"...: a screenshot of the window has each pixel;
-# otherwise says which it has not.
-shows_pixels() {
-    import -window "$window" "$work/shot.png" || return 1
+# has_pixels "x y RRGGBB"...: $work/shot.png has each pixel; otherwise says
+# which it has not.
+has_pixels() {
     local spec px py colour seen
     for spec in "$@"; do
         read -r px py colour <<<"$spec"
         seen=$(pixel "$px" "$py")
         [ "$seen" = "$colour" ] || { echo "pixel $px,$py is $seen, not $colour"; return 1; }
     done
+}
+
+# shows_pixels "x y RRGGBB"...: a screenshot of the window has each pixel.
+shows_pixels() {
+    import -window "$window" "$work/shot.png" || return 1
+    has_pixels "$@"
+}
+
+# Keyboard cases: the probe prints the pad reading whenever it changes.
+last_line_is() {
+    [ "$(tail -1 "$work/probe.out")" = "$1" ]
+}
+
+# press KEYS READING: while KEYS are down the probe reads READING, and 0 once
+# they are let go.
+press() {
+    local keys=$1 expected=$2
+    xdotool keydown "$keys"
+    wait_for "$keys to read $expected" last_line_is "$expected"
+    xdotool keyup "$keys"
+    wait_for "$keys to be let go" last_line_is "pad 0x0 escape 0"
+}
+
+# The pattern dimmed to half, "PAUSE" in white in the middle of it.
+paused_picture_shown() {
+    shows_pixels "0 0 7F0000" "639 0 007F00" "0 479 00007F" "639 479 7F7F7F" || return 1
+    local white
+    white=$(convert "$work/shot.png" -crop 200x80+220+190 +repage -fill black +opaque white \
+        -format '%[fx:round(mean*w*h)]' info:)
+    ((white > 200))
 }
 
 case "$case_name" in
@@ -243,8 +272,9 @@ full_screen)
     start_probe probe --pattern --full-screen
     wait_for_window
     wait_for "full screen" sh -c "xwininfo -id $window | grep -q 'Width: 1024'"
-    wait_for "the pattern centred, black round it" shows_pixels "0 0 000000" "191 143 000000" \
-        "192 144 FF0000" "511 383 FF0000" "512 384 FFFFFF" "831 623 FFFFFF" "832 624 000000" "1023 767 000000"
+    wait_for "the pattern at scale 1, centred on black" shows_pixels "0 0 000000" "191 143 000000" \
+        "192 144 FF0000" "511 383 FF0000" "512 384 FFFFFF" "831 623 FFFFFF" "832 624 000000" \
+        "1023 767 000000"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
     ;;
 escape)
@@ -336,16 +366,6 @@ keyboard)
     start_window_manager
     start_probe probe --pad
     wait_for_window
-    last_line_is() {
-        [ "$(tail -1 "$work/probe.out")" = "$1" ]
-    }
-    press() {
-        local keys=$1 expected=$2
-        xdotool keydown "$keys"
-        wait_for "$keys to read $expected" last_line_is "$expected"
-        xdotool keyup "$keys"
-        wait_for "$keys to be let go" last_line_is "pad 0x0 escape 0"
-    }
     wait_for "the first pad read" last_line_is "pad 0x0 escape 0"
     while read -r keys expected; do
         press "$keys" "$expected"
@@ -375,6 +395,90 @@ EOF
     xdotool key Num_Lock
     press KP_2 "pad 0x1 escape 0"
     press KP_8 "pad 0x8 escape 0"
+    ;;
+bound_keys)
+    # Keys of the player's own: fire on X and up on W; Z and the up arrow no
+    # longer do either. Pressed together with C (0x40), whose bit stays, a key
+    # that still fired or steered would show in the reading.
+    start_display
+    start_window_manager
+    start_probe probe --pad --bind fire=x --bind "up=w, Keypad 9"
+    wait_for_window
+    wait_for "the first pad read" last_line_is "pad 0x0 escape 0"
+    while read -r keys expected; do
+        press "$keys" "$expected"
+    done <<'EOF'
+x pad 0x30 escape 0
+w pad 0x808 escape 0
+KP_9 pad 0x8 escape 0
+z+c pad 0x40 escape 0
+Up+c pad 0x40 escape 0
+KP_8+c pad 0x40 escape 0
+Down pad 0x1 escape 0
+EOF
+    ;;
+pause_key)
+    # P holds the frame and shows it dimmed under "PAUSE"; P again goes on
+    # from the next frame with the next random draw, as if never paused.
+    start_display
+    start_window_manager
+    start_probe probe --pausable --pattern --trace --seed 7
+    wait_for_window
+    wait_for "frames" frame_beyond 30
+    xdotool keydown p
+    wait_for "the paused picture" paused_picture_shown
+    xdotool keyup p
+    expect_paused "P pressed"
+    paused_at=$(last_frame)
+    xdotool keydown p
+    wait_for "frames after $paused_at (P pressed again)" frame_beyond "$paused_at"
+    xdotool keyup p
+    xdotool keydown p
+    wait_for "the paused picture again" paused_picture_shown
+    xdotool keyup p
+    # Escape still ends the game while paused.
+    hold_until_exit Escape "$probe_pid" 0
+    frames=$(grep -c '^frame ' "$work/probe.out")
+    awk '/^frame / && $2 != NR { exit 1 }' "$work/probe.out" || fail "a frame was skipped"
+    start_probe reference --pattern --trace --seed 7 --frames "$frames"
+    expect_exit "$probe_pid" 0
+    diff <(grep '^frame ' "$work/probe.out") <(grep '^frame ' "$work/reference.out") >&2 ||
+        fail "the random draws went otherwise than without the pauses"
+    ;;
+screenshot_key)
+    # F12 twice: two PNG files of the back buffer in screenshots/ of the
+    # working directory, written out before the game ends. Where they cannot
+    # be saved, one line says so and the game goes on.
+    start_display
+    start_window_manager
+    mkdir "$work/data" "$work/blocked"
+    cd "$work/data"
+    start_probe probe --pattern
+    wait_for_window
+    for count in 1 2; do
+        xdotool key F12
+        wait_for "screenshot $count" sh -c "[ \$(ls screenshots | wc -l) -eq $count ]"
+    done
+    hold_until_exit Escape "$probe_pid" 0
+    for shot in screenshots/*; do
+        [[ $shot =~ ^screenshots/zeku-[0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6}(-2)?\.png$ ]] ||
+            fail "named by date and time: $shot"
+        cp "$shot" "$work/shot.png"
+        [ "$(convert "$work/shot.png" -format '%wx%h %k' info:)" = "640x480 4" ] ||
+            fail "$shot is not the four-colour 640 x 480 back buffer"
+        has_pixels "0 0 FF0000" "319 239 FF0000" "320 0 00FF00" "639 239 00FF00" \
+            "0 240 0000FF" "319 479 0000FF" "320 240 FFFFFF" "639 479 FFFFFF" >&2 ||
+            fail "$shot is not the pattern drawn"
+    done
+    cd "$work/blocked"
+    touch screenshots
+    start_probe probe --trace
+    wait_for_window
+    xdotool key F12
+    wait_for "a note on the screenshot" grep -q "^zeku: cannot save a screenshot" "$work/probe.err"
+    expect_running "after the failed screenshot"
+    hold_until_exit Escape "$probe_pid" 0
+    expect_one_line_reason "$work/probe.err" "screenshots/"
     ;;
 pacing)
     start_display

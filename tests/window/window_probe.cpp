@@ -9,8 +9,13 @@
 //   --full-screen start full screen (ChangeWindowMode(0))
 //   --pad         print "pad 0x.. escape N" whenever ReadPad or IsKeyDown(1)
 //                 changes; Escape does not end the loop
+//   --bind ACTION=KEYS  bind an action as the settings file would
+//   --pausable    the pause key may pause at any frame
+//   --seed N      seed the generator with N and draw a number every frame,
+//                 printed with --trace as "frame N draw R"
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +31,28 @@ struct Options {
     bool trace = false;
     bool pad = false;
     bool fullScreen = false;
+    bool pausable = false;
+    bool seeded = false;
+    uint32_t seed = 0;
 };
+
+void Bind(const char *binding) {
+    const char *equals = strchr(binding, '=');
+    for (int32_t action = 0; equals != nullptr && action < kit::ActionCount; ++action) {
+        const char *name = kit::ActionName(static_cast<kit::Action>(action));
+        if (strncmp(binding, name, static_cast<size_t>(equals - binding)) == 0 &&
+            name[equals - binding] == '\0') {
+            kit::BindAction(static_cast<kit::Action>(action), equals + 1);
+            return;
+        }
+    }
+    fprintf(stderr, "window_probe: no action in %s\n", binding);
+    exit(2);
+}
+
+bool Always() {
+    return true;
+}
 
 Options ParseOptions(int argc, char **argv) {
     Options options;
@@ -44,6 +70,13 @@ Options ParseOptions(int argc, char **argv) {
             options.pad = true;
         } else if (strcmp(argv[i], "--full-screen") == 0) {
             options.fullScreen = true;
+        } else if (strcmp(argv[i], "--bind") == 0 && hasValue) {
+            Bind(argv[++i]);
+        } else if (strcmp(argv[i], "--pausable") == 0) {
+            options.pausable = true;
+        } else if (strcmp(argv[i], "--seed") == 0 && hasValue) {
+            options.seeded = true;
+            options.seed = static_cast<uint32_t>(strtoul(argv[++i], nullptr, 10));
         } else {
             fprintf(stderr, "window_probe: unknown option %s\n", argv[i]);
             exit(2);
@@ -82,6 +115,12 @@ int main(int argc, char **argv) {
         return -1;
     }
     SelectDrawTarget(BackBufferTarget);
+    if (options.pausable) {
+        kit::SetPauseAllowed(Always);
+    }
+    if (options.seeded) {
+        kit::SeedRandom(options.seed);
+    }
     WaitMillis(options.blackMillis);
 
     long frames = 0;
@@ -103,13 +142,16 @@ int main(int argc, char **argv) {
         if (options.pattern) {
             DrawPattern();
         }
+        const int32_t draw = options.seeded ? RandomUpTo(1000) : 0;
         PresentFrame();
         ++frames;
         if (frames == 1) {
             firstPresent = Seconds(CLOCK_MONOTONIC);
             firstCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
         }
-        if (options.trace) {
+        if (options.trace && options.seeded) {
+            printf("frame %ld draw %d\n", frames, draw);
+        } else if (options.trace) {
             printf("frame %ld\n", frames);
         }
         if (frames == options.frames) {

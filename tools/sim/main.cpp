@@ -6,7 +6,6 @@
 #include "kit_setup.h"
 #include "media.h"
 #include "picture_folders.h"
-#include "png_writer.h"
 #include "scenes.h"
 #include "sim_options.h"
 #include "trace.h"
@@ -84,7 +83,7 @@ int main(int argc, char **argv) {
     RunFrames(options);
     int status = 0;
     if (png != nullptr) {
-        const bool written = WriteBackBufferPng(png);
+        const bool written = kit::WritePicturePng(png, kit::BackBufferPixels());
         if (std::fclose(png) != 0 || !written) {
             std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.pngPath.c_str());
             status = ExitFailure;

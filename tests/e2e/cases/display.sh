@@ -31,10 +31,19 @@ doubled_title_at() {
 }
 
 # The key goes to the game's window, whichever window the change left focused.
+# The screen keys act on the press itself.
 press_in_game() {
     timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null ||
         fail "the game's window takes the focus"
-    press "$1"
+    xdotool key "$1"
+}
+
+# Escape is read as held once a frame: held until the game has ended.
+escape_in_game() {
+    timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null ||
+        fail "the game's window takes the focus"
+    hold_until Escape "$1" game_ended
+    wait_for_exit 1
 }
 
 setting_is() {
@@ -70,8 +79,7 @@ run_case() {
     press_in_game alt+Return
     check "Alt+Enter covers the screen (is $(client_size))" poll 10 size_is 1920x1080
     check "... and it is saved" poll 10 setting_is "fullscreen = true"
-    press_in_game Escape
-    wait_for_exit 10 || fail "Escape ends the game in full screen"
+    escape_in_game "Escape ends the game in full screen"
     check "the game ends with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
 
     local saved
@@ -85,8 +93,7 @@ run_case() {
     press_in_game F11
     check "... and leaves it for its 1280 x 960 window (is $(client_size))" \
         poll 10 size_is 1280x960
-    press_in_game Escape
-    wait_for_exit 10 || fail "Escape ends the game"
+    escape_in_game "Escape ends the game"
 
     printf '[display]\nscale = lots\n' >"$SETTINGS"
     start_game "$(new_game_dir)"

@@ -7,15 +7,6 @@
 
 BEST_SCORE_TEXT=505,0,640,20
 
-# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
-# screen (no panels).
-game_over_shown() {
-    grab game_over
-    local red
-    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
-    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
-}
-
 # A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
 # 1200 ram the craft.
 # PLAY_SEEN_TIME: when the last screenshot before "GAME OVER" was taken.

@@ -28,7 +28,7 @@ stands_still() {
 
 # went_on_from FRAME NAME: the screenshot NAME shows a frame after FRAME.
 went_on_from() {
-    grab "$2"
+    try_grab "$2" || return 1
     local frame
     frame=$(faller_frame "$(shot "$2")") && [ "$frame" -gt "$1" ]
 }

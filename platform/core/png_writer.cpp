@@ -1,5 +1,4 @@
-#include "png_writer.h"
-
+// A 640 x 480 picture of the back buffer's kind written as an 8-bit RGB PNG.
 #include "core/kit_core.h"
 #include "kit.h"
 
@@ -33,11 +32,10 @@ bool WriteRows(std::FILE *file, png_bytep *rows) {
 
 } // namespace
 
-bool WriteBackBufferPng(std::FILE *file) {
+bool kit::WritePicturePng(std::FILE *file, const uint32_t *pixels) {
     constexpr size_t RowBytes = ScreenWidth * 3;
     std::vector<png_byte> rgb(RowBytes * ScreenHeight);
     std::vector<png_bytep> rows(ScreenHeight);
-    const uint32_t *pixels = kit::BackBufferPixels();
     for (int32_t y = 0; y < ScreenHeight; ++y) {
         png_bytep row = rgb.data() + RowBytes * static_cast<size_t>(y);
         rows[static_cast<size_t>(y)] = row;

@@ -1,0 +1,7 @@
+#include "pause_rule.h"
+
+#include "actors.h"
+
+bool InPlay() {
+    return SceneNumber == ScenePlay;
+}
