@@ -45,7 +45,7 @@ TEST_F(LoadImageTest, ContentDecidesTheFormatNotTheName) {
 }
 
 TEST_F(LoadImageTest, BackslashesSeparateDirectories) {
-    const std::string directory = testing::TempDir() + "media";
+    const std::string directory = ScratchFolder() + "media";
     mkdir(directory.c_str(), 0755);
     WriteScratchFile("media/ship.bmp", SmallBmp());
     const std::string path = directory + "\\ship.bmp";
@@ -57,8 +57,8 @@ TEST_F(LoadImageTest, WhatIsNotAPictureFailsWithOneReportLine) {
         const char *name;
         std::string path;
     } cases[] = {
-        {"missing file", testing::TempDir() + "no such picture.bmp"},
-        {"a directory", testing::TempDir()},
+        {"missing file", ScratchFolder() + "no such picture.bmp"},
+        {"a directory", ScratchFolder()},
         {"empty file", WriteScratchFile("empty.bmp", "")},
         {"text", WriteScratchFile("text.jpg", "BLACK\n")},
         {"PNG", WriteScratchFile("png.bmp", "\x89PNG\r\n\x1A\n")},
@@ -77,8 +77,8 @@ TEST_F(LoadImageTest, WhatIsNotAPictureFailsWithOneReportLine) {
 // An installed game finds media/... in the first of its folders that holds
 // the file: the working directory, then the installed data.
 TEST_F(LoadImageTest, RelativePathsAreLookedUpInTheFoldersInOrder) {
-    const std::string first = testing::TempDir() + "first";
-    const std::string second = testing::TempDir() + "second";
+    const std::string first = ScratchFolder() + "first";
+    const std::string second = ScratchFolder() + "second";
     for (const std::string &folder : {first, second}) {
         mkdir(folder.c_str(), 0755);
         mkdir((folder + "/media").c_str(), 0755);
@@ -87,7 +87,7 @@ TEST_F(LoadImageTest, RelativePathsAreLookedUpInTheFoldersInOrder) {
     WriteScratchFile("second/media/both.bmp", SmallJpeg());
     WriteScratchFile("second/media/second_only.bmp", SmallJpeg());
     const std::string absolute = WriteScratchFile("absolute.bmp", SmallBmp());
-    kit::SetPictureFolders({testing::TempDir() + "missing", first, second});
+    kit::SetPictureFolders({ScratchFolder() + "missing", first, second});
 
     const int32_t bothHandle = LoadImage("media\\both.bmp");
     const int32_t secondOnlyHandle = LoadImage("media\\second_only.bmp");

@@ -1,15 +1,39 @@
-// Files that tests write for themselves, in the test run's temporary directory.
+// Files that tests write for themselves, in a temporary folder of their own.
 #pragma once
 
 #include "kit.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+// This test process's own folder, ending in '/', removed when the process
+// ends: ctest runs every test in a process of its own, side by side, and two
+// tests writing one path would read each other's half-written files.
+inline const std::string &ScratchFolder() {
+    static const struct Folder {
+        std::string path;
+        Folder() {
+            std::string pattern = testing::TempDir() + "zeku-scratch-XXXXXX";
+            if (mkdtemp(pattern.data()) == nullptr) {
+                ADD_FAILURE() << "cannot make a scratch folder in " << testing::TempDir();
+            }
+            path = pattern + "/";
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
+}
 
 inline std::string WriteScratchFile(const std::string &name, const std::string &bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = ScratchFolder() + name;
     std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     return path;
 }

@@ -1,6 +1,7 @@
 // The window backend's sound on SDL's dummy audio driver, which plays into
 // nothing: the game's own files load, a damaged one fails alone with one
 // report line, and without a working audio driver everything is silent.
+#include "../unit/scratch_file.h"
 #include "kit.h"
 #include "kit_setup.h"
 #include "sdl/sdl_backend.h"
@@ -17,12 +18,6 @@ namespace {
 
 std::string MediaPath(const char *name) {
     return std::string(ZEKU_SOURCE_DIR) + "/media/" + name;
-}
-
-std::string WriteScratch(const std::string &name, const std::string &bytes) {
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path;
 }
 
 std::string FileBytes(const std::string &path) {
@@ -71,7 +66,7 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
     };
     for (const auto &file : damaged) {
         SCOPED_TRACE(file.name);
-        const std::string path = WriteScratch(file.name, file.bytes);
+        const std::string path = WriteScratchFile(file.name, file.bytes);
         testing::internal::CaptureStderr();
         const int32_t handle = file.isMusic ? LoadMusic(path.c_str()) : LoadSound(path.c_str());
         const std::string line = testing::internal::GetCapturedStderr();
@@ -86,7 +81,7 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
     // A cut file plays what it has, however long its chunks claim to be.
     std::string claimsTooMuch = wav.substr(0, 1000);
     claimsTooMuch.replace(40, 4, "\xff\xff\xff\x7f");
-    EXPECT_GE(LoadSound(WriteScratch("cut.wav", claimsTooMuch).c_str()), 0);
+    EXPECT_GE(LoadSound(WriteScratchFile("cut.wav", claimsTooMuch).c_str()), 0);
 
     const int32_t shot = LoadSound(MediaPath("player_shot.wav").c_str());
     const int32_t music = LoadMusic(MediaPath("stage.ogg").c_str());
