@@ -232,6 +232,13 @@ awk -v g=$((game_after - game_before)) -v x=$((xvfb_after - xvfb_before)) -v hz=
 share=$(sed -n 's/.*game \([0-9.]*\) %.*/\1/p' "$OUT/window.txt")
 note "windowed game at 60 fps: $(cut -d: -f2- "$OUT/window.txt" | sed 's/^ //') (target <= 5 %: $(verdict "$share" 5))"
 
+stop() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+# The game of the 30 s holds the one-copy lock until it has ended.
+stop "$game"
+
 echo "== the game's processor share against the floor program, at the same size"
 # zeku_present_floor clears and presents a picture of the game's size (the
 # whole screen in full screen) at 60 frames a second the cheapest way SDL
@@ -242,7 +249,7 @@ FLOOR_SECONDS=20
 # core, in per cent, over FLOOR_SECONDS of fire held.
 share_of() {
     local pid=$1 window before after start end
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name "$2" | head -n1 || true)
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" --name "$2" | head -n1 || true)
     [ -n "$window" ] || { echo "n/a"; return; }
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     sleep 1
@@ -254,10 +261,6 @@ share_of() {
     end=$(date +%s.%N)
     awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" -v s="$start" -v e="$end" \
         'BEGIN {printf "%.2f\n", 100 * t / hz / (e - s)}'
-}
-stop() {
-    kill "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
 }
 for size in "1x:--scale 1" "2x:--scale 2" "full screen:--fullscreen"; do
     name=${size%%:*}

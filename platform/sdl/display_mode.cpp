@@ -7,6 +7,7 @@
 #include "sdl/sdl_backend.h"
 
 #include <SDL_syswm.h>
+
 #include <X11/Xresource.h>
 
 #include <algorithm>
@@ -43,15 +44,14 @@ long WholeScale(const char *text, long unit) {
 // The scale of an X desktop: GDK_SCALE where it is set, else the X resource
 // Xft.dpi. On other window systems the compositor scales the window itself.
 int32_t DesktopScale(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display *display = sdlkit::X11DisplayOf(window);
+    if (display == nullptr) {
         return 1;
     }
     if (const long scale = WholeScale(getenv("GDK_SCALE"), 1); scale > 0) {
         return static_cast<int32_t>(scale);
     }
-    const char *resources = XResourceManagerString(info.info.x11.display);
+    const char *resources = XResourceManagerString(display);
     if (resources == nullptr) {
         return 1;
     }

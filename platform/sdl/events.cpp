@@ -31,10 +31,9 @@ constexpr Uint32 PausedPollMillis = 10;
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
 
-// Whether the events were pumped since the last frame went out. ProcessMessage
-// and WaitMillis always pump; reading the pad and presenting in the same frame
-// need not ask the window system again, which costs more than all the rest of
-// the frame's input.
+// Whether the events were pumped since the last frame went out. ProcessMessage,
+// ReadPad and WaitMillis always pump; IsKeyDown and presenting in the same
+// frame need not ask the window system again.
 bool pumpedThisFrame = false;
 
 // Presses heard since the last frame.

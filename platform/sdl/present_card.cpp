@@ -3,9 +3,11 @@
 #include "core/kit_core.h"
 #include "kit.h"
 #include "sdl/presenters.h"
+#include "sdl/sdl_backend.h"
+
+#include <SDL_syswm.h>
 
 #include <SDL_opengl.h>
-#include <SDL_syswm.h>
 
 #include <cstring>
 
@@ -13,12 +15,6 @@ namespace {
 
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
-
-bool IsX11(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
-}
 
 // OpenGL drawn by the processor (a virtual X server, a machine without a
 // graphics driver) spends milliseconds a frame on what a copy into the
@@ -51,13 +47,11 @@ bool DrawsOnProcessor(SDL_Renderer *candidate) {
 // software rasteriser, tens of megabytes that stay resident, and take hundreds
 // of milliseconds, only to be thrown away.
 bool MayHaveGraphicsCard(SDL_Window *window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display *display = sdlkit::X11DisplayOf(window);
+    if (display == nullptr) {
         return true;
     }
     int opcode = 0, event = 0, error = 0;
-    Display *display = info.info.x11.display;
     return XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
            XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
 }
@@ -71,7 +65,8 @@ SDL_Renderer *CreateRenderer(SDL_Window *window) {
     }
     SDL_Renderer *accelerated =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (accelerated != nullptr && IsX11(window) && DrawsOnProcessor(accelerated)) {
+    if (accelerated != nullptr && sdlkit::X11DisplayOf(window) != nullptr &&
+        DrawsOnProcessor(accelerated)) {
         SDL_DestroyRenderer(accelerated);
         return nullptr;
     }

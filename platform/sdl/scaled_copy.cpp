@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,8 +21,19 @@ void WidenRow(const uint32_t *in, uint32_t *out, int32_t count, int32_t scale, i
     }
     const int32_t whole = static_cast<int32_t>(end - out) / scale;
     if (scale == 2) {
-        // Two pixels at once: a third of the time of the general loop.
-        for (int32_t i = 0; i < whole; ++i) {
+        int32_t i = 0;
+#if defined(__SSE2__)
+        // Four pixels in, eight out: each store 16 bytes, a few times faster
+        // than pixel by pixel where the doubled picture is most of the frame.
+        for (; i + 4 <= whole; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i),
+                             _mm_unpacklo_epi32(four, four));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 2 * i + 4),
+                             _mm_unpackhi_epi32(four, four));
+        }
+#endif
+        for (; i < whole; ++i) {
             const uint64_t pair = in[i] | static_cast<uint64_t>(in[i]) << 32;
             memcpy(out + 2 * i, &pair, sizeof pair);
         }

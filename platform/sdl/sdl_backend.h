@@ -10,10 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+// Xlib's Display; its header is left out here, as its macros clash with other
+// code.
+struct _XDisplay;
+
 namespace sdlkit {
 
 // window.cpp: the open window, null before KitStart and after KitFinish.
 SDL_Window *OpenWindow();
+// The X display the window is on; null on any other window system.
+_XDisplay *X11DisplayOf(SDL_Window *window);
 
 // display_mode.cpp: where a window of that size goes: centred on the primary
 // display, or at its top-left corner where the display is smaller.
