@@ -47,7 +47,7 @@ silent() {
 }
 
 # A stretch of sound: marks taken SECONDS apart, after a settling pause for
-# the game to hear of the last action and its buffers to drain.
+# the game's buffers to drain.
 stretch() {
     sleep 0.4
     local from
@@ -56,22 +56,37 @@ stretch() {
     level "$from" "$(mark)"
 }
 
+# What the game writes now is silent, or heard: the game has taken in the
+# last key or focus change.
+quiet() {
+    silent "$(stretch 0.3)"
+}
+
+heard() {
+    audible "$(stretch 0.3)"
+}
+
 run_case() {
     start_game_listening "$(new_game_dir)" play
     start_play
     xdotool keydown z
     FIRE=$(stretch 1.5)
     xdotool keyup z
-    press m
+    # M acts on the press itself, as an event: a tap is enough.
+    xdotool key m
+    poll 30 quiet || fail "M silences the game"
     MUTED=$(stretch 1.5)
     xdotool keydown z
     MUTED_FIRE=$(stretch 1)
     xdotool keyup z
-    press m
+    xdotool key m
+    poll 30 heard || fail "M again brings the sound back"
     UNMUTED=$(stretch 1.5)
     open_other_window
+    poll 30 quiet || fail "an inactive window is silent"
     INACTIVE=$(stretch 1.5)
     activate "$WIN"
+    poll 30 heard || fail "the sound comes back with the focus"
     ACTIVE_AGAIN=$(stretch 1.5)
     quit_with_escape
 
@@ -91,9 +106,10 @@ run_case() {
 
     start_game_listening "$(new_game_dir)" option_muted --mute
     start_play
-    hold z 1.5
+    xdotool keydown z sleep 1.5 keyup z
     MUTED_RUN=$(whole_level)
-    press m
+    xdotool key m
+    poll 30 heard || fail "--mute: M brings the sound"
     UNMUTED_RUN=$(stretch 1)
     quit_with_escape
     check "--mute: the title, the start and fire held are silent ($MUTED_RUN)" silent "$MUTED_RUN"
@@ -101,12 +117,13 @@ run_case() {
     check "... which the settings file keeps" grep -qx 'mute = false' "$SETTINGS"
 
     start_game_listening "$(new_game_dir)" mute_kept
-    press m
+    xdotool key m
+    poll 30 grep -qx 'mute = true' "$SETTINGS" || fail "M on the title is kept in the settings file"
+    pass "M on the title is kept in the settings file"
     quit_with_escape
-    check "M on the title is kept in the settings file" grep -qx 'mute = true' "$SETTINGS"
     start_game_listening "$(new_game_dir)" muted_by_settings
     start_play
-    hold z 1
+    xdotool keydown z sleep 1 keyup z
     check "the next run starts muted" silent "$(whole_level)"
     quit_with_escape
 
@@ -120,7 +137,7 @@ run_case() {
     head -c 300 "$MEDIA_DIR/stage.ogg" >"$dir/media/stage.ogg"
     start_game_listening "$dir" damaged
     start_play
-    hold z 1
+    xdotool keydown z sleep 1 keyup z
     check "with a damaged shot and stage theme the game plays on, and sounds" \
         audible "$(whole_level)"
     quit_with_escape
