@@ -13,6 +13,9 @@ uint32_t *BackBufferPixels();
 
 // Seeds the one process-wide generator behind RandomUpTo.
 void SeedRandom(uint32_t seed);
+// ReseedRandom of both backends: seeds with the seed supplied from above when
+// there is one, else with the backend's own, and remembers which.
+void ReseedForGame(uint32_t ownSeed);
 
 // One drawing operation as the game called it (text after formatting, as the
 // Shift-JIS bytes it drew).

@@ -93,6 +93,12 @@ int32_t KitStart() {
     return 0;
 }
 
+// A new game starts from the configured seed, as the run did.
+int32_t ReseedRandom() {
+    kit::ReseedForGame(state.seed);
+    return 0;
+}
+
 int32_t KitFinish() {
     kit::ReleaseImages();
     kit::ReleaseText();

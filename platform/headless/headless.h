@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-// Seed for RandomUpTo, used by the next KitStart (default 1).
+// Seed for RandomUpTo, used by the next KitStart and every ReseedRandom
+// (default 1).
 void HeadlessConfigure(uint32_t seed);
 
 // What ReadPad returns and whether Escape reads as held, until changed.

@@ -3,6 +3,7 @@
 // active. While it is not, the game waits here, so it pauses in the
 // background and resumes the same frame.
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
@@ -105,5 +106,10 @@ int32_t ProcessMessage() {
         SDL_Delay(PollingPauseMillis);
     }
     framePresentedSincePump = false;
+    sdlkit::UnlatchPad();
     return sdlkit::ServiceWindow();
+}
+
+void kit::RequestEnd() {
+    endRequested = true;
 }

@@ -1,5 +1,6 @@
 // Keyboard and joypad 1, read as levels when the game asks.
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
@@ -46,6 +47,13 @@ constexpr int32_t MaxPadButtons = 27;
 // south face button is button 0), else as a raw joystick.
 SDL_GameController *controller = nullptr;
 SDL_Joystick *joystick = nullptr;
+
+// The play step reads the pad twice a frame; events pumped between the two
+// reads could make them differ. The first read of a frame is kept for the
+// rest of it, until the next ProcessMessage.
+bool padLatched = false;
+int32_t latchedPad = 0;
+kit::PadFilter padFilter = nullptr;
 
 int32_t KeyboardBits() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
@@ -180,5 +188,19 @@ int32_t ReadPad(int32_t selector) {
     if (selector != PadOneAndKeyboard) {
         return 0;
     }
-    return KeyboardBits() | PadBits();
+    if (!padLatched) {
+        const int32_t held = KeyboardBits() | PadBits();
+        latchedPad = padFilter != nullptr ? padFilter(held) : held;
+        padLatched = true;
+    }
+    return latchedPad;
+}
+
+void sdlkit::UnlatchPad() {
+    padLatched = false;
+}
+
+void kit::SetPadFilter(PadFilter filter) {
+    padFilter = filter;
+    padLatched = false;
 }

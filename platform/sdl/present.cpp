@@ -2,6 +2,7 @@
 // texture, at 60 frames a second.
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/frame_pacing.h"
 #include "sdl/sdl_backend.h"
 
@@ -28,6 +29,11 @@ sdlkit::FrameClock frameClock;
 int64_t intervals[sdlkit::JudgedIntervals];
 int32_t intervalCount = 0;
 int64_t lastPresent = 0;
+
+kit::PresentHook presentHook = nullptr;
+// Fast-forward: only one frame in showEvery is shown and paced.
+int32_t showEvery = 1;
+int32_t passedOver = 0;
 
 int64_t Now() {
     timespec now;
@@ -200,6 +206,14 @@ int32_t PresentFrame() {
         return -1;
     }
     sdlkit::WaitWhileInactive();
+    if (presentHook != nullptr) {
+        presentHook();
+    }
+    if (++passedOver < showEvery) {
+        sdlkit::NoteFramePresented();
+        return 0;
+    }
+    passedOver = 0;
     Show();
     if (pacing != sdlkit::Pacing::Vsync) {
         SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
@@ -210,6 +224,14 @@ int32_t PresentFrame() {
         WatchVsync();
     }
     return 0;
+}
+
+void kit::SetPresentHook(PresentHook hook) {
+    presentHook = hook;
+}
+
+void kit::ShowOneFrameIn(int32_t count) {
+    showEvery = std::max(count, 1);
 }
 
 // Each turn services the window, so closing it ends the wait at once.

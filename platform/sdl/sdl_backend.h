@@ -33,6 +33,8 @@ void NoteFramePresented();
 void OnJoystickAdded(int32_t deviceIndex);
 void OnJoystickRemoved(SDL_JoystickID instance);
 void ClosePad();
+// ProcessMessage starts a new frame: the next ReadPad reads the pad afresh.
+void UnlatchPad();
 
 // present.cpp: the renderer, the texture the back buffer goes through and the
 // frame pacing. OpenPresentation shows the window black.
