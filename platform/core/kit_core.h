@@ -11,6 +11,12 @@ namespace kit {
 // The 640 x 480 back buffer, row after row, one 0x00RRGGBB value a pixel.
 uint32_t *BackBufferPixels();
 
+// Whether drawing operations write pixels (the default). A run that only
+// needs the game's state, such as verifying a replay, skips the pixel work;
+// drawing calls are still observed.
+void SetPixelsDrawn(bool drawn);
+bool ArePixelsDrawn();
+
 // Seeds the one process-wide generator behind RandomUpTo.
 void SeedRandom(uint32_t seed);
 // ReseedRandom of both backends: seeds with the seed supplied from above when

@@ -119,8 +119,10 @@ int32_t PrintText(int32_t x, int32_t y, const char *text, int32_t colour, int32_
     if (kit::IsDrawObserved()) {
         kit::NotifyDraw({kit::DrawCall::Text, x, y, 0, 0, 0, colour, 0, textSize, text});
     }
-    // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
-    DrawText(x, y, text, static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    if (kit::ArePixelsDrawn()) {
+        // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
+        DrawText(x, y, text, static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    }
     return 0;
 }
 

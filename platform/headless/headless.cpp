@@ -14,6 +14,7 @@ struct HeadlessState {
     int32_t pad = 0;
     bool escape = false;
     bool quit = false;
+    bool keepDrawRecord = true;
     PresentHook presentHook = nullptr;
     ReadPadHook readPadHook = nullptr;
     int32_t padReads = 0;
@@ -65,6 +66,9 @@ const char *HeadlessWindowTitle() {
 const std::vector<kit::DrawCall> &HeadlessDrawCalls() {
     return state.drawCalls;
 }
+void HeadlessKeepDrawRecord(bool keep) {
+    state.keepDrawRecord = keep;
+}
 void HeadlessClearDrawCalls() {
     state.drawCalls.clear();
 }
@@ -89,7 +93,7 @@ int32_t KitStart() {
     state.presented = 0;
     state.padReads = 0;
     state.waitedMillis = 0;
-    kit::SetDrawObserver(RecordDrawCall);
+    kit::SetDrawObserver(state.keepDrawRecord ? RecordDrawCall : nullptr);
     return 0;
 }
 

@@ -38,6 +38,9 @@ const char *HeadlessWindowTitle();
 // Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
 int64_t HeadlessWaitedMillis();
 
+// Whether KitStart sets up the record of drawing calls below (the default).
+void HeadlessKeepDrawRecord(bool keep);
+
 // Every drawing call since the last HeadlessClearDrawCalls (or KitStart).
 const std::vector<kit::DrawCall> &HeadlessDrawCalls();
 void HeadlessClearDrawCalls();
