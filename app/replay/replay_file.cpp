@@ -1,6 +1,7 @@
 #include "replay_file.h"
 
 #include "pad_notation.h"
+#include "version.h"
 
 #include <cctype>
 #include <cstdio>
@@ -9,11 +10,7 @@
 #include <limits>
 #include <sstream>
 
-#ifndef ZEKU_VERSION
-#error "ZEKU_VERSION must name the version of the game"
-#endif
-
-const char *const GameVersion = ZEKU_VERSION;
+const char *const GameVersion = ZekuVersion;
 
 namespace {
 

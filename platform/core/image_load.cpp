@@ -15,7 +15,7 @@ namespace {
 constexpr size_t MaxFileBytes = 64u << 20;
 
 bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes, std::string &reason) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    std::FILE *file = kit::OpenPicture(path);
     if (file == nullptr) {
         reason = "cannot open the file";
         return false;

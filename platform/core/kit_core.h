@@ -1,9 +1,13 @@
 // What the two backends share with the kit's common code: the software back
 // buffer, the random generator's seed, the record of draw calls and the
-// one-line failure reports. The game never includes this header.
+// one-line failure reports (declared with the kit's configuration). The game
+// never includes this header.
 #pragma once
 
+#include "kit_setup.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace kit {
@@ -42,14 +46,12 @@ void SetDrawObserver(DrawObserver observer);
 void NotifyDraw(const DrawCall &call);
 bool IsDrawObserved();
 
-// The cell height set by SetTextSize.
-int32_t CurrentTextSize();
-
 // Releases loaded pictures and the font: KitFinish of both backends calls these.
 void ReleaseImages();
 void ReleaseText();
 
-// Prints "zeku: <reason>" as one line on standard error.
-void ReportFailure(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Opens a picture file for reading, a relative path in the first of the
+// folders set by SetPictureFolders that holds it; null when none does.
+std::FILE *OpenPicture(const std::string &path);
 
 } // namespace kit

@@ -45,11 +45,12 @@ new_game_dir() {
     echo "$dir"
 }
 
-# start_game DIR: runs the game there in the background.
+# start_game DIR [ARGS...]: runs the game there in the background.
 start_game() {
     GAME_DIR=$1
+    shift
     GAME_RC=""
-    (cd "$GAME_DIR" && exec "$ZEKU" >stdout.txt 2>stderr.txt) &
+    (cd "$GAME_DIR" && exec "$ZEKU" "$@" >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
     track "$GAME_PID"
 }
@@ -176,4 +177,32 @@ faller_frame() {
     y=$(pixels find-y "$1" "$(picture nalto00)" 140 -30 470 --within 100,0,540,480 2>/dev/null) ||
         return 1
     echo $((99 + (y + 52) / 3))
+}
+
+# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
+# screen (no panels).
+game_over_shown() {
+    grab game_over
+    local red
+    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
+    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
+}
+
+# A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
+# 1200 ram the craft.
+wait_for_game_over() {
+    poll 60 game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
+    GAME_OVER_TIME=$GRAB_TIME
+}
+
+millis_since() {
+    echo $((($(date +%s%N) - $1) / 1000000))
+}
+
+# best_score_in DIR: the best score the game loads from the pair there.
+best_score_in() {
+    local copy
+    copy=$(mktemp -d "$WORK/pair.XXXXXX")
+    cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
+    (cd "$copy" && "$E2E_BEST_SCORE" read)
 }

@@ -1,9 +1,11 @@
 // zeku-mediagen draws the game's twelve pictures and writes them into a
 // directory, byte for byte the same on every run; given a second path it also
-// writes the contact sheet there. From the repository root, after building:
+// writes the contact sheet there, and given a third directory the icons
+// zeku_<size>.png. From the repository root, after building:
 //
-//   build/tools/mediagen/zeku-mediagen media docs/media.png
+//   build/tools/mediagen/zeku-mediagen media docs/media.png packaging/icons
 #include "contact_sheet.h"
+#include "icon.h"
 #include "media_files.h"
 #include "png_encoder.h"
 
@@ -20,8 +22,9 @@ static bool WriteFile(const std::string &path, const std::vector<uint8_t> &bytes
 }
 
 int main(int argc, char **argv) {
-    if (argc > 3) {
-        std::fprintf(stderr, "usage: zeku-mediagen [media-directory [contact-sheet.png]]\n");
+    if (argc > 4) {
+        std::fprintf(stderr, "usage: zeku-mediagen [media-directory [contact-sheet.png "
+                             "[icon-directory]]]\n");
         return 2;
     }
     std::string directory = argc > 1 ? argv[1] : "media";
@@ -36,6 +39,17 @@ int main(int argc, char **argv) {
     if (argc > 2 && !WritePng(argv[2], MakeContactSheet(files))) {
         std::fprintf(stderr, "zeku-mediagen: cannot write %s\n", argv[2]);
         return 1;
+    }
+    if (argc <= 3) {
+        return 0;
+    }
+    for (int32_t size : IconSizes) {
+        const IconPicture icon = Icon(size);
+        const std::string path = std::string(argv[3]) + "/zeku_" + std::to_string(size) + ".png";
+        if (!WritePng(path.c_str(), icon.colour, icon.alpha)) {
+            std::fprintf(stderr, "zeku-mediagen: cannot write %s\n", path.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <png.h>
 
-bool WritePng(const char *path, const Canvas &canvas) {
+bool WritePng(const char *path, const Canvas &canvas, const std::vector<uint8_t> &alpha) {
     std::FILE *file = std::fopen(path, "wb");
     if (file == nullptr) {
         return false;
@@ -19,12 +19,23 @@ bool WritePng(const char *path, const Canvas &canvas) {
     png_init_io(writer, file);
     png_set_compression_level(writer, 9);
     png_set_IHDR(writer, info, static_cast<png_uint_32>(canvas.width),
-                 static_cast<png_uint_32>(canvas.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(canvas.height), 8,
+                 alpha.empty() ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(writer, info);
+    std::vector<uint8_t> row;
     for (int32_t y = 0; y < canvas.height; ++y) {
-        png_write_row(writer, reinterpret_cast<png_const_bytep>(
-                                  &canvas.pixels[static_cast<size_t>(y * canvas.width)]));
+        const size_t first = static_cast<size_t>(y * canvas.width);
+        if (alpha.empty()) {
+            png_write_row(writer, reinterpret_cast<png_const_bytep>(&canvas.pixels[first]));
+            continue;
+        }
+        row.clear();
+        for (size_t i = first; i < first + static_cast<size_t>(canvas.width); ++i) {
+            row.insert(row.end(),
+                       {canvas.pixels[i].r, canvas.pixels[i].g, canvas.pixels[i].b, alpha[i]});
+        }
+        png_write_row(writer, row.data());
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);

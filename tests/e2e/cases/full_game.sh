@@ -7,34 +7,6 @@
 
 BEST_SCORE_TEXT=505,0,640,20
 
-# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
-# screen (no panels).
-game_over_shown() {
-    grab game_over
-    local red
-    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
-    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
-}
-
-# A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
-# 1200 ram the craft.
-wait_for_game_over() {
-    poll 60 game_over_shown || fail "with no input the game ends in \"GAME OVER\" within 60 s"
-    GAME_OVER_TIME=$GRAB_TIME
-}
-
-millis_since() {
-    echo $((($(date +%s%N) - $1) / 1000000))
-}
-
-# best_score_in DIR: the best score the game loads from the pair there.
-best_score_in() {
-    local copy
-    copy=$(mktemp -d "$WORK/pair.XXXXXX")
-    cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
-    (cd "$copy" && "$E2E_BEST_SCORE" read)
-}
-
 run_case() {
     local dir
     dir=$(new_game_dir)

@@ -1,0 +1,107 @@
+#include "command_line.h"
+
+#include <algorithm>
+
+namespace {
+
+struct OptionEntry {
+    const char *name;
+    const char *valueName; // null: a flag without a value
+    const char *help;
+    // Stores the option (its value, when it takes one) into Options; false
+    // when the value is malformed.
+    bool (*apply)(Options &options, const std::string &value);
+};
+
+const OptionEntry OptionTable[] = {
+    {"--data-dir", "DIR", "keep the best score in DIR (created when missing)",
+     [](Options &options, const std::string &value) {
+         options.dataDir = value;
+         return !value.empty();
+     }},
+    {"--help", nullptr, "print this help and exit",
+     [](Options &options, const std::string &) { return options.help = true; }},
+    {"--replay", "FILE", "play back the recorded game in FILE (Space: four times faster)",
+     [](Options &options, const std::string &value) {
+         options.replay = value;
+         return !value.empty();
+     }},
+    {"--version", nullptr, "print the version and exit",
+     [](Options &options, const std::string &) { return options.version = true; }},
+};
+
+const OptionEntry *FindOption(const std::string &name) {
+    for (const OptionEntry &entry : OptionTable) {
+        if (name == entry.name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ParseCommandLine(int argc, const char *const *argv, Options &options, std::string &error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        std::string value;
+        bool valueGiven = false;
+        // --name=value as well as --name value
+        const size_t equals = name.find('=');
+        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+            valueGiven = true;
+        }
+        const OptionEntry *entry = FindOption(name);
+        if (entry == nullptr) {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+        if (entry->valueName == nullptr && valueGiven) {
+            error = name + " takes no value";
+            return false;
+        }
+        if (entry->valueName != nullptr && !valueGiven) {
+            if (i + 1 >= argc) {
+                error = name + " needs a value " + entry->valueName;
+                return false;
+            }
+            value = argv[++i];
+        }
+        if (!entry->apply(options, value)) {
+            error = name + ": '" + value + "' is not a valid " + entry->valueName;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Usage() {
+    std::string usage = "usage: zeku [OPTION]...\n"
+                        "A small vertical shooting game.\n"
+                        "\n"
+                        "options:\n";
+    for (const OptionEntry &entry : OptionTable) {
+        std::string left = std::string("  ") + entry.name;
+        if (entry.valueName != nullptr) {
+            left = left + " " + entry.valueName;
+        }
+        left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
+        usage += left + entry.help + "\n";
+    }
+    usage += "\n"
+             "keys:\n"
+             "  arrow keys, keypad 2 4 6 8   move\n"
+             "  Z, joypad button 0           fire; on the title, start\n"
+             "  Escape                       quit\n"
+             "\n"
+             "replays:\n"
+             "  every game is recorded in replays/ of the data folder; the newest 100\n"
+             "  and every one that set a best score are kept\n"
+             "\n"
+             "data folder (the best score):\n"
+             "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"
+             "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n";
+    return usage;
+}

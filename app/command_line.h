@@ -1,0 +1,19 @@
+// The game's command line. A new option is one field of Options and one entry
+// in the table of command_line.cpp; the usage text is made from that table.
+#pragma once
+
+#include <string>
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    std::string dataDir; // empty: the data folder is chosen as usual
+    std::string replay;  // a replay to play back instead of a game; empty: none
+};
+
+// Reads argv[1..]. On an unknown option or a missing or malformed value,
+// returns false with a one-line reason in `error`.
+bool ParseCommandLine(int argc, const char *const *argv, Options &options, std::string &error);
+
+// What --help prints: the options, the keys and where the data folder is.
+std::string Usage();

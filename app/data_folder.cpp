@@ -1,0 +1,95 @@
+#include "data_folder.h"
+
+#include "kit_setup.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsDirectory(const char *path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string HomeFolder() {
+    const char *home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') {
+        return home;
+    }
+    const passwd *user = getpwuid(getuid());
+    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+}
+
+// Like mkdir -p: each missing folder of the path is made with mode 0700.
+bool MakeFolders(const std::string &path, std::string &reason) {
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string prefix = path.substr(0, end);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+} // namespace
+
+std::string ChooseDataFolder(const std::string &namedFolder) {
+    if (!namedFolder.empty()) {
+        return namedFolder;
+    }
+    if (IsDirectory("media")) {
+        return ".";
+    }
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        return std::string(dataHome) + "/zeku";
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.local/share/zeku";
+}
+
+void EnterDataFolder(const std::string &namedFolder) {
+    const std::string folder = ChooseDataFolder(namedFolder);
+    std::string reason;
+    if (folder.empty()) {
+        reason = "no home folder to keep it in";
+    } else if (!MakeFolders(folder, reason) || chdir(folder.c_str()) != 0) {
+        if (reason.empty()) {
+            reason = std::strerror(errno);
+        }
+    } else {
+        if (access(".", W_OK) != 0) {
+            kit::ReportFailure("the data folder %s is not writable (%s): the best score will "
+                               "not be saved",
+                               folder.c_str(), std::strerror(errno));
+        }
+        return;
+    }
+    kit::ReportFailure("cannot use the data folder %s (%s): the best score will not be saved",
+                       folder.c_str(), reason.c_str());
+    EnterVanishedFolder();
+}
+
+// A folder that is gone by the time the game saves: creating a file in it fails.
+void EnterVanishedFolder() {
+    const char *temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+        "/zeku-nothing-saved-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0 &&
+        rmdir(pattern.c_str()) == 0) {
+        return;
+    }
+    // No temporary folder either: the process folder takes no files, not even root's.
+    if (chdir("/proc") != 0) {
+        kit::ReportFailure("cannot leave the working directory: %s", std::strerror(errno));
+    }
+}

@@ -1,0 +1,10 @@
+// Where the game's pictures (media/...) are looked for.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The working directory at start, then the installed data beside the program
+// (<folder of the executable>/../share/zeku for an install under bin/).
+// Absolute paths, so that they hold after the data folder is entered.
+std::vector<std::string> PictureFolders();

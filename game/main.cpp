@@ -1,5 +1,0 @@
-#include "scenes.h"
-
-int main() {
-    return RunGame();
-}

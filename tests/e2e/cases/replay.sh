@@ -1,0 +1,90 @@
+# Replays: a game played with real keys leaves a replay in the data folder
+# that the simulator verifies with the score the game saved; `zeku --replay`
+# plays it back to its result screen and saves nothing; a game quit midway is
+# recorded too; a replay folder that cannot be written costs only the replay.
+
+ZEKU_SIM="$BUILD_DIR/zeku-sim"
+
+# the_replay DIR: the one replay saved in DIR/replays.
+the_replay() {
+    local files=("$1"/replays/*.replay)
+    [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || return 1
+    echo "${files[0]}"
+}
+
+header() {
+    sed -n "s/^$1 //p" "$2" | head -n1
+}
+
+# verify REPLAY: zeku-sim --replay, from the source folder (its pictures).
+verify() {
+    (cd "$SOURCE_DIR" && "$ZEKU_SIM" --replay "$1" >"$WORK/verify.trace" 2>"$WORK/verify.err")
+}
+
+# Fire held and the craft swerving left and right until "GAME OVER".
+play_until_game_over() {
+    xdotool keydown z
+    local deadline=$(($(date +%s) + 60))
+    until game_over_shown; do
+        (($(date +%s) < deadline)) || break
+        hold Left 0.4
+        hold Right 0.4
+    done
+    xdotool keyup z
+    game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
+}
+
+run_case() {
+    local dir replay
+    dir=$(new_game_dir)
+    start_game "$dir"
+    wait_for_window
+    start_play
+    play_until_game_over
+    poll 10 title_at_rest || fail "the title returns after \"GAME OVER\""
+    replay=$(the_replay "$dir") || fail "the game leaves one replay in replays/ of the data folder"
+    cp "$replay" "$WORK/played.replay"
+    pass "the game leaves the replay $(basename "$replay")"
+    local best
+    best=$(best_score_in "$dir") || fail "the best-score pair is whole"
+    check "the replay records game over with the score saved as the best ($best)" \
+        [ "$(header outcome "$replay")" = game-over -a "$(header score "$replay")" = "$best" ]
+    check "zeku-sim --replay verifies it (see $WORK/verify.err)" verify "$replay"
+    check "... its trace ends at the replay's frame with the same score" \
+        grep -q "^frame $(header frames "$replay") scene 2 score $best " "$WORK/verify.trace"
+    quit_with_escape
+
+    local pair
+    pair=$(cat "$dir/data.txt" "$dir/data2.txt")
+    start_game "$dir" --replay "$replay"
+    wait_for_window
+    poll 60 game_over_shown || fail "zeku --replay plays the game back to \"GAME OVER\""
+    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
+    wait_for_exit 10 || fail "zeku --replay ends after the result screen"
+    check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+    check "... writing no replay" the_replay "$dir"
+    check "... and no best score" [ "$(cat "$dir/data.txt" "$dir/data2.txt")" = "$pair" ]
+
+    dir=$(new_game_dir)
+    start_game "$dir"
+    wait_for_window
+    start_play
+    hold Right 1
+    quit_with_escape
+    replay=$(the_replay "$dir") || fail "a game quit with Escape leaves a replay"
+    cp "$replay" "$WORK/quit.replay"
+    check "it records the quit" [ "$(header outcome "$replay")" = quit ]
+    check "zeku-sim --replay verifies it (see $WORK/verify.err)" verify "$replay"
+
+    dir=$(new_game_dir)
+    : >"$dir/replays"
+    start_game "$dir"
+    wait_for_window
+    start_play
+    wait_for_game_over
+    poll 10 title_at_rest || fail "with replays/ not a folder, the title returns after \"GAME OVER\""
+    check "... the best score is saved all the same" best_score_in "$dir"
+    check "... and standard error says why the replay is not" \
+        grep -q "^zeku: the replay of this game is not saved" "$GAME_DIR/stderr.txt"
+    quit_with_escape
+}

@@ -1,0 +1,66 @@
+// The game's command line: what each option stores, and what is refused
+// before any window opens.
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool Parse(std::vector<const char *> arguments, Options &options, std::string &error) {
+    arguments.insert(arguments.begin(), "zeku");
+    return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data(), options, error);
+}
+
+TEST(CommandLineTest, NoOptionsStartTheGameAsUsual) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(Parse({}, options, error));
+    EXPECT_FALSE(options.help);
+    EXPECT_FALSE(options.version);
+    EXPECT_TRUE(options.dataDir.empty());
+}
+
+TEST(CommandLineTest, OptionsAreStored) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--data-dir", "saves", "--version", "--help"}, options, error)) << error;
+    EXPECT_EQ(options.dataDir, "saves");
+    EXPECT_TRUE(options.version);
+    EXPECT_TRUE(options.help);
+
+    Options joined;
+    ASSERT_TRUE(Parse({"--data-dir=a b"}, joined, error)) << error;
+    EXPECT_EQ(joined.dataDir, "a b");
+}
+
+TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
+    const struct {
+        std::vector<const char *> arguments;
+        const char *reason;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"saves"}, "unknown option 'saves'"},
+        {{"--data-dir"}, "--data-dir needs a value DIR"},
+        {{"--data-dir="}, "--data-dir: '' is not a valid DIR"},
+        {{"--data-dir", ""}, "--data-dir: '' is not a valid DIR"},
+        {{"--help=yes"}, "--help takes no value"},
+    };
+    for (const auto &c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(Parse(c.arguments, options, error)) << c.reason;
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOptionTheKeysAndTheDataFolder) {
+    const std::string usage = Usage();
+    for (const char *word : {"--data-dir DIR", "--help", "--version", "Escape", "XDG_DATA_HOME"}) {
+        EXPECT_NE(usage.find(word), std::string::npos) << word;
+    }
+}
+
+} // namespace
