@@ -10,6 +10,12 @@
 #       exit 2, nothing on standard output, one line on standard error
 #   check_sim.sh png SIM [sim options...]
 #       --png writes a 640 x 480 PNG
+#   check_sim.sh same_trace SIM REPLAY
+#       --replay REPLAY prints the trace of --seed S --input PADS --frames N,
+#       with the replay's seed, pads (the lines after the header) and frames
+#   check_sim.sh replay SIM FILE STATUS "REASON"
+#       --replay FILE exits with STATUS; for a refusal (STATUS not 0) standard
+#       error is one line holding REASON
 set -uo pipefail
 
 mode=$1
@@ -64,6 +70,31 @@ png)
     header=$(head -c 24 "$scratch/shot.png" | od -An -tx1 | tr -d ' \n')
     [ "$header" = "89504e470d0a1a0a0000000d4948445200000280000001e0" ] ||
         fail "not a 640 x 480 PNG: $header"
+    ;;
+same_trace)
+    replay=$1
+    seed=$(sed -n 's/^seed //p' "$replay")
+    frames=$(sed -n 's/^frames //p' "$replay")
+    sed '1,/^$/d' "$replay" >"$scratch/pads"
+    "$sim" --replay "$replay" >"$scratch/replayed" || fail "--replay: exit code $?"
+    "$sim" --seed "$seed" --frames "$frames" --input "$scratch/pads" >"$scratch/out" ||
+        fail "--input: exit code $?"
+    cmp -s "$scratch/replayed" "$scratch/out" || fail "the traces differ"
+    ;;
+replay)
+    file=$1
+    expected_status=$2
+    reason=$3
+    "$sim" --replay "$file" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [ "$status" -eq "$expected_status" ] ||
+        fail "exit code $status, expected $expected_status: $(cat "$scratch/err")"
+    if [ "$expected_status" -eq 0 ]; then
+        [ ! -s "$scratch/err" ] || fail "something on standard error: $(cat "$scratch/err")"
+    else
+        [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "standard error is not one line: $(cat "$scratch/err")"
+        grep -qF -- "$reason" "$scratch/err" || fail "the reason is not '$reason': $(cat "$scratch/err")"
+    fi
     ;;
 *)
     fail "unknown mode $mode"

@@ -43,9 +43,11 @@ bool ReplayCheck::Matches(std::string &difference) const {
                                ", the recording goes on to frame " + std::to_string(recorded));
     }
     if (difference.empty() && outcome != replay_->outcome) {
-        difference = FrameReason(framesPlayed_,
-                                 std::string("the run stands at ") + OutcomeName(outcome) +
-                                     ", the recording ends in " + OutcomeName(replay_->outcome));
+        const std::string run = outcome == Outcome::Quit
+                                    ? std::string("the game goes on")
+                                    : std::string("the game ends in ") + OutcomeName(outcome);
+        difference =
+            FrameReason(framesPlayed_, run + ", the recording in " + OutcomeName(replay_->outcome));
     }
     if (difference.empty() && score != replay_->score) {
         difference =
