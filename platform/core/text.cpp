@@ -106,7 +106,11 @@ int32_t SetTextSize(int32_t size) {
                            MaxTextSize);
         return -1;
     }
-    // The font is ready before the first text that needs it.
+    // The font is ready before the first text that needs it; a run that
+    // draws no pixels never needs it.
+    if (!kit::ArePixelsDrawn()) {
+        return 0;
+    }
     EnsureFont();
     glyphs.ForSize(size);
     return 0;

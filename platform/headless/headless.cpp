@@ -87,7 +87,9 @@ int32_t SetWindowTitle(const char *text) {
 
 int32_t KitStart() {
     kit::SeedRandom(state.seed);
-    std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
+    if (kit::ArePixelsDrawn()) {
+        std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
+    }
     state.drawCalls.clear();
     state.quit = false;
     state.presented = 0;
