@@ -14,6 +14,13 @@ namespace {
 
 constexpr int32_t Directions = PadDown | PadLeft | PadRight | PadUp;
 
+// The kit reads the pad once a frame, as the game asks for it after the
+// frame's ProcessMessage: each read here is a frame of its own.
+int32_t ReadPadNextFrame() {
+    ProcessMessage();
+    return ReadPad(PadOneAndKeyboard);
+}
+
 class JoypadTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(KitStart(), 0); }
@@ -59,7 +66,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     // Buttons in SDL's controller order: A B X Y back guide start, the stick
     // buttons, the shoulders, then the d-pad up, down, left, right.
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
-    ReadPad(PadOneAndKeyboard);
+    ReadPadNextFrame();
     ASSERT_TRUE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -79,9 +86,9 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << c.what;
+        EXPECT_EQ(ReadPadNextFrame(), c.expected) << c.what;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0) << c.what;
+        EXPECT_EQ(ReadPadNextFrame(), 0) << c.what;
     }
 
     const struct {
@@ -94,7 +101,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
     };
     for (const auto &c : sticks) {
         SDL_JoystickSetVirtualAxis(pad, c.axis, c.value);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard) & Directions, c.expected)
+        EXPECT_EQ(ReadPadNextFrame() & Directions, c.expected)
             << "axis " << c.axis << " at " << c.value;
         SDL_JoystickSetVirtualAxis(pad, c.axis, 0);
     }
@@ -102,7 +109,7 @@ TEST_F(JoypadTest, AMappedControllerFiresWithItsSouthButtonAndSteersWithStickAnd
 
 TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 30, 1);
-    ReadPad(PadOneAndKeyboard);
+    ReadPadNextFrame();
     ASSERT_FALSE(SDL_IsGameController(DeviceIndexOf(pad)));
 
     const struct {
@@ -111,19 +118,19 @@ TEST_F(JoypadTest, ARawJoystickSetsOneBitAButtonAndSteersWithAxesAndHat) {
     } buttons[] = {{0, PadFire}, {1, PadX}, {9, PadSpace}, {26, PadFire << 26}, {27, 0}, {29, 0}};
     for (const auto &c : buttons) {
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_PRESSED);
-        EXPECT_EQ(ReadPad(PadOneAndKeyboard), c.expected) << "button " << c.button;
+        EXPECT_EQ(ReadPadNextFrame(), c.expected) << "button " << c.button;
         SDL_JoystickSetVirtualButton(pad, c.button, SDL_RELEASED);
     }
 
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFTUP);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadLeft | PadUp);
+    EXPECT_EQ(ReadPadNextFrame(), PadLeft | PadUp);
     SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
     SDL_JoystickSetVirtualAxis(pad, 0, 30000);
     SDL_JoystickSetVirtualAxis(pad, 1, 30000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadRight | PadDown);
+    EXPECT_EQ(ReadPadNextFrame(), PadRight | PadDown);
     SDL_JoystickSetVirtualAxis(pad, 0, -8000);
     SDL_JoystickSetVirtualAxis(pad, 1, 8000);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(ReadPadNextFrame(), 0);
 }
 
 TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
@@ -131,22 +138,22 @@ TEST_F(JoypadTest, APadPulledOutGivesWayToTheNextOne) {
     SDL_Joystick *second = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(first, 0, SDL_PRESSED);
     SDL_JoystickSetVirtualButton(second, 1, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "the first pad is joypad 1";
+    EXPECT_EQ(ReadPadNextFrame(), PadFire) << "the first pad is joypad 1";
 
     PullOut(first);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadX) << "the second pad takes its place";
+    EXPECT_EQ(ReadPadNextFrame(), PadX) << "the second pad takes its place";
     PullOut(second);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), 0);
+    EXPECT_EQ(ReadPadNextFrame(), 0);
 
     SDL_Joystick *third = PlugIn(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
     SDL_JoystickSetVirtualButton(third, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire) << "a pad plugged in later is picked up";
+    EXPECT_EQ(ReadPadNextFrame(), PadFire) << "a pad plugged in later is picked up";
 }
 
 TEST_F(JoypadTest, OtherSelectorsReadNothing) {
     SDL_Joystick *pad = PlugIn(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
-    EXPECT_EQ(ReadPad(PadOneAndKeyboard), PadFire);
+    EXPECT_EQ(ReadPadNextFrame(), PadFire);
     EXPECT_EQ(ReadPad(1), 0);
     EXPECT_EQ(ReadPad(0x1000), 0);
 }

@@ -1,7 +1,8 @@
 # Replays: a game played with real keys leaves a replay in the data folder
 # that the simulator verifies with the score the game saved; `zeku --replay`
-# plays it back to its result screen and saves nothing; a game quit midway is
-# recorded too; a replay folder that cannot be written costs only the replay.
+# plays it back to its result screen and saves nothing, and refuses a damaged
+# file; a game quit midway is recorded too; a replay folder that cannot be
+# written costs only the replay.
 
 ZEKU_SIM="$BUILD_DIR/zeku-sim"
 
@@ -64,6 +65,13 @@ run_case() {
     check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
     check "... writing no replay" the_replay "$dir"
     check "... and no best score" [ "$(cat "$dir/data.txt" "$dir/data2.txt")" = "$pair" ]
+
+    head -n 12 "$WORK/played.replay" >"$WORK/cut.replay"
+    (cd "$dir" && "$ZEKU" --replay "$WORK/cut.replay" >"$WORK/cut.out" 2>"$WORK/cut.err")
+    local rc=$?
+    check "a replay cut short is refused with exit code 2 (got $rc)" [ "$rc" -eq 2 ]
+    check "... and one line on standard error that says why" \
+        grep -qx "zeku: .*cut.replay: the file ends after .* pad values of the header's .* frames" "$WORK/cut.err"
 
     dir=$(new_game_dir)
     start_game "$dir"
