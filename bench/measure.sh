@@ -48,9 +48,13 @@ median() {
     sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# "met" or "MISSED" for value <= limit.
+# "met" or "MISSED" for value <= limit, or for value >= limit when the third
+# argument is ">=".
 verdict() {
-    awk -v v="$1" -v l="$2" 'BEGIN {print (v != "n/a" && v + 0 <= l + 0) ? "met" : "MISSED"}'
+    awk -v v="$1" -v l="$2" -v at_least="${3:-}" 'BEGIN {
+        ok = at_least == ">=" ? v + 0 >= l + 0 : v + 0 <= l + 0
+        print (v != "n/a" && ok) ? "met" : "MISSED"
+    }'
 }
 
 echo "== machine"
@@ -119,7 +123,7 @@ verify_rate=$(awk -v f="$game_frames" -v w="$verify_whole" -v s="$verify_startup
     echo "whole replay of $game_frames frames: $verify_whole ms of processor time (start-up alone: $verify_startup ms)"
     echo "start-up excluded: $verify_rate frames per processor second"
 } | tee "$OUT/verify.txt"
-note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 40: $(verdict "$verify_whole" 40)); $verify_rate frames per processor second without (target >= 100000: $(verdict "-${verify_rate/n\/a/0}" -100000))"
+note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 40: $(verdict "$verify_whole" 40)); $verify_rate frames per processor second without (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
 
 echo "== the windowed game under Xvfb"
 SCRATCH=$OUT/scratch
