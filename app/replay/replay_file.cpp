@@ -27,6 +27,17 @@ std::string LineReason(size_t line, const std::string &what) {
     return "line " + std::to_string(line) + ": " + what;
 }
 
+// Text of the file as a reason quotes it: at most a short stretch, and no
+// byte that a terminal would act on.
+std::string Quoted(const std::string &text) {
+    constexpr size_t MaxQuoted = 40;
+    std::string quoted = "'";
+    for (size_t i = 0; i < text.size() && i < MaxQuoted; ++i) {
+        quoted += std::isprint(static_cast<unsigned char>(text[i])) != 0 ? text[i] : '?';
+    }
+    return quoted + (text.size() > MaxQuoted ? "...'" : "'");
+}
+
 bool IsPrintable(const std::string &text) {
     for (char c : text) {
         if (std::isprint(static_cast<unsigned char>(c)) == 0) {
@@ -74,7 +85,7 @@ bool ParseField(Field field, const std::string &value, Replay &replay, uint64_t 
         replay.score = static_cast<int32_t>(number);
         return true;
     case OutcomeField:
-        for (int32_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < std::size(OutcomeNames); ++i) {
             if (value == OutcomeNames[i]) {
                 replay.outcome = static_cast<Outcome>(i);
                 return true;
@@ -104,7 +115,7 @@ bool ParseHeader(std::istringstream &in, size_t &line, Replay &replay, uint64_t 
     }
     line = 1;
     if (text != expected) {
-        error = "format '" + text + "' is not the one this game plays ('" + expected + "')";
+        error = "format " + Quoted(text) + " is not the one this game plays ('" + expected + "')";
         return false;
     }
     bool seen[FieldCount] = {};
@@ -128,7 +139,7 @@ bool ParseHeader(std::istringstream &in, size_t &line, Replay &replay, uint64_t 
             ++field;
         }
         if (field == FieldCount) {
-            error = LineReason(line, "unknown header line '" + name + "'");
+            error = LineReason(line, "unknown header line " + Quoted(name));
             return false;
         }
         if (seen[field]) {
@@ -137,7 +148,7 @@ bool ParseHeader(std::istringstream &in, size_t &line, Replay &replay, uint64_t 
         }
         seen[field] = true;
         if (!ParseField(static_cast<Field>(field), value, replay, frames)) {
-            error = LineReason(line, "'" + value + "' is not a valid " + name);
+            error = LineReason(line, Quoted(value) + " is not a valid " + name);
             return false;
         }
     }
@@ -160,7 +171,7 @@ bool ParseBody(std::istringstream &in, size_t line, uint64_t frames, Replay &rep
             uint64_t count = 0;
             const uint64_t room = frames - replay.pads.size();
             if (!ParsePadWord(word, std::max<uint64_t>(room, 1), pad, count)) {
-                error = LineReason(line, "'" + word + "' is not a pad value or run");
+                error = LineReason(line, Quoted(word) + " is not a pad value or run");
                 return false;
             }
             if (count > room) {
