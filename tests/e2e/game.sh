@@ -189,9 +189,18 @@ game_over_shown() {
 }
 
 # A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
-# 1200 ram the craft.
+# 1200 ram the craft. GAME_OVER_TIME is when the screenshot that showed it was
+# taken; BEFORE_GAME_OVER_TIME when the last one that did not show it was: the
+# screen came up between the two, which on a loaded machine can be half a
+# second apart.
 wait_for_game_over() {
-    poll 60 game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
+    local deadline=$(($(date +%s) + 60))
+    BEFORE_GAME_OVER_TIME=$(date +%s%N)
+    until game_over_shown; do
+        BEFORE_GAME_OVER_TIME=$GRAB_TIME
+        (($(date +%s) < deadline)) || fail "the game ends in \"GAME OVER\" within 60 s"
+        sleep 0.1
+    done
     GAME_OVER_TIME=$GRAB_TIME
 }
 

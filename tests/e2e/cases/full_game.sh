@@ -18,8 +18,12 @@ run_case() {
     wait_for_game_over
     pass "with no input the game ends in \"GAME OVER\""
 
-    sleep 1.5
-    check "\"GAME OVER\" is still shown 1.5 s later" game_over_shown
+    # Shown for two seconds from when it came up, which was after
+    # BEFORE_GAME_OVER_TIME.
+    local due=$((BEFORE_GAME_OVER_TIME + 1500000000)) now
+    now=$(date +%s%N)
+    ((due > now)) && sleep "$(awk -v n=$((due - now)) 'BEGIN {print n / 1e9}')"
+    check "\"GAME OVER\" is still shown 1.5 s after it came up" game_over_shown
     poll 8 title_at_rest || fail "the title returns"
     local waited
     waited=$(millis_since "$GAME_OVER_TIME")
