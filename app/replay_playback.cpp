@@ -5,6 +5,7 @@
 #include "kit.h"
 #include "kit_setup.h"
 #include "media.h"
+#include "state_hash.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const Replay *playing = nullptr;
 int32_t titleReads = 0;
 bool gameStarted = false;
 bool savesDisabled = false;
+size_t checkedFrames = 0;
+bool wentItsOwnWay = false;
 
 // The title sees the pad released, then fire: it hands over at its first
 // frame. Play sees the recorded pad of each frame.
@@ -30,6 +33,23 @@ int32_t ReplayPad(int32_t held) {
         return playing->pads[frame];
     }
     return 0;
+}
+
+// A replay of another version of the game may go its own way: said once, at
+// the first state hash that differs; the playback goes on.
+void CheckState() {
+    const size_t frame = static_cast<size_t>(frameCount);
+    const size_t hashes = frame / HashInterval;
+    if (wentItsOwnWay || frame == checkedFrames || frame % HashInterval != 0 || hashes == 0 ||
+        hashes > playing->hashes.size()) {
+        return;
+    }
+    checkedFrames = frame;
+    if (PlayStateHash() != playing->hashes[hashes - 1]) {
+        kit::ReportFailure("the replay goes its own way from frame %zu on (recorded by zeku %s)",
+                           frame, playing->gameVersion.c_str());
+        wentItsOwnWay = true;
+    }
 }
 
 void DrawLabel() {
@@ -47,6 +67,9 @@ void OnFrame() {
     if (!savesDisabled) {
         EnterVanishedFolder();
         savesDisabled = true;
+    }
+    if (SceneNumber != SceneTitle) {
+        CheckState();
     }
     if (SceneNumber == ScenePlay) {
         gameStarted = true;

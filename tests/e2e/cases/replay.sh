@@ -1,7 +1,7 @@
 # Replays: a game played with real keys leaves a replay in the data folder
 # that the simulator verifies with the score the game saved; `zeku --replay`
-# plays it back to its result screen and saves nothing, and refuses a damaged
-# file; a game quit midway is recorded too; a replay folder that cannot be
+# plays it back to its result screen and saves nothing, says where an edited
+# one goes its own way, and refuses a damaged file; a game quit midway is recorded too; a replay folder that cannot be
 # written costs only the replay.
 
 ZEKU_SIM="$BUILD_DIR/zeku-sim"
@@ -65,6 +65,15 @@ run_case() {
     check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
     check "... writing no replay" the_replay "$dir"
     check "... and no best score" [ "$(cat "$dir/data.txt" "$dir/data2.txt")" = "$pair" ]
+
+    # The first second played otherwise: the craft moves up instead.
+    sed '10s/^[^#]*#/8*60 #/' "$WORK/played.replay" >"$WORK/edited.replay"
+    start_game "$dir" --replay "$WORK/edited.replay"
+    wait_for_window
+    poll 20 grep -q "goes its own way from frame 60 on" "$GAME_DIR/stderr.txt" ||
+        fail "zeku --replay says where an edited replay goes its own way"
+    pass "zeku --replay says where an edited replay goes its own way"
+    quit_with_escape
 
     head -n 12 "$WORK/played.replay" >"$WORK/cut.replay"
     (cd "$dir" && "$ZEKU" --replay "$WORK/cut.replay" >"$WORK/cut.out" 2>"$WORK/cut.err")
