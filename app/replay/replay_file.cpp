@@ -64,26 +64,27 @@ bool ParseHash(const std::string &word, uint32_t &hash) {
     return true;
 }
 
-bool ParseField(Field field, const std::string &value, Replay &replay, uint64_t &frames) {
+// A decimal number from 0 to the largest value of T.
+template <typename T> bool ParseNumber(const std::string &value, T &out) {
     uint64_t number = 0;
+    if (!ParseDecimal(value, static_cast<uint64_t>(std::numeric_limits<T>::max()), number)) {
+        return false;
+    }
+    out = static_cast<T>(number);
+    return true;
+}
+
+bool ParseField(Field field, const std::string &value, Replay &replay, uint64_t &frames) {
     switch (field) {
     case VersionField:
         replay.gameVersion = value;
         return !value.empty() && IsPrintable(value);
     case SeedField:
-        if (!ParseDecimal(value, std::numeric_limits<uint32_t>::max(), number)) {
-            return false;
-        }
-        replay.seed = static_cast<uint32_t>(number);
-        return true;
+        return ParseNumber(value, replay.seed);
     case FramesField:
         return ParseDecimal(value, MaxReplayFrames, frames);
     case ScoreField:
-        if (!ParseDecimal(value, std::numeric_limits<int32_t>::max(), number)) {
-            return false;
-        }
-        replay.score = static_cast<int32_t>(number);
-        return true;
+        return ParseNumber(value, replay.score);
     case OutcomeField:
         for (size_t i = 0; i < std::size(OutcomeNames); ++i) {
             if (value == OutcomeNames[i]) {
