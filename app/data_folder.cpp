@@ -39,8 +39,8 @@ bool MakeFolders(const std::string &path, std::string &reason) {
     }
 }
 
-} // namespace
-
+// The data folder as data_folder.h describes it; empty when there is no home
+// folder at all.
 std::string ChooseDataFolder(const std::string &namedFolder) {
     if (!namedFolder.empty()) {
         return namedFolder;
@@ -56,27 +56,7 @@ std::string ChooseDataFolder(const std::string &namedFolder) {
     return home.empty() ? "" : home + "/.local/share/zeku";
 }
 
-void EnterDataFolder(const std::string &namedFolder) {
-    const std::string folder = ChooseDataFolder(namedFolder);
-    std::string reason;
-    if (folder.empty()) {
-        reason = "no home folder to keep it in";
-    } else if (!MakeFolders(folder, reason) || chdir(folder.c_str()) != 0) {
-        if (reason.empty()) {
-            reason = std::strerror(errno);
-        }
-    } else {
-        if (access(".", W_OK) != 0) {
-            kit::ReportFailure("the data folder %s is not writable (%s): the best score will "
-                               "not be saved",
-                               folder.c_str(), std::strerror(errno));
-        }
-        return;
-    }
-    kit::ReportFailure("cannot use the data folder %s (%s): the best score will not be saved",
-                       folder.c_str(), reason.c_str());
-    EnterVanishedFolder();
-}
+} // namespace
 
 // A folder that is gone by the time the game saves: creating a file in it fails.
 void EnterVanishedFolder() {
@@ -88,8 +68,30 @@ void EnterVanishedFolder() {
         rmdir(pattern.c_str()) == 0) {
         return;
     }
-    // No temporary folder either: the process folder takes no files, not even root's.
+    // No temporary folder either: /proc takes no files, not even root's.
     if (chdir("/proc") != 0) {
         kit::ReportFailure("cannot leave the working directory: %s", std::strerror(errno));
+    }
+}
+
+void EnterDataFolder(const std::string &namedFolder) {
+    const std::string folder = ChooseDataFolder(namedFolder);
+    if (folder.empty()) {
+        kit::ReportFailure("no data folder (no home folder and no XDG_DATA_HOME): the best score "
+                           "will not be saved");
+        EnterVanishedFolder();
+        return;
+    }
+    std::string reason;
+    if (!MakeFolders(folder, reason) || chdir(folder.c_str()) != 0) {
+        kit::ReportFailure("cannot use the data folder %s (%s): the best score will not be saved",
+                           folder.c_str(), reason.empty() ? std::strerror(errno) : reason.c_str());
+        EnterVanishedFolder();
+        return;
+    }
+    if (access(".", W_OK) != 0) {
+        kit::ReportFailure("the data folder %s is not writable (%s): the best score will not be "
+                           "saved",
+                           folder.c_str(), std::strerror(errno));
     }
 }

@@ -6,12 +6,11 @@
 
 #include <string>
 
-// The folder named on the command line when there is one; else the working
-// directory when it holds media/ (playing from the source folder); else
-// $XDG_DATA_HOME/zeku, or ~/.local/share/zeku when that is unset or relative.
-// Empty when no folder can be named (no home folder at all).
-std::string ChooseDataFolder(const std::string &namedFolder);
-
+// The data folder is the folder named on the command line when there is one;
+// else the working directory when it holds media/ (playing from the source
+// folder); else $XDG_DATA_HOME/zeku, or ~/.local/share/zeku when that is unset
+// or relative.
+//
 // Creates the chosen folder when missing (mode 0700, parents too) and enters
 // it. When it cannot be created or entered, enters an empty private folder
 // that is removed at once, so that every later save fails instead of writing

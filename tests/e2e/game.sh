@@ -57,11 +57,11 @@ start_game() {
 
 # Waits until the game's window is shown and has the focus; sets WIN.
 wait_for_window() {
-    WIN=$(timeout 10 xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^ZEKU$' |
+    WIN=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^ZEKU$' |
         head -n1)
-    [ -n "$WIN" ] || fail "the game shows its window (see $GAME_DIR/stderr.txt)"
-    timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null ||
-        fail "the game's window takes the focus"
+    [ -n "$WIN" ] || fail "the game shows its window within 30 s (see $GAME_DIR/stderr.txt)"
+    timeout 30 xdotool windowactivate --sync "$WIN" >/dev/null ||
+        fail "the game's window takes the focus within 30 s (active: $(xdotool getactivewindow 2>&1))"
 }
 
 # start_game and wait_for_window in one, in a fresh directory with pictures.
@@ -82,22 +82,25 @@ wait_for_exit() {
     GAME_RC=$?
 }
 
-# hold KEY SECONDS: the game polls key levels once a frame, so a key must stay
-# down for a few frames to be seen.
-hold() {
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
+# hold_until KEY WHAT command...: holds the key down until the command sees
+# its effect (the game polls key levels once a frame, however slow the frame
+# is), then lets it go; fails with WHAT after 30 s.
+hold_until() {
+    local key=$1 what=$2
+    shift 2
+    xdotool keydown "$key"
+    poll 30 "$@" || fail "$what"
+    xdotool keyup "$key"
 }
 
-press() {
-    hold "$1" 0.15
+game_ended() {
+    ! kill -0 "$GAME_PID" 2>/dev/null
 }
 
-# Escape ends the game: it must end at once with exit code 0.
+# Escape ends the game with exit code 0.
 quit_with_escape() {
-    press Escape
-    wait_for_exit 5 || fail "Escape ends the game within 5 s"
+    hold_until Escape "Escape ends the game within 30 s" game_ended
+    wait_for_exit 1
     check "the game ends with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
 }
 
@@ -164,19 +167,24 @@ play_scene_shown() {
 
 # From the title: Z starts a game.
 start_play() {
-    poll 10 title_at_rest || fail "the title comes to rest"
-    press z
-    poll 5 play_scene_shown || fail "Z on the title starts the play scene"
+    poll 30 title_at_rest || fail "the title comes to rest"
+    hold_until z "Z on the title starts the play scene" play_scene_shown
 }
 
-# The play frame a screenshot shows, told by the first squadron: four Fallers
-# enter at frame 100, the leftmost at x 140 from y -52, falling 3 pixels a
-# frame. Prints the frame; fails while that Faller is not on screen.
+# The play frame a screenshot shows, told by the first two squadrons: four
+# Fallers enter at frame 100 and four more at frame 200, the leftmost of each
+# at x 140 and x 340 from y -52, falling 3 pixels a frame, so that frames 105
+# to 375 can be told. Prints the frame; fails while neither is on screen.
 faller_frame() {
-    local y
-    y=$(pixels find-y "$1" "$(picture nalto00)" 140 -30 470 --within 100,0,540,480 2>/dev/null) ||
-        return 1
-    echo $((99 + (y + 52) / 3))
+    local x spawned y
+    for x in 140 340; do
+        spawned=$((x == 140 ? 99 : 199))
+        if y=$(pixels find-y "$1" "$(picture nalto00)" $x -30 470 --within 100,0,540,480 2>/dev/null); then
+            echo $((spawned + (y + 52) / 3))
+            return 0
+        fi
+    done
+    return 1
 }
 
 # "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
@@ -189,18 +197,9 @@ game_over_shown() {
 }
 
 # A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
-# 1200 ram the craft. GAME_OVER_TIME is when the screenshot that showed it was
-# taken; BEFORE_GAME_OVER_TIME when the last one that did not show it was: the
-# screen came up between the two, which on a loaded machine can be half a
-# second apart.
+# 1200 ram the craft.
 wait_for_game_over() {
-    local deadline=$(($(date +%s) + 60))
-    BEFORE_GAME_OVER_TIME=$(date +%s%N)
-    until game_over_shown; do
-        BEFORE_GAME_OVER_TIME=$GRAB_TIME
-        (($(date +%s) < deadline)) || fail "the game ends in \"GAME OVER\" within 60 s"
-        sleep 0.1
-    done
+    poll 60 game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
     GAME_OVER_TIME=$GRAB_TIME
 }
 

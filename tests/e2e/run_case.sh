@@ -24,6 +24,10 @@ mkdir -p "$WORK"
 # private one keeps this case apart from any other game on the machine.
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A game started without media/ beside it keeps its data in the per-user data
+# folder: the case's own, never the developer's.
+export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" XDG_CONFIG_HOME="$WORK/config"
+mkdir -p "$HOME"
 unset WAYLAND_DISPLAY
 
 source "$E2E_DIR/session.sh"

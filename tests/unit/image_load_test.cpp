@@ -73,3 +73,33 @@ TEST_F(LoadImageTest, WhatIsNotAPictureFailsWithOneReportLine) {
     EXPECT_EQ(LoadImage(nullptr), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "zeku: cannot load picture: no path\n");
 }
+
+// An installed game finds media/... in the first of its folders that holds
+// the file: the working directory, then the installed data.
+TEST_F(LoadImageTest, RelativePathsAreLookedUpInTheFoldersInOrder) {
+    const std::string first = testing::TempDir() + "first";
+    const std::string second = testing::TempDir() + "second";
+    for (const std::string &folder : {first, second}) {
+        mkdir(folder.c_str(), 0755);
+        mkdir((folder + "/media").c_str(), 0755);
+    }
+    WriteScratchFile("first/media/both.bmp", SmallBmp());
+    WriteScratchFile("second/media/both.bmp", SmallJpeg());
+    WriteScratchFile("second/media/second_only.bmp", SmallJpeg());
+    const std::string absolute = WriteScratchFile("absolute.bmp", SmallBmp());
+    kit::SetPictureFolders({testing::TempDir() + "missing", first, second});
+
+    const int32_t bothHandle = LoadImage("media\\both.bmp");
+    const int32_t secondOnlyHandle = LoadImage("media\\second_only.bmp");
+    const int32_t absoluteHandle = LoadImage(absolute.c_str());
+    ExpectLoadFailsWithOneReportLine("media/nowhere.bmp");
+    kit::SetPictureFolders({});
+
+    const kit::Picture *both = kit::FindPicture(bothHandle);
+    const kit::Picture *secondOnly = kit::FindPicture(secondOnlyHandle);
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(both->width, 2) << "the first folder's picture";
+    ASSERT_NE(secondOnly, nullptr);
+    EXPECT_EQ(secondOnly->width, 8);
+    EXPECT_NE(kit::FindPicture(absoluteHandle), nullptr) << "an absolute path is taken as it is";
+}

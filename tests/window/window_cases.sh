@@ -52,16 +52,17 @@ fail() {
     exit 1
 }
 
-# Retries a command for up to 30 seconds: a loaded machine can be slow.
+# Retries a command for up to 30 seconds: a loaded machine can be slow. On
+# giving up it shows what the command last said.
 wait_for() {
     local what=$1
     shift
     local deadline=$((SECONDS + 30))
     while ((SECONDS < deadline)); do
-        "$@" >/dev/null 2>&1 && return 0
+        "$@" >"$work/wait.out" 2>&1 && return 0
         sleep 0.05
     done
-    fail "gave up waiting for $what"
+    fail "gave up waiting for $what after 30 s; last seen: $(tail -c 300 "$work/wait.out")"
 }
 
 start_display() {
@@ -78,7 +79,9 @@ start_window_manager() {
     openbox --sm-disable --startup "touch $work/wm-ready" >"$work/openbox.err" 2>&1 &
     started+=($!)
     wait_for "the window manager" test -e "$work/wm-ready"
+    window_manager=yes
 }
+window_manager=
 
 # start_probe NAME [OPTIONS]: runs the probe in the background as $probe_pid.
 start_probe() {
@@ -93,10 +96,20 @@ window_count() {
     xdotool search --name '^ZEKU$' 2>/dev/null | wc -l
 }
 
-# Waits until the probe's window is mapped and sets $window to its id.
+has_focus() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# Waits until the probe's window is mapped and sets $window to its id. Under
+# a window manager it also waits for the focus: the window manager gives it a
+# moment after the window shows, and keys sent in that moment go nowhere
+# (Alt+F4 then closes nothing).
 wait_for_window() {
     wait_for "the window" sh -c 'xdotool search --onlyvisible --name "^ZEKU$" | grep -q .'
     window=$(xdotool search --onlyvisible --name '^ZEKU$' | head -1)
+    if [ -n "$window_manager" ]; then
+        wait_for "the window manager to focus window $window" has_focus "$window"
+    fi
 }
 
 # expect_exit PID CODE: the process ends with that code.
@@ -107,10 +120,11 @@ expect_exit() {
     [ "$status" -eq "$expected" ] || fail "exit code $status, expected $expected"
 }
 
-# Held long enough for a game that reads keys once a frame.
-hold_key() {
+# hold_until_exit KEYS PID CODE: holds the keys until the process ends with
+# that code; a game reads key levels once a frame, however slow the frame.
+hold_until_exit() {
     xdotool keydown "$1"
-    sleep 0.2
+    expect_exit "$2" "$3"
     xdotool keyup "$1"
 }
 
@@ -124,9 +138,17 @@ frame_beyond() {
     [ -n "$frame" ] && [ "$frame" -gt "$1" ]
 }
 
-# The probe presents no frame for a second: it is waiting while inactive.
+stands_still() {
+    local before
+    before=$(last_frame)
+    sleep 0.5
+    [ "$(last_frame)" = "$before" ] || { echo "frames went on from $before to $(last_frame)"; return 1; }
+}
+
+# The probe presents no frame for a second: it is waiting while inactive. It
+# hears of the change a moment after the window manager makes it.
 expect_paused() {
-    sleep 0.3
+    wait_for "the probe to stop presenting frames ($1)" stands_still
     local before after
     before=$(last_frame)
     sleep 1
@@ -152,11 +174,15 @@ pixel() {
     convert "$work/shot.png" -depth 8 -format "%[hex:p{$1,$2}]" info:
 }
 
-# Reads "x y RRGGBB" lines and checks each pixel of the screenshot.
-expect_pixels() {
-    local px py colour
-    while read -r px py colour; do
-        [ "$(pixel "$px" "$py")" = "$colour" ] || fail "pixel $px,$py is $(pixel "$px" "$py"), not $colour"
+# shows_pixels "x y RRGGBB"...: a screenshot of the window has each pixel;
+# otherwise says which it has not.
+shows_pixels() {
+    import -window "$window" "$work/shot.png" || return 1
+    local spec px py colour seen
+    for spec in "$@"; do
+        read -r px py colour <<<"$spec"
+        seen=$(pixel "$px" "$py")
+        [ "$seen" = "$colour" ] || { echo "pixel $px,$py is $seen, not $colour"; return 1; }
     done
 }
 
@@ -193,29 +219,19 @@ no_window_manager)
     grep -q 'Absolute upper-left X:  192' <<<"$geometry" || fail "not centred: $geometry"
     grep -q 'Absolute upper-left Y:  144' <<<"$geometry" || fail "not centred: $geometry"
     expect_running "without a window manager"
-    hold_key Escape
-    expect_exit "$probe_pid" 0
+    hold_until_exit Escape "$probe_pid" 0
     ;;
 picture)
     start_display
     start_window_manager
-    start_probe probe --pattern --black-ms 2000
+    # Long enough black for a slow screenshot to see it.
+    start_probe probe --pattern --black-ms 5000
     wait_for_window
     import -window "$window" "$work/shot.png"
     [ "$(convert "$work/shot.png" -format '%[max]' info:)" = 0 ] || fail "not black before the first frame"
-    sleep 2.5
-    import -window "$window" "$work/shot.png"
+    wait_for "the quarters of the pattern" shows_pixels "0 0 FF0000" "319 239 FF0000" \
+        "320 0 00FF00" "639 239 00FF00" "0 240 0000FF" "319 479 0000FF" "320 240 FFFFFF" "639 479 FFFFFF"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 640x480 ] || fail "screenshot size"
-    expect_pixels <<'EOF'
-0 0 FF0000
-319 239 FF0000
-320 0 00FF00
-639 239 00FF00
-0 240 0000FF
-319 479 0000FF
-320 240 FFFFFF
-639 479 FFFFFF
-EOF
     ;;
 full_screen)
     # The whole screen, the picture scaled up to fill it.
@@ -224,23 +240,16 @@ full_screen)
     start_probe probe --pattern --full-screen
     wait_for_window
     wait_for "full screen" sh -c "xwininfo -id $window | grep -q 'Width: 1024'"
-    sleep 0.5
-    import -window "$window" "$work/shot.png"
+    wait_for "the pattern scaled to the screen" shows_pixels "0 0 FF0000" "511 383 FF0000" \
+        "512 384 FFFFFF" "1023 767 FFFFFF"
     [ "$(convert "$work/shot.png" -format '%wx%h' info:)" = 1024x768 ] || fail "screenshot size"
-    expect_pixels <<'EOF'
-0 0 FF0000
-511 383 FF0000
-512 384 FFFFFF
-1023 767 FFFFFF
-EOF
     ;;
 escape)
     start_display
     start_window_manager
     start_probe probe
     wait_for_window
-    hold_key Escape
-    expect_exit "$probe_pid" 0
+    hold_until_exit Escape "$probe_pid" 0
     ;;
 close)
     # The window manager's close, as Alt+F4 asks openbox for it, in the middle
@@ -249,8 +258,7 @@ close)
     start_window_manager
     start_probe probe --black-ms 60000
     wait_for_window
-    hold_key alt+F4
-    expect_exit "$probe_pid" 0
+    hold_until_exit alt+F4 "$probe_pid" 0
     ;;
 second_copy)
     start_display
@@ -296,8 +304,7 @@ inactive)
     expect_paused "another window has the focus"
     xdotool windowactivate "$window"
     expect_running "focused again"
-    hold_key Escape
-    expect_exit "$probe_pid" 0
+    hold_until_exit Escape "$probe_pid" 0
     ;;
 signals)
     start_display

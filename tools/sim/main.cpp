@@ -3,7 +3,9 @@
 #include "actors.h"
 #include "headless/headless.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "media.h"
+#include "picture_folders.h"
 #include "png_writer.h"
 #include "replay_check.h"
 #include "replay_recorder.h"
@@ -97,6 +99,8 @@ int main(int argc, char **argv) {
             return ExitUsage;
         }
     }
+    // The pictures of the working directory, else those installed beside the program.
+    kit::SetPictureFolders(PictureFolders());
     if (!StartPlay(options)) {
         std::fprintf(stderr, "zeku-sim: the kit did not start\n");
         return ExitFailure;

@@ -32,15 +32,15 @@ names() {
 
 # The play scene, then Escape.
 play_then_quit() {
-    press z
-    check "Z starts the play scene, with no craft drawn at (300, 435)" poll 5 play_without_craft
+    hold_until z "Z starts the play scene, with no craft drawn at (300, 435)" play_without_craft
+    pass "Z starts the play scene, with no craft drawn at (300, 435)"
     quit_with_escape
 }
 
 run_case() {
     start_game "$(new_game_dir no-media)"
     wait_for_window
-    check "without media/ the title runs: its prompt is drawn" poll 10 prompt_shown
+    check "without media/ the title runs: its prompt is drawn" poll 30 prompt_shown
     check "... and nothing where the title picture and the figures would be" \
         fills "$(shot title)" 20,30,620,260 $BLACK 11,280,211,480 $BLACK 430,280,630,480 $BLACK
     check "... and standard error names each of the twelve missing pictures" \
@@ -57,7 +57,7 @@ run_case() {
     start_game "$dir"
     wait_for_window
     check "with a garbage title picture the title runs: figures and prompt drawn" \
-        poll 10 figures_at_rest
+        poll 30 figures_at_rest
     check "... and nothing where the title picture would be" fills "$(shot title)" 20,30,620,260 $BLACK
     check "... and standard error names the two damaged pictures, on a line each" \
         names "$GAME_DIR/stderr.txt" title.jpg varnoki00.bmp

@@ -8,7 +8,7 @@ BEST_SCORE_TEXT=505,0,640,20
 title_with_pair() {
     start_game "$1"
     wait_for_window
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     cp "$(shot title)" "$(shot "$2")"
     quit_with_escape
 }

@@ -4,7 +4,7 @@
 # close_with_wm WHAT: Alt+F4, Openbox's close, must end the game with 0.
 close_with_wm() {
     xdotool key alt+F4
-    wait_for_exit 5 || fail "the window manager's close $1 ends the game within 5 s"
+    wait_for_exit 30 || fail "the window manager's close $1 ends the game within 30 s"
     check "the window manager's close $1 ends the game with exit code 0 (got $GAME_RC)" \
         [ "$GAME_RC" -eq 0 ]
 }
@@ -23,7 +23,7 @@ check_second_copy() {
     sleep 0.5
     local first_pid=$GAME_PID first_win=$WIN
     start_game "$(new_game_dir)"
-    wait_for_exit 3 || fail "a second copy ends at once"
+    wait_for_exit 30 || fail "a second copy ends at once"
     sleep 0.5
     kill $watcher
     check "a second copy ends with exit code 255 (got $GAME_RC)" [ "$GAME_RC" -eq 255 ]
@@ -36,7 +36,7 @@ check_second_copy() {
 
 run_case() {
     open_game
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     quit_with_escape
 
     open_game

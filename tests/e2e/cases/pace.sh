@@ -1,8 +1,8 @@
 # The pace: one play frame per display refresh, 60 a second, told by the
-# first squadron falling 3 pixels a frame between two timed screenshots.
+# first squadrons falling 3 pixels a frame between two timed screenshots.
 
-# first_faller_shown NAME: grabs until the first Faller is on screen; sets
-# FRAME and FRAME_TIME (nanoseconds).
+# first_faller_shown NAME: grabs until a Faller of the first two squadrons is
+# on screen; sets FRAME and FRAME_TIME (nanoseconds).
 first_faller_shown() {
     grab "$1"
     FRAME=$(faller_frame "$(shot "$1")") || return 1
@@ -13,11 +13,12 @@ run_case() {
     open_game
     start_play
 
-    # At 60 frames a second the Faller falls from 1.7 s to 4.6 s into the game.
-    poll 5 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 275"
+    # At 60 frames a second the Fallers tell the frame from 1.7 s to 6.2 s
+    # into the game: time enough for two seconds between slow screenshots.
+    poll 30 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 375"
     local first=$FRAME first_time=$FRAME_TIME
     sleep 2
-    first_faller_shown late || fail "the first Faller is still falling 2 s later"
+    first_faller_shown late || fail "a Faller is still falling 2 s later"
     local frames=$((FRAME - first)) millis=$(((FRAME_TIME - first_time) / 1000000))
     local per_second=$((frames * 1000 / millis))
     quit_with_escape

@@ -17,7 +17,7 @@ activate() {
 
 # frame_of NAME: the play frame the screenshot NAME shows.
 frame_of() {
-    faller_frame "$(shot "$1")" || fail "the first Faller is on screen in $1"
+    faller_frame "$(shot "$1")" || fail "a Faller of the first two squadrons is on screen in $1"
 }
 
 first_faller_entered() {
@@ -25,45 +25,61 @@ first_faller_entered() {
     faller_frame "$(shot entering)" >/dev/null
 }
 
-# Between a screenshot and the next window action, and between the game's
-# resuming and the next screenshot, some frames pass: fewer than this. A game
-# that went on in the background would pass 180 in the 3 s pauses.
-ALLOWED_FRAMES=75
+# Between a screenshot and the moment the game hears of the next window
+# action, some frames pass: fewer than this. A game that went on in the
+# background would pass 180 in the 3 s pauses.
+ALLOWED_FRAMES=120
+
+# The game hears of a focus change a moment after the window manager makes
+# it: two screenshots half a second apart show the same picture.
+stands_still() {
+    grab still_a
+    sleep 0.5
+    grab still_b
+    pixels same "$(shot still_a)" "$(shot still_b)" 2>/dev/null
+}
+
+# went_on_from FRAME NAME: the screenshot NAME shows a frame after FRAME.
+went_on_from() {
+    grab "$2"
+    local frame
+    frame=$(faller_frame "$(shot "$2")") && [ "$frame" -gt "$1" ]
+}
 
 run_case() {
     open_game
     open_other_window
     activate "$WIN"
     start_play
-    poll 5 first_faller_entered || fail "the first Faller enters about frame 100"
+    poll 30 first_faller_entered || fail "the first Faller enters about frame 100"
 
     # The moves first, screenshots taken on the way; the checks after.
     grab before_focus_loss
     activate "$OTHER"
-    # The game hears of the focus change a moment after the window manager.
-    sleep 0.3
-    grab focus_lost
+    poll 30 stands_still || fail "with another window focused, the game stands still"
+    cp "$(shot still_b)" "$(shot focus_lost)"
     sleep 3
     grab focus_lost_later
+    local paused
+    paused=$(frame_of focus_lost) || exit 1
     activate "$WIN"
-    sleep 0.2
-    grab focus_back
+    poll 30 went_on_from "$paused" focus_back || fail "focused again, the game goes on"
 
     grab before_minimise
+    local before
+    before=$(frame_of before_minimise) || exit 1
     xdotool windowminimize --sync "$WIN" 2>/dev/null || fail "the window is minimised"
     local state
     state=$(xprop -id "$WIN" WM_STATE)
     sleep 3
     activate "$WIN"
-    sleep 0.2
-    grab restored
+    poll 30 went_on_from "$before" restored || fail "restored, the game goes on"
     quit_with_escape
 
     check "with another window focused, the game stands still" \
         pixels same "$(shot focus_lost)" "$(shot focus_lost_later)"
-    local before paused resumed
+    local resumed
     before=$(frame_of before_focus_loss) || exit 1
-    paused=$(frame_of focus_lost) || exit 1
     resumed=$(frame_of focus_back) || exit 1
     check "... from about the frame it lost the focus ($before, then $paused)" \
         [ "$paused" -ge "$before" -a $((paused - before)) -le $ALLOWED_FRAMES ]

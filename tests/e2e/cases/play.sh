@@ -42,6 +42,11 @@ craft_x() {
     pixels find-x "$1" "$(picture "$2")" 435 95 506 --within 100,0,540,480
 }
 
+# craft_is_at PICTURE X Y SHOT: craft_is in the order shows passes it.
+craft_is_at() {
+    craft_is "$4" "$1" "$2" "$3"
+}
+
 # craft_is SHOT PICTURE X Y: that picture, and only that one of the three,
 # stands at (X, Y).
 craft_is() {
@@ -53,30 +58,40 @@ craft_is() {
     done
 }
 
+# shows NAME command...: grabs the screenshot NAME and runs the check on it.
+shows() {
+    local name=$1
+    shift
+    grab "$name"
+    "$@" "$(shot "$name")"
+}
+
+banking_right() {
+    craft_x "$1" varnoki01 >/dev/null
+}
+
+idle_off_start() {
+    local x
+    x=$(craft_x "$1" varnoki00) && [ "$x" -ne 300 ]
+}
+
 run_case() {
     open_game
     start_play
 
-    # The moves first, screenshots taken on the way; the checks after.
+    # The moves first, each key held until its effect shows; the checks after.
     grab start
-    hold Down 0.3
+    xdotool keydown Down sleep 0.3
     grab down
-    xdotool keydown Right
-    sleep 0.3
-    grab right
+    xdotool keyup Down
+    hold_until Right "holding Right shows the craft banking right" shows right banking_right
     xdotool keyup Right
-    sleep 0.2
-    grab released
-    xdotool keydown Left
-    sleep 1.8
-    grab left_clamp
-    xdotool keyup Left
-    hold Up 2
-    grab top
-    xdotool keydown Right
-    sleep 2
-    grab right_clamp
-    xdotool keyup Right
+    poll 30 shows released idle_off_start || fail "released, the craft shows its idle picture"
+    hold_until Left "holding Left takes the craft to the left edge" \
+        shows left_clamp craft_is_at varnoki02 95 435
+    hold_until Up "holding Up takes the craft to the top" shows top craft_is_at varnoki00 95 0
+    hold_until Right "holding Right takes the craft to the right edge" \
+        shows right_clamp craft_is_at varnoki01 506 0
     quit_with_escape
 
     check_panels "$(shot start)"

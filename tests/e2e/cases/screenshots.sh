@@ -3,7 +3,7 @@
 
 run_case() {
     open_game
-    poll 10 title_at_rest || fail "the title comes to rest"
+    poll 30 title_at_rest || fail "the title comes to rest"
     cp "$(shot title)" "$SOURCE_DIR/docs/title.png"
     pass "docs/title.png"
 
@@ -11,7 +11,7 @@ run_case() {
     # Firing up into the second squadron while the Drifters cross from the
     # left.
     xdotool keydown z
-    hold Right 0.3
+    xdotool keydown Right sleep 0.3 keyup Right
     sleep 5
     grab play
     xdotool keyup z

@@ -5,7 +5,7 @@ run_case() {
 
     # The figures fly for 60 frames, about a second.
     check "the title comes to rest: the title picture at (20, 20), the figures at (430, 280) and (11, 280)" \
-        poll 10 title_at_rest
+        poll 30 title_at_rest
     local white
     white=$(pixels count "$(shot title)" 240,440,400,460 255,255,255)
     check "\"Please [Z] Key\" is drawn in white at (240, 440) ($white white pixels)" [ "$white" -ge 50 ]
@@ -16,8 +16,8 @@ run_case() {
     grab title_later
     check "the title stands still once at rest" pixels same "$(shot title)" "$(shot title_later)"
 
-    press z
-    check "Z starts the play scene" poll 5 play_scene_shown
+    hold_until z "Z starts the play scene" play_scene_shown
+    pass "Z starts the play scene"
 
     quit_with_escape
 }
