@@ -93,6 +93,14 @@ hold_until() {
     xdotool keyup "$key"
 }
 
+# steer KEY SECONDS: plays with a key held for a while. Nothing waits on
+# what it does: the game's replay says what the game saw.
+steer() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
 game_ended() {
     ! kill -0 "$GAME_PID" 2>/dev/null
 }
@@ -198,9 +206,15 @@ game_over_shown() {
 
 # A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
 # 1200 ram the craft.
+# PLAY_SEEN_TIME: when the last screenshot before "GAME OVER" was taken.
 wait_for_game_over() {
-    poll 60 game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
-    GAME_OVER_TIME=$GRAB_TIME
+    local deadline=$((SECONDS + 60))
+    PLAY_SEEN_TIME=$(date +%s%N)
+    until game_over_shown; do
+        PLAY_SEEN_TIME=$GRAB_TIME
+        ((SECONDS < deadline)) || fail "the game ends in \"GAME OVER\" within 60 s"
+        sleep 0.1
+    done
 }
 
 millis_since() {

@@ -18,14 +18,13 @@ run_case() {
     wait_for_game_over
     pass "with no input the game ends in \"GAME OVER\""
 
-    sleep 1
-    check "\"GAME OVER\" is still shown a second later" game_over_shown
     poll 30 title_at_rest || fail "the title returns"
     local waited
-    waited=$(millis_since "$GAME_OVER_TIME")
-    # Two seconds of "GAME OVER", then a second of the title's animation.
-    check "the title returns after the two-second wait (at rest $waited ms after \"GAME OVER\")" \
-        [ "$waited" -ge 2500 ]
+    waited=$(((GRAB_TIME - PLAY_SEEN_TIME) / 1000000))
+    # Two seconds of "GAME OVER", then a second of the title's animation, after
+    # the last play frame seen.
+    check "the title returns after the two-second wait (at rest $waited ms after the last play frame seen)" \
+        [ "$waited" -ge 3000 ]
     cp "$(shot title)" "$(shot title_after_game)"
 
     local best

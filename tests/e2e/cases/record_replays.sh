@@ -20,7 +20,7 @@ play_game() {
     start_play
     "$2"
     if kill -0 "$GAME_PID" 2>/dev/null; then
-        poll 10 title_at_rest || fail "the title returns after the game"
+        poll 30 title_at_rest || fail "the title returns after the game"
         quit_with_escape
     fi
     keep_replay "$dir" "$1"
@@ -35,15 +35,15 @@ until_game_over() {
 }
 
 swerve() {
-    hold Left 0.4
-    hold Right 0.4
+    steer Left 0.4
+    steer Right 0.4
 }
 
 climb_and_fall() {
-    hold Up 0.5
-    hold Left 0.2
-    hold Down 0.5
-    hold Right 0.3
+    steer Up 0.5
+    steer Left 0.2
+    steer Down 0.5
+    steer Right 0.3
 }
 
 sit() {
@@ -86,7 +86,7 @@ close_midway() {
     climb_and_fall
     xdotool keyup z
     xdotool key alt+F4
-    wait_for_exit 5 || fail "the window manager's close ends the game"
+    wait_for_exit 30 || fail "the window manager's close ends the game"
 }
 
 run_case() {

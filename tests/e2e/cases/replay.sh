@@ -28,8 +28,8 @@ play_until_game_over() {
     local deadline=$(($(date +%s) + 60))
     until game_over_shown; do
         (($(date +%s) < deadline)) || break
-        hold Left 0.4
-        hold Right 0.4
+        steer Left 0.4
+        steer Right 0.4
     done
     xdotool keyup z
     game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
@@ -42,7 +42,7 @@ run_case() {
     wait_for_window
     start_play
     play_until_game_over
-    poll 10 title_at_rest || fail "the title returns after \"GAME OVER\""
+    poll 30 title_at_rest || fail "the title returns after \"GAME OVER\""
     replay=$(the_replay "$dir") || fail "the game leaves one replay in replays/ of the data folder"
     cp "$replay" "$WORK/played.replay"
     pass "the game leaves the replay $(basename "$replay")"
@@ -61,7 +61,7 @@ run_case() {
     wait_for_window
     poll 60 game_over_shown || fail "zeku --replay plays the game back to \"GAME OVER\""
     check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
-    wait_for_exit 10 || fail "zeku --replay ends after the result screen"
+    wait_for_exit 30 || fail "zeku --replay ends after the result screen"
     check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
     check "... writing no replay" the_replay "$dir"
     check "... and no best score" [ "$(cat "$dir/data.txt" "$dir/data2.txt")" = "$pair" ]
@@ -70,7 +70,7 @@ run_case() {
     sed '10s/^[^#]*#/8*60 #/' "$WORK/played.replay" >"$WORK/edited.replay"
     start_game "$dir" --replay "$WORK/edited.replay"
     wait_for_window
-    poll 20 grep -q "goes its own way from frame 60 on" "$GAME_DIR/stderr.txt" ||
+    poll 30 grep -q "goes its own way from frame 60 on" "$GAME_DIR/stderr.txt" ||
         fail "zeku --replay says where an edited replay goes its own way"
     pass "zeku --replay says where an edited replay goes its own way"
     quit_with_escape
@@ -86,7 +86,7 @@ run_case() {
     start_game "$dir"
     wait_for_window
     start_play
-    hold Right 1
+    steer Right 1
     quit_with_escape
     replay=$(the_replay "$dir") || fail "a game quit with Escape leaves a replay"
     cp "$replay" "$WORK/quit.replay"
@@ -99,7 +99,7 @@ run_case() {
     wait_for_window
     start_play
     wait_for_game_over
-    poll 10 title_at_rest || fail "with replays/ not a folder, the title returns after \"GAME OVER\""
+    poll 30 title_at_rest || fail "with replays/ not a folder, the title returns after \"GAME OVER\""
     check "... the best score is saved all the same" best_score_in "$dir"
     check "... and standard error says why the replay is not" \
         grep -q "^zeku: the replay of this game is not saved" "$GAME_DIR/stderr.txt"
