@@ -71,6 +71,10 @@ void OnFrame() {
     if (SceneNumber != SceneTitle) {
         CheckState();
     }
+    // Fast-forward is for play: the end of a game and its result are shown.
+    if (SceneNumber != ScenePlay) {
+        kit::ShowOneFrameIn(1);
+    }
     if (SceneNumber == ScenePlay) {
         gameStarted = true;
         if (static_cast<size_t>(frameCount) >= playing->pads.size() &&
