@@ -74,24 +74,26 @@ void EnterVanishedFolder() {
     }
 }
 
-void EnterDataFolder(const std::string &namedFolder) {
+bool EnterDataFolder(const std::string &namedFolder) {
     const std::string folder = ChooseDataFolder(namedFolder);
     if (folder.empty()) {
         kit::ReportFailure("no data folder (no home folder and no XDG_DATA_HOME): the best score "
                            "will not be saved");
         EnterVanishedFolder();
-        return;
+        return false;
     }
     std::string reason;
     if (!MakeFolders(folder, reason) || chdir(folder.c_str()) != 0) {
         kit::ReportFailure("cannot use the data folder %s (%s): the best score will not be saved",
                            folder.c_str(), reason.empty() ? std::strerror(errno) : reason.c_str());
         EnterVanishedFolder();
-        return;
+        return false;
     }
     if (access(".", W_OK) != 0) {
         kit::ReportFailure("the data folder %s is not writable (%s): the best score will not be "
                            "saved",
                            folder.c_str(), std::strerror(errno));
+        return false;
     }
+    return true;
 }

@@ -34,12 +34,16 @@ int main(int argc, char **argv) {
         return 2;
     }
     kit::SetPictureFolders(PictureFolders());
-    EnterDataFolder(options.dataDir);
+    const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {
         PlayBack(replay);
         return RunGame();
     }
-    RecordEveryGame();
+    // Where the data folder takes no files, its one line on standard error
+    // has said that nothing is saved: games are not recorded either.
+    if (saving) {
+        RecordEveryGame();
+    }
     const int status = RunGame();
     SaveUnfinishedGame();
     return status;
