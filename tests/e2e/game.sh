@@ -45,7 +45,7 @@ new_game_dir() {
     echo "$dir"
 }
 
-# start_game DIR [ARGS...]: runs the game there in the background.
+# start_game DIR [OPTION]...: runs the game there in the background.
 start_game() {
     GAME_DIR=$1
     shift
@@ -62,6 +62,19 @@ wait_for_window() {
     [ -n "$WIN" ] || fail "the game shows its window within 30 s (see $GAME_DIR/stderr.txt)"
     timeout 30 xdotool windowactivate --sync "$WIN" >/dev/null ||
         fail "the game's window takes the focus within 30 s (active: $(xdotool getactivewindow 2>&1))"
+}
+
+# A second X client, well away from the game's window, to take the focus.
+open_other_window() {
+    xmessage -geometry +0+0 -title "zeku-e2e other window" "another window" &
+    track $!
+    OTHER=$(timeout 10 xdotool search --sync --onlyvisible --name '^zeku-e2e other window$' |
+        head -n1)
+    [ -n "$OTHER" ] || fail "a second window opens"
+}
+
+activate() {
+    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 takes the focus"
 }
 
 # start_game and wait_for_window in one, in a fresh directory with pictures.
@@ -115,8 +128,14 @@ quit_with_escape() {
 # grab NAME: a screenshot of the window's client area as $WORK/NAME.png;
 # GRAB_TIME is when it was taken, in nanoseconds.
 grab() {
+    try_grab "$1" || fail "screenshot $1 of the game's window"
+}
+
+# try_grab NAME: grab, false while the window cannot be read (a window just
+# restored is shown a moment after the window manager says so).
+try_grab() {
     GRAB_TIME=$(date +%s%N)
-    "$E2E_GRAB" "$WIN" "$WORK/$1.png" || fail "screenshot $1 of the game's window"
+    "$E2E_GRAB" "$WIN" "$WORK/$1.png"
 }
 
 shot() {
@@ -173,6 +192,15 @@ play_scene_shown() {
     fills "$(shot play)" 0,0,1,480 0,255,0 99,0,100,480 0,255,0 2>/dev/null
 }
 
+# "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black
+# screen (no panels).
+game_over_shown() {
+    grab game_over
+    local red
+    red=$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)
+    [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
+}
+
 # From the title: Z starts a game.
 start_play() {
     poll 30 title_at_rest || fail "the title comes to rest"
@@ -193,6 +221,46 @@ faller_frame() {
         fi
     done
     return 1
+}
+
+# first_faller_shown NAME: grabs until a Faller of the first two squadrons is
+# on screen; sets FRAME and FRAME_TIME (nanoseconds).
+first_faller_shown() {
+    grab "$1"
+    FRAME=$(faller_frame "$(shot "$1")") || return 1
+    FRAME_TIME=$GRAB_TIME
+}
+
+# Screenshots until two seconds after the first, or until the Fallers have
+# left (however slow the screenshots): the last that shows one is kept.
+last_faller_shown() {
+    local first_time=$1 last=$FRAME last_time=$FRAME_TIME
+    while first_faller_shown late; do
+        last=$FRAME last_time=$FRAME_TIME
+        ((last_time - first_time < 2000000000)) || break
+        sleep 0.2
+    done
+    FRAME=$last FRAME_TIME=$last_time
+}
+
+# Right after start_play: the frames the Fallers fall in about two seconds.
+# Sets PACE_FRAMES, PACE_MILLIS and PACE_PER_SECOND.
+measure_pace() {
+    # At 60 frames a second the Fallers tell the frame from 1.7 s to 6.2 s
+    # into the game.
+    poll 30 first_faller_shown early || fail "the first Faller is seen falling, frames 105 to 375"
+    local first=$FRAME first_time=$FRAME_TIME
+    last_faller_shown "$first_time"
+    PACE_FRAMES=$((FRAME - first))
+    PACE_MILLIS=$(((FRAME_TIME - first_time) / 1000000))
+    check "the Fallers were followed for a second or more ($PACE_MILLIS ms)" [ "$PACE_MILLIS" -ge 1000 ]
+    PACE_PER_SECOND=$((PACE_FRAMES * 1000 / PACE_MILLIS))
+}
+
+check_pace() {
+    # Wide bounds: the machine is shared, and a screenshot takes a moment.
+    check "frames advance at 60 a second: $PACE_FRAMES frames in $PACE_MILLIS ms, $PACE_PER_SECOND a second" \
+        [ "$PACE_PER_SECOND" -ge 45 -a "$PACE_PER_SECOND" -le 75 ]
 }
 
 # "GAME OVER" in red, 60 pixels high at (180, 200), on an otherwise black

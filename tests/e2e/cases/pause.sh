@@ -2,19 +2,6 @@
 # window has the focus or it is minimised, and goes on from the same frame
 # when it is active again. The first squadron's fall tells the frame.
 
-# A second X client, well away from the game's window, to take the focus.
-open_other_window() {
-    xmessage -geometry +0+0 -title "zeku-e2e other window" "another window" &
-    track $!
-    OTHER=$(timeout 10 xdotool search --sync --onlyvisible --name '^zeku-e2e other window$' |
-        head -n1)
-    [ -n "$OTHER" ] || fail "a second window opens"
-}
-
-activate() {
-    timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 takes the focus"
-}
-
 # frame_of NAME: the play frame the screenshot NAME shows.
 frame_of() {
     faller_frame "$(shot "$1")" || fail "a Faller of the first two squadrons is on screen in $1"
@@ -41,7 +28,7 @@ stands_still() {
 
 # went_on_from FRAME NAME: the screenshot NAME shows a frame after FRAME.
 went_on_from() {
-    grab "$2"
+    try_grab "$2" || return 1
     local frame
     frame=$(faller_frame "$(shot "$2")") && [ "$frame" -gt "$1" ]
 }
