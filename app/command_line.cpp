@@ -37,6 +37,11 @@ const OptionEntry OptionTable[] = {
      [](Options &options, const std::string &) { return options.mute = true; }},
     {"--help", nullptr, "print this help and exit",
      [](Options &options, const std::string &) { return options.help = true; }},
+    {"--replay", "FILE", "play back the recorded game in FILE (Space: four times faster)",
+     [](Options &options, const std::string &value) {
+         options.replay = value;
+         return !value.empty();
+     }},
     {"--version", nullptr, "print the version and exit",
      [](Options &options, const std::string &) { return options.version = true; }},
 };
@@ -111,6 +116,10 @@ std::string Usage() {
              "  Escape                       quit\n"
              "  F11, Alt+Enter               full screen or window\n"
              "  F9, F10                      a smaller or larger window\n"
+             "\n"
+             "replays:\n"
+             "  every game is recorded in replays/ of the data folder; the newest 100\n"
+             "  and every one that set a best score are kept\n"
              "\n"
              "data folder (the best score):\n"
              "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"

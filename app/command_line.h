@@ -13,6 +13,7 @@ struct Options {
     // -1: as the settings say; 0 in a window; 1 full screen
     int32_t fullScreen = -1;
     bool mute = false; // starts muted, whatever the settings say
+    std::string replay;  // a replay to play back instead of a game; empty: none
 };
 
 // Reads argv[1..]. On an unknown option or a missing or malformed value,

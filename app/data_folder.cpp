@@ -16,22 +16,6 @@ bool IsDirectory(const char *path) {
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// A folder that is gone by the time the game saves: creating a file in it fails.
-void EnterVanishedFolder() {
-    const char *temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
-        "/zeku-nothing-saved-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0 &&
-        rmdir(pattern.c_str()) == 0) {
-        return;
-    }
-    // No temporary folder either: /proc takes no files, not even root's.
-    if (chdir("/proc") != 0) {
-        kit::ReportFailure("cannot leave the working directory: %s", std::strerror(errno));
-    }
-}
-
 // The data folder as data_folder.h describes it; empty when there is no home
 // folder at all.
 std::string ChooseDataFolder(const std::string &namedFolder) {
@@ -51,24 +35,42 @@ std::string ChooseDataFolder(const std::string &namedFolder) {
 
 } // namespace
 
-void EnterDataFolder(const std::string &namedFolder) {
+// A folder that is gone by the time the game saves: creating a file in it fails.
+void EnterVanishedFolder() {
+    const char *temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") +
+        "/zeku-nothing-saved-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr && chdir(pattern.c_str()) == 0 &&
+        rmdir(pattern.c_str()) == 0) {
+        return;
+    }
+    // No temporary folder either: /proc takes no files, not even root's.
+    if (chdir("/proc") != 0) {
+        kit::ReportFailure("cannot leave the working directory: %s", std::strerror(errno));
+    }
+}
+
+bool EnterDataFolder(const std::string &namedFolder) {
     const std::string folder = ChooseDataFolder(namedFolder);
     if (folder.empty()) {
         kit::ReportFailure("no data folder (no home folder and no XDG_DATA_HOME): the best score "
                            "will not be saved");
         EnterVanishedFolder();
-        return;
+        return false;
     }
     std::string reason;
     if (!MakeFolders(folder, reason) || chdir(folder.c_str()) != 0) {
         kit::ReportFailure("cannot use the data folder %s (%s): the best score will not be saved",
                            folder.c_str(), reason.empty() ? std::strerror(errno) : reason.c_str());
         EnterVanishedFolder();
-        return;
+        return false;
     }
     if (access(".", W_OK) != 0) {
         kit::ReportFailure("the data folder %s is not writable (%s): the best score will not be "
                            "saved",
                            folder.c_str(), std::strerror(errno));
+        return false;
     }
+    return true;
 }

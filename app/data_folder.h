@@ -15,5 +15,10 @@
 // it. When it cannot be created or entered, enters an empty private folder
 // that is removed at once, so that every later save fails instead of writing
 // anywhere else. Either way, and when the folder is not writable, one line on
-// standard error says why nothing will be saved; the game plays on.
-void EnterDataFolder(const std::string &namedFolder);
+// standard error says why nothing will be saved; the game plays on. True
+// when the data folder is entered and takes files.
+bool EnterDataFolder(const std::string &namedFolder);
+
+// Enters an empty private folder that is removed at once, so that every later
+// save fails instead of writing anywhere.
+void EnterVanishedFolder();

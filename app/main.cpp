@@ -4,6 +4,8 @@
 #include "kit_setup.h"
 #include "pause_rule.h"
 #include "picture_folders.h"
+#include "replay_playback.h"
+#include "replay_recording.h"
 #include "scenes.h"
 #include "settings.h"
 #include "version.h"
@@ -56,6 +58,13 @@ int main(int argc, char **argv) {
         std::printf("zeku %s\n", ZekuVersion);
         return 0;
     }
+    // Read before the working directory changes: FILE is relative to where
+    // the program was started.
+    Replay replay;
+    if (!options.replay.empty() && !ReadReplayFile(options.replay, replay, error)) {
+        kit::ReportFailure("%s", error.c_str());
+        return 2;
+    }
     kit::SetPictureFolders(PictureFolders());
     settingsPath = SettingsPath();
     settings = LoadSettings(settingsPath);
@@ -68,6 +77,17 @@ int main(int argc, char **argv) {
     kit::SetDisplayModeListener(RememberDisplayMode);
     kit::SetMuteListener(RememberMute);
     kit::SetPauseAllowed(InPlay);
-    EnterDataFolder(options.dataDir);
-    return RunGame();
+    const bool saving = EnterDataFolder(options.dataDir);
+    if (!options.replay.empty()) {
+        PlayBack(replay);
+        return RunGame();
+    }
+    // Where the data folder takes no files, its one line on standard error
+    // has said that nothing is saved: games are not recorded either.
+    if (saving) {
+        RecordEveryGame();
+    }
+    const int status = RunGame();
+    SaveUnfinishedGame();
+    return status;
 }

@@ -48,9 +48,13 @@ median() {
     sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
-# "met" or "MISSED" for value <= limit.
+# "met" or "MISSED" for value <= limit, or for value >= limit when the third
+# argument is ">=".
 verdict() {
-    awk -v v="$1" -v l="$2" 'BEGIN {print (v != "n/a" && v + 0 <= l + 0) ? "met" : "MISSED"}'
+    awk -v v="$1" -v l="$2" -v at_least="${3:-}" 'BEGIN {
+        ok = at_least == ">=" ? v + 0 >= l + 0 : v + 0 <= l + 0
+        print (v != "n/a" && ok) ? "met" : "MISSED"
+    }'
 }
 
 echo "== machine"
@@ -93,6 +97,33 @@ read -r png_wall png_cpu png_peak < <(sim_throughput --png "$OUT/sim_last_frame.
 } | tee "$OUT/sim.txt"
 sim_peak=$((plain_peak > png_peak ? plain_peak : png_peak))
 note "zeku-sim, whole game of $game_frames frames: $plain_wall frames/s ($plain_cpu per processor second); with --png $png_wall ($png_cpu)"
+
+echo "== zeku-sim --replay: verifying a recorded game"
+# The same game recorded as a replay, and a replay of no frames for the
+# start-up alone. Verifying prints the trace too, as CI runs it.
+(cd "$ROOT" && "$SIM" --seed $SIM_SEED --frames 100000 --input "$SIM_INPUT" \
+    --record "$OUT/game.replay" >/dev/null)
+(cd "$ROOT" && "$SIM" --seed $SIM_SEED --frames 0 --record "$OUT/empty.replay" >/dev/null)
+# Prints the processor milliseconds of one verification, the median of SIM_RUNS
+# (bash's own timing: to the millisecond, where /usr/bin/time gives tens).
+verify_millis() { # replay
+    local run u s TIMEFORMAT='%3U %3S'
+    for ((run = 0; run < SIM_RUNS; run++)); do
+        { time (cd "$ROOT" && exec "$SIM" --replay "$1" >/dev/null); } 2>"$OUT/verify_time.txt" ||
+            echo "zeku-sim --replay $1 failed" >&2
+        read -r u s <"$OUT/verify_time.txt"
+        awk -v u="$u" -v s="$s" 'BEGIN {print (u + s) * 1000}'
+    done | median
+}
+verify_whole=$(verify_millis "$OUT/game.replay")
+verify_startup=$(verify_millis "$OUT/empty.replay")
+verify_rate=$(awk -v f="$game_frames" -v w="$verify_whole" -v s="$verify_startup" \
+    'BEGIN {print (w > s) ? sprintf("%.0f", f * 1000 / (w - s)) : "n/a"}')
+{
+    echo "whole replay of $game_frames frames: $verify_whole ms of processor time (start-up alone: $verify_startup ms)"
+    echo "start-up excluded: $verify_rate frames per processor second"
+} | tee "$OUT/verify.txt"
+note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 40: $(verdict "$verify_whole" 40)); $verify_rate frames per processor second without (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
 
 echo "== the windowed game under Xvfb"
 SCRATCH=$OUT/scratch

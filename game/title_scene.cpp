@@ -59,7 +59,9 @@ void TitleScene() {
         PlaySound(SoundTable[StartSound]);
     }
     // Also when the window is closing or Escape is down: the scene loop stops
-    // at its own test.
+    // at its own test. Each game starts from a fresh seed, so that a replay of
+    // it needs only that seed and its pad.
+    ReseedRandom();
     ResetStage();
     SceneNumber = ScenePlay;
 }

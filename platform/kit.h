@@ -54,6 +54,9 @@ int32_t ReadPad(int32_t selector);
 
 // An integer from 0 to n inclusive, every value equally likely.
 int32_t RandomUpTo(int32_t n);
+// Seeds the generator afresh for a new game: from the clock, unless the layer
+// above the game supplies the seed (a replay played back).
+int32_t ReseedRandom();
 
 int32_t MakeColor(int32_t red, int32_t green, int32_t blue);
 

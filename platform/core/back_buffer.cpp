@@ -7,11 +7,20 @@
 
 namespace {
 uint32_t backBuffer[ScreenWidth * ScreenHeight];
+bool pixelsDrawn = true;
 
 int32_t ClampComponent(int32_t value) {
     return std::clamp(value, 0, 255);
 }
 } // namespace
+
+void kit::SetPixelsDrawn(bool drawn) {
+    pixelsDrawn = drawn;
+}
+
+bool kit::ArePixelsDrawn() {
+    return pixelsDrawn;
+}
 
 uint32_t *kit::BackBufferPixels() {
     return backBuffer;
@@ -30,6 +39,8 @@ int32_t ClearScreen() {
     if (kit::IsDrawObserved()) {
         kit::NotifyDraw({kit::DrawCall::Clear, 0, 0, 0, 0, 0, 0, 0, 0, {}});
     }
-    std::fill(std::begin(backBuffer), std::end(backBuffer), 0u);
+    if (pixelsDrawn) {
+        std::fill(std::begin(backBuffer), std::end(backBuffer), 0u);
+    }
     return 0;
 }

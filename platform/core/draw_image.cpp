@@ -15,6 +15,9 @@ int32_t DrawImage(int32_t x, int32_t y, int32_t image, int32_t transparent) {
     if (picture == nullptr) {
         return -1;
     }
+    if (!kit::ArePixelsDrawn()) {
+        return 0;
+    }
     // The part of the picture that lands in the buffer, in picture coordinates.
     const int64_t left = x, top = y;
     const int64_t columnBegin = std::max<int64_t>(0, -left);

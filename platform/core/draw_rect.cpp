@@ -36,7 +36,7 @@ int32_t DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
     if (kit::IsDrawObserved()) {
         kit::NotifyDraw({kit::DrawCall::Rect, x1, y1, x2, y2, 0, colour, fill, 0, {}});
     }
-    if (x1 >= x2 || y1 >= y2) {
+    if (x1 >= x2 || y1 >= y2 || !kit::ArePixelsDrawn()) {
         return 0;
     }
     // Colours are 0x00RRGGBB pixel values; the top byte is never stored.

@@ -15,8 +15,17 @@ namespace kit {
 // The 640 x 480 back buffer, row after row, one 0x00RRGGBB value a pixel.
 uint32_t *BackBufferPixels();
 
+// Whether drawing operations write pixels (the default). A run that only
+// needs the game's state, such as verifying a replay, skips the pixel work;
+// drawing calls are still observed.
+void SetPixelsDrawn(bool drawn);
+bool ArePixelsDrawn();
+
 // Seeds the one process-wide generator behind RandomUpTo.
 void SeedRandom(uint32_t seed);
+// ReseedRandom of both backends: seeds with the seed supplied from above when
+// there is one, else with the backend's own, and remembers which.
+void ReseedForGame(uint32_t ownSeed);
 
 // One drawing operation as the game called it (text after formatting, as the
 // Shift-JIS bytes it drew).
@@ -36,9 +45,6 @@ using DrawObserver = void (*)(const DrawCall &call);
 void SetDrawObserver(DrawObserver observer);
 void NotifyDraw(const DrawCall &call);
 bool IsDrawObserved();
-
-// The cell height set by SetTextSize.
-int32_t CurrentTextSize();
 
 // Draws text like PrintText, in a cell `size` pixels high, onto another
 // 640 x 480 picture than the back buffer; no draw call is recorded.

@@ -1,15 +1,33 @@
 // The one process-wide generator behind RandomUpTo.
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 
 #include <random>
 
 namespace {
 std::mt19937 generator;
-}
+bool seedSupplied = false;
+uint32_t suppliedSeed = 0;
+uint32_t gameSeed = 0;
+} // namespace
 
 void kit::SeedRandom(uint32_t seed) {
     generator = std::mt19937(seed);
+}
+
+void kit::ReseedForGame(uint32_t ownSeed) {
+    gameSeed = seedSupplied ? suppliedSeed : ownSeed;
+    SeedRandom(gameSeed);
+}
+
+void kit::SupplyGameSeed(uint32_t seed) {
+    seedSupplied = true;
+    suppliedSeed = seed;
+}
+
+uint32_t kit::GameSeed() {
+    return gameSeed;
 }
 
 // Scales one 32-bit output onto 0..n, so every value is equally likely (up to

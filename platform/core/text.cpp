@@ -112,7 +112,11 @@ int32_t SetTextSize(int32_t size) {
                            MaxTextSize);
         return -1;
     }
-    // The font is ready before the first text that needs it.
+    // The font is ready before the first text that needs it; a run that
+    // draws no pixels never needs it.
+    if (!kit::ArePixelsDrawn()) {
+        return 0;
+    }
     EnsureFont();
     glyphs.ForSize(size);
     return 0;
@@ -125,15 +129,18 @@ int32_t PrintText(int32_t x, int32_t y, const char *text, int32_t colour, int32_
     if (kit::IsDrawObserved()) {
         kit::NotifyDraw({kit::DrawCall::Text, x, y, 0, 0, 0, colour, 0, textSize, text});
     }
-    // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
-    DrawText(kit::BackBufferPixels(), textSize, x, y, text,
-             static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    if (kit::ArePixelsDrawn()) {
+        // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
+        DrawText(kit::BackBufferPixels(), textSize, x, y, text,
+                 static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    }
     return 0;
 }
 
 int32_t PrintFormatted(int32_t x, int32_t y, int32_t colour, const char *format, ...) {
     char text[1024];
-    if (format == nullptr) {
+    // Formatting for nobody: no pixels drawn and no call observed.
+    if (format == nullptr || (!kit::ArePixelsDrawn() && !kit::IsDrawObserved())) {
         return PrintText(x, y, "", colour, 0);
     }
     va_list args;

@@ -17,6 +17,7 @@ struct HeadlessState {
     int32_t pad = 0;
     bool escape = false;
     bool quit = false;
+    bool keepDrawRecord = true;
     PresentHook presentHook = nullptr;
     ReadPadHook readPadHook = nullptr;
     int32_t padReads = 0;
@@ -69,6 +70,9 @@ const char *HeadlessWindowTitle() {
 const std::vector<kit::DrawCall> &HeadlessDrawCalls() {
     return state.drawCalls;
 }
+void HeadlessKeepDrawRecord(bool keep) {
+    state.keepDrawRecord = keep;
+}
 void HeadlessClearDrawCalls() {
     state.drawCalls.clear();
 }
@@ -97,14 +101,22 @@ int32_t SetWindowTitle(const char *text) {
 
 int32_t KitStart() {
     kit::SeedRandom(state.seed);
-    std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
+    if (kit::ArePixelsDrawn()) {
+        std::fill_n(kit::BackBufferPixels(), ScreenWidth * ScreenHeight, 0u);
+    }
     state.drawCalls.clear();
     state.quit = false;
     state.presented = 0;
     state.padReads = 0;
     state.waitedMillis = 0;
-    kit::SetDrawObserver(RecordDrawCall);
+    kit::SetDrawObserver(state.keepDrawRecord ? RecordDrawCall : nullptr);
     headless::ClearSoundRecord();
+    return 0;
+}
+
+// A new game starts from the configured seed, as the run did.
+int32_t ReseedRandom() {
+    kit::ReseedForGame(state.seed);
     return 0;
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// Seed for RandomUpTo, used by the next KitStart (default 1).
+// Seed for RandomUpTo, used by the next KitStart and every ReseedRandom
+// (default 1).
 void HeadlessConfigure(uint32_t seed);
 
 // What ReadPad returns and whether Escape reads as held, until changed.
@@ -41,6 +42,9 @@ kit::DisplayMode HeadlessDisplayMode();
 
 // Milliseconds WaitMillis was asked to wait, in total (it never sleeps).
 int64_t HeadlessWaitedMillis();
+
+// Whether KitStart sets up the record of drawing calls below (the default).
+void HeadlessKeepDrawRecord(bool keep);
 
 // Every drawing call since the last HeadlessClearDrawCalls (or KitStart).
 const std::vector<kit::DrawCall> &HeadlessDrawCalls();

@@ -193,5 +193,10 @@ int32_t ProcessMessage() {
         SDL_Delay(PollingPauseMillis);
     }
     framePresentedSincePump = false;
+    sdlkit::UnlatchPad();
     return sdlkit::ServiceWindow();
+}
+
+void kit::RequestEnd() {
+    endRequested = true;
 }

@@ -3,6 +3,7 @@
 // key labelled Z whatever the layout, and stays so if it changes.
 #include "core/key_bindings.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
@@ -87,6 +88,12 @@ bool IsBoundButton(kit::Action action, int32_t button) {
     }
     return false;
 }
+// The play step reads the pad twice a frame; events pumped between the two
+// reads could make them differ. The first read of a frame is kept for the
+// rest of it, until the next ProcessMessage.
+bool padLatched = false;
+int32_t latchedPad = 0;
+kit::PadFilter padFilter = nullptr;
 
 int32_t KeyboardBits() {
     const Uint8 *keys = SDL_GetKeyboardState(nullptr);
@@ -260,5 +267,19 @@ int32_t ReadPad(int32_t selector) {
     if (selector != PadOneAndKeyboard) {
         return 0;
     }
-    return KeyboardBits() | PadBits();
+    if (!padLatched) {
+        const int32_t held = KeyboardBits() | PadBits();
+        latchedPad = padFilter != nullptr ? padFilter(held) : held;
+        padLatched = true;
+    }
+    return latchedPad;
+}
+
+void sdlkit::UnlatchPad() {
+    padLatched = false;
+}
+
+void kit::SetPadFilter(PadFilter filter) {
+    padFilter = filter;
+    padLatched = false;
 }

@@ -3,6 +3,7 @@
 // window's own surface.
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "sdl/frame_pacing.h"
 #include "sdl/presenters.h"
 #include "sdl/sdl_backend.h"
@@ -23,6 +24,11 @@ sdlkit::FrameClock frameClock;
 int64_t intervals[sdlkit::JudgedIntervals];
 int32_t intervalCount = 0;
 int64_t lastPresent = 0;
+
+kit::PresentHook presentHook = nullptr;
+// Fast-forward: only one frame in showEvery is shown and paced.
+int32_t showEvery = 1;
+int32_t passedOver = 0;
 
 int64_t Now() {
     timespec now;
@@ -146,6 +152,14 @@ int32_t PresentFrame() {
         return -1;
     }
     sdlkit::WaitWhileInactive();
+    if (presentHook != nullptr) {
+        presentHook();
+    }
+    if (++passedOver < showEvery) {
+        sdlkit::NoteFramePresented();
+        return 0;
+    }
+    passedOver = 0;
     Draw();
     sdlkit::TakeAskedScreenshot();
     if (pacing != sdlkit::Pacing::Vsync) {
@@ -159,6 +173,14 @@ int32_t PresentFrame() {
     }
     sdlkit::PauseIfAsked();
     return 0;
+}
+
+void kit::SetPresentHook(PresentHook hook) {
+    presentHook = hook;
+}
+
+void kit::ShowOneFrameIn(int32_t count) {
+    showEvery = std::max(count, 1);
 }
 
 // Each turn services the window, so closing it ends the wait at once. The

@@ -60,6 +60,8 @@ void OnJoystickRemoved(SDL_JoystickID instance);
 void ClosePad();
 // A press of a key or of joypad 1's button bound to the action.
 bool IsPressOf(kit::Action action, const SDL_Event &event);
+// ProcessMessage starts a new frame: the next ReadPad reads the pad afresh.
+void UnlatchPad();
 
 // present.cpp: the frame pacing and the way frames reach the window.
 // OpenPresentation shows the window black.

@@ -144,6 +144,11 @@ int32_t KitStart() {
     return 0;
 }
 
+int32_t ReseedRandom() {
+    kit::ReseedForGame(ClockSeed());
+    return 0;
+}
+
 int32_t KitFinish() {
     sdlkit::CloseSound();
     sdlkit::FinishScreenshots();

@@ -106,6 +106,14 @@ hold_until() {
     xdotool keyup "$key"
 }
 
+# steer KEY SECONDS: plays with a key held for a while. Nothing waits on
+# what it does: the game's replay says what the game saw.
+steer() {
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
+
 game_ended() {
     ! kill -0 "$GAME_PID" 2>/dev/null
 }
@@ -253,4 +261,29 @@ check_pace() {
     # Wide bounds: the machine is shared, and a screenshot takes a moment.
     check "frames advance at 60 a second: $PACE_FRAMES frames in $PACE_MILLIS ms, $PACE_PER_SECOND a second" \
         [ "$PACE_PER_SECOND" -ge 45 -a "$PACE_PER_SECOND" -le 75 ]
+}
+
+# A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
+# 1200 ram the craft.
+# PLAY_SEEN_TIME: when the last screenshot before "GAME OVER" was taken.
+wait_for_game_over() {
+    local deadline=$((SECONDS + 60))
+    PLAY_SEEN_TIME=$(date +%s%N)
+    until game_over_shown; do
+        PLAY_SEEN_TIME=$GRAB_TIME
+        ((SECONDS < deadline)) || fail "the game ends in \"GAME OVER\" within 60 s"
+        sleep 0.1
+    done
+}
+
+millis_since() {
+    echo $((($(date +%s%N) - $1) / 1000000))
+}
+
+# best_score_in DIR: the best score the game loads from the pair there.
+best_score_in() {
+    local copy
+    copy=$(mktemp -d "$WORK/pair.XXXXXX")
+    cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
+    (cd "$copy" && "$E2E_BEST_SCORE" read)
 }

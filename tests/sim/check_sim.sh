@@ -14,6 +14,12 @@
 #       with --sounds the trace is the one without plus its sound lines; the
 #       music changes and the boss's destruction come at the frames given
 #       (the frame number of the header line before them)
+#   check_sim.sh same_trace SIM REPLAY
+#       --replay REPLAY prints the trace of --seed S --input PADS --frames N,
+#       with the replay's seed, pads (the lines after the header) and frames
+#   check_sim.sh replay SIM FILE STATUS "REASON"
+#       --replay FILE exits with STATUS; for a refusal (STATUS not 0) standard
+#       error is one line holding REASON
 set -uo pipefail
 
 mode=$1
@@ -80,6 +86,31 @@ sounds)
         "$scratch/out" | paste -sd'|')
     [ "$events" = "$expected" ] || fail "music and boss events '$events', expected '$expected'"
     grep -q '^sound player_shot$' "$scratch/out" || fail "no player_shot sound"
+    ;;
+same_trace)
+    replay=$1
+    seed=$(sed -n 's/^seed //p' "$replay")
+    frames=$(sed -n 's/^frames //p' "$replay")
+    sed '1,/^$/d' "$replay" >"$scratch/pads"
+    "$sim" --replay "$replay" >"$scratch/replayed" || fail "--replay: exit code $?"
+    "$sim" --seed "$seed" --frames "$frames" --input "$scratch/pads" >"$scratch/out" ||
+        fail "--input: exit code $?"
+    cmp -s "$scratch/replayed" "$scratch/out" || fail "the traces differ"
+    ;;
+replay)
+    file=$1
+    expected_status=$2
+    reason=$3
+    "$sim" --replay "$file" >"$scratch/out" 2>"$scratch/err"
+    status=$?
+    [ "$status" -eq "$expected_status" ] ||
+        fail "exit code $status, expected $expected_status: $(cat "$scratch/err")"
+    if [ "$expected_status" -eq 0 ]; then
+        [ ! -s "$scratch/err" ] || fail "something on standard error: $(cat "$scratch/err")"
+    else
+        [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "standard error is not one line: $(cat "$scratch/err")"
+        grep -qF -- "$reason" "$scratch/err" || fail "the reason is not '$reason': $(cat "$scratch/err")"
+    fi
     ;;
 *)
     fail "unknown mode $mode"

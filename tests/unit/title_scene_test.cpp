@@ -1,6 +1,7 @@
 // The title screen through the headless backend: what each frame draws, when
 // the picture and the prompt appear, the wait for release and the hand-over.
 #include "actors.h"
+#include "core/kit_core.h"
 #include "headless/headless.h"
 #include "kit.h"
 #include "media.h"
@@ -132,6 +133,22 @@ TEST_F(TitleSceneTest, FirePressInTheFirstFramesStartsAFreshStage) {
     EXPECT_EQ(SceneNumber, ScenePlay);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(Player.alive, 5);
+}
+
+// Every game starts from a fresh seed (the configured one, headless), however
+// far the generator had gone: a replay needs only that seed and the pads.
+TEST_F(TitleSceneTest, TheHandOverReseedsTheGeneratorForTheNewGame) {
+    HeadlessConfigure(77);
+    for (int i = 0; i < 5; ++i) {
+        RandomUpTo(100);
+    }
+    fireFromFrame = 2;
+    TitleScene();
+    HeadlessConfigure(1);
+    EXPECT_EQ(kit::GameSeed(), 77u);
+    const int32_t first = RandomUpTo(1000000);
+    kit::SeedRandom(77);
+    EXPECT_EQ(first, RandomUpTo(1000000));
 }
 
 // Fire and left still held from the result screen: fire is let go at the

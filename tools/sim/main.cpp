@@ -6,21 +6,29 @@
 #include "kit_setup.h"
 #include "media.h"
 #include "picture_folders.h"
+#include "replay_check.h"
+#include "replay_recorder.h"
 #include "scenes.h"
 #include "sim_options.h"
 #include "trace.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace {
 
 constexpr int ExitUsage = 2;
 constexpr int ExitFailure = 1;
+constexpr int ExitReplayDiffers = 3;
 
 // The game's own start-up without its window and without the best score.
-bool StartPlay(uint32_t seed) {
-    HeadlessConfigure(seed);
+// Pixels are drawn only for a picture, and drawing calls recorded only to be
+// traced: the game's state does not depend on either.
+bool StartPlay(const SimOptions &options) {
+    HeadlessConfigure(options.seed);
+    HeadlessKeepDrawRecord(options.draws);
+    kit::SetPixelsDrawn(!options.pngPath.empty());
     if (KitStart() != 0) {
         return false;
     }
@@ -35,21 +43,39 @@ bool StartPlay(uint32_t seed) {
     return true;
 }
 
-void RunFrames(const SimOptions &options) {
+// Every frame is checked against the replay being verified, if any, and added
+// to the recording, if one is asked for.
+void RunFrames(const SimOptions &options, ReplayCheck &check, Replay *recording) {
     TraceWriter trace(stdout);
     for (int32_t k = 0; k < options.frames; ++k) {
         ClearScreen();
         HeadlessClearDrawCalls();
         HeadlessClearSoundCalls();
         const size_t index = static_cast<size_t>(k);
-        HeadlessSetPad(index < options.pads.size() ? options.pads[index] : 0);
+        const int32_t pad = index < options.pads.size() ? options.pads[index] : 0;
+        HeadlessSetPad(pad);
         PlayStep();
         PrintFrame(trace, options.draws, options.sounds);
         PresentFrame();
+        check.AfterFrame();
+        if (recording != nullptr) {
+            RecordFrame(*recording, pad);
+        }
         if (SceneNumber != ScenePlay) {
             break;
         }
     }
+}
+
+bool WriteRecording(const std::string &path, Replay &recording) {
+    FinishRecording(recording, false, std::time(nullptr));
+    const std::string text = FormatReplay(recording);
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace
@@ -76,17 +102,28 @@ int main(int argc, char **argv) {
     }
     // The pictures of the working directory, else those installed beside the program.
     kit::SetPictureFolders(PictureFolders());
-    if (!StartPlay(options.seed)) {
+    if (!StartPlay(options)) {
         std::fprintf(stderr, "zeku-sim: the kit did not start\n");
         return ExitFailure;
     }
-    RunFrames(options);
+    ReplayCheck check(options.replayPath.empty() ? nullptr : &options.replay);
+    Replay recording = StartRecording(options.seed);
+    RunFrames(options, check, options.recordPath.empty() ? nullptr : &recording);
     int status = 0;
+    if (!options.recordPath.empty() && !WriteRecording(options.recordPath, recording)) {
+        std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.recordPath.c_str());
+        status = ExitFailure;
+    }
+    std::string difference;
+    if (!check.Matches(difference)) {
+        std::fprintf(stderr, "zeku-sim: %s: %s\n", options.replayPath.c_str(), difference.c_str());
+        status = ExitReplayDiffers;
+    }
     if (png != nullptr) {
         const bool written = kit::WritePicturePng(png, kit::BackBufferPixels());
         if (std::fclose(png) != 0 || !written) {
             std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.pngPath.c_str());
-            status = ExitFailure;
+            status = status == 0 ? ExitFailure : status;
         }
     }
     KitFinish();

@@ -1,5 +1,8 @@
 #include "sim_options.h"
 
+#include "pad_notation.h"
+#include "replay_file.h"
+
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -7,70 +10,11 @@
 #include <limits>
 #include <sstream>
 
-const char *const SimUsage =
-    "usage: zeku-sim [--seed N] [--frames N] [--input FILE] [--draws] [--sounds] [--png FILE]\n";
+const char *const SimUsage = "usage: zeku-sim [--seed N] [--frames N] [--input FILE] [--draws] "
+                             "[--sounds] [--png FILE] [--record FILE]\n"
+                             "       zeku-sim --replay FILE [--draws] [--sounds] [--png FILE]\n";
 
 namespace {
-
-bool IsHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-bool IsDecimalDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-int HexValue(char c) {
-    if (IsDecimalDigit(c)) {
-        return c - '0';
-    }
-    return std::tolower(static_cast<unsigned char>(c)) - 'a' + 10;
-}
-
-// Digits only, at most `limit`.
-bool ParseUnsigned(const std::string &text, uint64_t limit, uint64_t &value) {
-    if (text.empty()) {
-        return false;
-    }
-    value = 0;
-    for (char c : text) {
-        if (!IsDecimalDigit(c)) {
-            return false;
-        }
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-        if (value > limit) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ParsePadWord(const std::string &word, int32_t &pad) {
-    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
-        uint64_t value = 0;
-        for (size_t i = 2; i < word.size(); ++i) {
-            if (!IsHexDigit(word[i])) {
-                return false;
-            }
-            value = value * 16 + static_cast<uint64_t>(HexValue(word[i]));
-            if (value > std::numeric_limits<uint32_t>::max()) {
-                return false;
-            }
-        }
-        pad = static_cast<int32_t>(static_cast<uint32_t>(value));
-        return true;
-    }
-    const bool negative = word[0] == '-';
-    uint64_t magnitude = 0;
-    const uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-    if (!ParseUnsigned(negative ? word.substr(1) : word, limit, magnitude)) {
-        return false;
-    }
-    const int64_t value =
-        negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    pad = static_cast<int32_t>(value);
-    return true;
-}
 
 bool ReadAll(const std::string &path, std::string &text, std::string &error) {
     if (path == "-") {
@@ -102,31 +46,47 @@ bool ParsePadScript(const std::string &text, std::vector<int32_t> &pads, std::st
     size_t i = 0;
     while (i < text.size()) {
         const char c = text[i];
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') {
+                ++i;
+            }
+            continue;
+        }
         if (std::isspace(static_cast<unsigned char>(c)) != 0) {
             line += c == '\n' ? 1 : 0;
             ++i;
             continue;
         }
         const size_t start = i;
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) == 0) {
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) == 0 &&
+               text[i] != '#') {
             ++i;
         }
         const std::string word = text.substr(start, i - start);
         int32_t pad = 0;
-        if (!ParsePadWord(word, pad)) {
+        uint64_t count = 0;
+        const uint64_t room = MaxReplayFrames - std::min<uint64_t>(pads.size(), MaxReplayFrames);
+        if (!ParsePadWord(word, MaxReplayFrames, pad, count)) {
             std::ostringstream reason;
             reason << "input line " << line << ": '" << word
-                   << "' is not a 32-bit integer (decimal, or hexadecimal with 0x)";
+                   << "' is not a 32-bit integer (decimal, or hexadecimal with 0x), alone or as "
+                      "VALUE*COUNT";
             error = reason.str();
             return false;
         }
-        pads.push_back(pad);
+        if (count > room) {
+            error = "input line " + std::to_string(line) + ": more than " +
+                    std::to_string(MaxReplayFrames) + " frames";
+            return false;
+        }
+        pads.insert(pads.end(), count, pad);
     }
     return true;
 }
 
 bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &error) {
     std::string inputPath;
+    std::string runOption; // the last of --seed, --frames, --input
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--draws") {
@@ -141,8 +101,8 @@ bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &er
             options.help = true;
             continue;
         }
-        const bool takesValue =
-            option == "--seed" || option == "--frames" || option == "--input" || option == "--png";
+        const bool takesValue = option == "--seed" || option == "--frames" || option == "--input" ||
+                                option == "--png" || option == "--replay" || option == "--record";
         if (!takesValue) {
             error = "unknown option '" + option + "'";
             return false;
@@ -152,15 +112,18 @@ bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &er
             return false;
         }
         const std::string value = argv[++i];
+        if (option == "--seed" || option == "--frames" || option == "--input") {
+            runOption = option;
+        }
         uint64_t number = 0;
         if (option == "--seed") {
-            if (!ParseUnsigned(value, std::numeric_limits<uint32_t>::max(), number)) {
+            if (!ParseDecimal(value, std::numeric_limits<uint32_t>::max(), number)) {
                 error = "--seed needs an unsigned 32-bit decimal number, not '" + value + "'";
                 return false;
             }
             options.seed = static_cast<uint32_t>(number);
         } else if (option == "--frames") {
-            if (!ParseUnsigned(value, std::numeric_limits<int32_t>::max(), number)) {
+            if (!ParseDecimal(value, std::numeric_limits<int32_t>::max(), number)) {
                 error = "--frames needs a decimal number from 0 to 2147483647, not '" + value + "'";
                 return false;
             }
@@ -170,11 +133,31 @@ bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &er
             return false;
         } else if (option == "--input") {
             inputPath = value;
+        } else if (option == "--replay") {
+            options.replayPath = value;
+        } else if (option == "--record") {
+            options.recordPath = value;
         } else {
             options.pngPath = value;
         }
     }
-    if (options.help || inputPath.empty()) {
+    if (options.help) {
+        return true;
+    }
+    if (!options.replayPath.empty()) {
+        if (!runOption.empty()) {
+            error = runOption + " cannot go with --replay: the replay holds the whole run";
+            return false;
+        }
+        if (!ReadReplayFile(options.replayPath, options.replay, error)) {
+            return false;
+        }
+        options.seed = options.replay.seed;
+        options.pads = options.replay.pads;
+        options.frames = static_cast<int32_t>(options.pads.size());
+        return true;
+    }
+    if (inputPath.empty()) {
         return true;
     }
     std::string text;

@@ -1,6 +1,8 @@
 // The simulator's command line and its scripted pad.
 #pragma once
 
+#include "replay_file.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ struct SimOptions {
     bool sounds = false;
     std::string pngPath; // empty: no picture
     bool help = false;
+    // With --replay: the file, read whole; seed, pads and frames come from it.
+    std::string replayPath;
+    Replay replay;
+    // With --record: where the run is written as a replay.
+    std::string recordPath;
 };
 
 extern const char *const SimUsage;
@@ -23,5 +30,6 @@ extern const char *const SimUsage;
 bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &error);
 
 // Whitespace-separated integers, decimal (optionally negative) or hexadecimal
-// with a 0x prefix, each taken as 32 pad bits.
+// with a 0x prefix, each taken as 32 pad bits; VALUE*COUNT stands for COUNT
+// equal values, and '#' starts a comment that runs to the end of its line.
 bool ParsePadScript(const std::string &text, std::vector<int32_t> &pads, std::string &error);

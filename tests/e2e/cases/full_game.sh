@@ -7,31 +7,6 @@
 
 BEST_SCORE_TEXT=505,0,640,20
 
-# A full game takes some 1200 to 1400 frames: the Dasher pairs from frame
-# 1200 ram the craft.
-# PLAY_SEEN_TIME: when the last screenshot before "GAME OVER" was taken.
-wait_for_game_over() {
-    local deadline=$((SECONDS + 60))
-    PLAY_SEEN_TIME=$(date +%s%N)
-    until game_over_shown; do
-        PLAY_SEEN_TIME=$GRAB_TIME
-        ((SECONDS < deadline)) || fail "with no input the game ends in \"GAME OVER\" within 60 s"
-        sleep 0.1
-    done
-}
-
-millis_since() {
-    echo $((($(date +%s%N) - $1) / 1000000))
-}
-
-# best_score_in DIR: the best score the game loads from the pair there.
-best_score_in() {
-    local copy
-    copy=$(mktemp -d "$WORK/pair.XXXXXX")
-    cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
-    (cd "$copy" && "$E2E_BEST_SCORE" read)
-}
-
 run_case() {
     local dir
     dir=$(new_game_dir)

@@ -5,16 +5,11 @@
 # made: the game plays all the same, says why nothing is saved, and still
 # writes nothing anywhere.
 
-game_over_shown() {
-    grab game_over
-    [ "$(pixels count "$(shot game_over)" 180,200,460,270 255,0,0)" -ge 500 ]
-}
-
 # play_to_game_over: with no input the enemies take the five lives, the result
 # screen saves the pair, and the title returns.
 play_to_game_over() {
     start_play
-    poll 60 game_over_shown || fail "with no input the game ends in \"GAME OVER\" within 60 s"
+    wait_for_game_over
     poll 30 title_at_rest || fail "the title returns after \"GAME OVER\" within 30 s"
 }
 

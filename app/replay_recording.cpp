@@ -1,0 +1,62 @@
+#include "replay_recording.h"
+
+#include "actors.h"
+#include "kit.h"
+#include "kit_setup.h"
+#include "replay_folder.h"
+#include "replay_recorder.h"
+
+#include <ctime>
+
+namespace {
+
+const char *const ReplayFolder = "replays";
+
+bool recording = false;
+Replay replay;
+
+void Save(bool beatBest) {
+    recording = false;
+    const std::time_t now = std::time(nullptr);
+    FinishRecording(replay, beatBest, now);
+    std::string error;
+    if (!SaveReplay(ReplayFolder, replay, now, error)) {
+        kit::ReportFailure("the replay of this game is not saved: %s", error.c_str());
+    }
+    replay = Replay{};
+}
+
+// Before each frame is shown. The frame that hands the title over to play
+// shows frame 0 of a game started by fire; each play frame then counts one
+// more frame; the result screen's frame (the count unchanged, the scene a
+// result) ends the game. padState is what both reads of the frame saw.
+void OnFrame() {
+    if (!recording) {
+        if (SceneNumber == ScenePlay && frameCount == 0 && (padState & PadFire) != 0) {
+            replay = StartRecording(kit::GameSeed());
+            recording = true;
+        }
+        return;
+    }
+    if (static_cast<size_t>(frameCount) == replay.pads.size() + 1) {
+        RecordFrame(replay, padState);
+        return;
+    }
+    if (SceneNumber == SceneGameOver || SceneNumber == SceneClear) {
+        // The result screen saves the best score right after this frame: a
+        // higher score than the saved one becomes the best.
+        Save(score > bestScore);
+    }
+}
+
+} // namespace
+
+void RecordEveryGame() {
+    kit::SetPresentHook(OnFrame);
+}
+
+void SaveUnfinishedGame() {
+    if (recording) {
+        Save(false);
+    }
+}

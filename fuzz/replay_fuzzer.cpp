@@ -1,0 +1,32 @@
+// The replay reader on arbitrary text. Whatever the text holds, the reader
+// either refuses it with a one-line reason or accepts a replay whose frames,
+// pads and hashes agree with each other; an accepted replay written out again
+// reads back the same. The pad script reader of zeku-sim shares its notation.
+#include "fuzz_check.h"
+#include "replay_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    Replay replay;
+    std::string error;
+    if (!ParseReplay(text, replay, error)) {
+        Require(!error.empty() && error.find('\n') == std::string::npos,
+                "a refusal gives one line of reason");
+        return 0;
+    }
+    Require(replay.pads.size() <= MaxReplayFrames, "no more frames than a replay may hold");
+    Require(replay.hashes.size() == replay.pads.size() / HashInterval,
+            "one hash for every full interval of frames");
+    Replay again;
+    Require(ParseReplay(FormatReplay(replay), again, error), "what was read is written readably");
+    Require(again.pads == replay.pads && again.hashes == replay.hashes &&
+                again.seed == replay.seed && again.score == replay.score &&
+                again.outcome == replay.outcome && again.date == replay.date &&
+                again.gameVersion == replay.gameVersion && again.bestScore == replay.bestScore,
+            "written again, it reads back the same");
+    return 0;
+}
