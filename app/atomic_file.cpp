@@ -7,6 +7,16 @@
 
 namespace {
 
+std::string FolderOf(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+} // namespace
+
 bool WriteAll(int file, const std::string &contents) {
     size_t written = 0;
     while (written < contents.size()) {
@@ -22,15 +32,13 @@ bool WriteAll(int file, const std::string &contents) {
     return true;
 }
 
-std::string FolderOf(const std::string &path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+void SyncFolder(const std::string &folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        fsync(descriptor);
+        close(descriptor);
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-} // namespace
 
 bool ReplaceFile(const std::string &path, const std::string &contents, std::string &reason) {
     const std::string temporary = path + ".tmp";
@@ -52,10 +60,6 @@ bool ReplaceFile(const std::string &path, const std::string &contents, std::stri
         unlink(temporary.c_str());
         return false;
     }
-    const int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolder(FolderOf(path));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "replay_folder.h"
 
+#include "atomic_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -20,29 +22,6 @@ constexpr int32_t MaxSameSecond = 1000;
 
 std::string Reason(const std::string &what) {
     return what + ": " + std::strerror(errno);
-}
-
-bool WriteAll(int fd, const std::string &text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(written);
-    }
-    return true;
-}
-
-void SyncFolder(const std::string &folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
 }
 
 bool IsSavedReplayName(const std::string &name) {
