@@ -3,11 +3,12 @@
 #include "atomic_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <regex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -24,15 +25,53 @@ std::string Reason(const std::string &what) {
     return what + ": " + std::strerror(errno);
 }
 
-bool IsSavedReplayName(const std::string &name) {
-    static const std::regex pattern(
-        R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_score-\d+(-\d+)?(_best)?\.replay)");
-    return std::regex_match(name, pattern);
-}
-
 bool EndsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Takes `word` from the front of `text`, if it stands there.
+bool Take(std::string_view &text, std::string_view word) {
+    if (text.substr(0, word.size()) != word) {
+        return false;
+    }
+    text.remove_prefix(word.size());
+    return true;
+}
+
+// Takes one or more digits from the front of `text`.
+bool TakeDigits(std::string_view &text) {
+    size_t count = 0;
+    while (count < text.size() && std::isdigit(static_cast<unsigned char>(text[count])) != 0) {
+        ++count;
+    }
+    text.remove_prefix(count);
+    return count > 0;
+}
+
+// A name the folder gave a replay: date_time_score-S[-N][_best].replay, as
+// 2026-12-14_10-15-00_score-42_best.replay.
+bool IsSavedReplayName(const std::string &name) {
+    constexpr std::string_view DateAndTime = "dddd-dd-dd_dd-dd-dd";
+    std::string_view rest = name;
+    if (rest.size() < DateAndTime.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < DateAndTime.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(rest[i])) != 0;
+        if (DateAndTime[i] == 'd' ? !digit : rest[i] != DateAndTime[i]) {
+            return false;
+        }
+    }
+    rest.remove_prefix(DateAndTime.size());
+    if (!Take(rest, "_score-") || !TakeDigits(rest)) {
+        return false;
+    }
+    if (Take(rest, "-") && !TakeDigits(rest)) {
+        return false;
+    }
+    Take(rest, BestMark);
+    return rest == Extension;
 }
 
 } // namespace
