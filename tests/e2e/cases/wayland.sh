@@ -20,7 +20,12 @@ start_weston() {
 
 run_case() {
     start_weston
-    DISPLAY="" SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" \
+    # Under the sanitizers: SDL's Wayland driver leaves its decorations (libdecor
+    # and its plugins, unloaded before the report, so the stacks name no
+    # module) and Wayland objects behind at exit; ZEKU's own code is checked for
+    # leaks by the cases on X11.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" \
+        DISPLAY="" SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY="$WAYLAND_SOCKET_NAME" \
         start_game "$(new_game_dir)"
     timeout 10 xdotool windowactivate --sync "$WIN" >/dev/null ||
         fail "Weston's window takes the focus"
