@@ -79,7 +79,9 @@ bool ParseCommandLine(int argc, const char *const *argv, Options &options, std::
             return false;
         }
         if (entry->valueName != nullptr && !valueGiven) {
-            if (i + 1 >= argc) {
+            // "--data-dir --version" forgot the folder; a value that starts
+            // with "--" can still be given as --name=value.
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 error = name + " needs a value " + entry->valueName;
                 return false;
             }

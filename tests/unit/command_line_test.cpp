@@ -56,6 +56,7 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"-h"}, "unknown option '-h'"},
         {{"saves"}, "unknown option 'saves'"},
         {{"--data-dir"}, "--data-dir needs a value DIR"},
+        {{"--data-dir", "--version"}, "--data-dir needs a value DIR"},
         {{"--data-dir="}, "--data-dir: '' is not a valid DIR"},
         {{"--data-dir", ""}, "--data-dir: '' is not a valid DIR"},
         {{"--help=yes"}, "--help takes no value"},
