@@ -179,9 +179,9 @@ pixel() {
 # has_pixels "x y RRGGBB"...: $work/shot.png has each pixel; otherwise says
 # which it has not.
 has_pixels() {
-    local spec px py colour seen
-    for spec in "$@"; do
-        read -r px py colour <<<"$spec"
+    local want px py colour seen
+    for want in "$@"; do
+        read -r px py colour <<<"$want"
         seen=$(pixel "$px" "$py")
         [ "$seen" = "$colour" ] || { echo "pixel $px,$py is $seen, not $colour"; return 1; }
     done
