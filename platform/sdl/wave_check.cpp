@@ -37,13 +37,18 @@ void CutLength(uint8_t *at, size_t available) {
 
 bool sdlkit::PrepareWave(std::vector<uint8_t> &file) {
     constexpr size_t RiffHeaderBytes = 12; // "RIFF", length, "WAVE"
+    constexpr size_t BareHeaderBytes = 4;  // "WAVE" alone: SDL takes a file without its RIFF header
     constexpr size_t FormatBytes = 16;
-    if (file.size() < RiffHeaderBytes || std::memcmp(file.data(), "RIFF", 4) != 0 ||
-        std::memcmp(file.data() + 8, "WAVE", 4) != 0) {
+    size_t at = 0;
+    if (file.size() >= RiffHeaderBytes && std::memcmp(file.data(), "RIFF", 4) == 0 &&
+        std::memcmp(file.data() + 8, "WAVE", 4) == 0) {
+        CutLength(file.data() + 4, file.size() - ChunkHeaderBytes);
+        at = RiffHeaderBytes;
+    } else if (file.size() >= BareHeaderBytes && std::memcmp(file.data(), "WAVE", 4) == 0) {
+        at = BareHeaderBytes;
+    } else {
         return true;
     }
-    CutLength(file.data() + 4, file.size() - ChunkHeaderBytes);
-    size_t at = RiffHeaderBytes;
     while (file.size() - at >= ChunkHeaderBytes) {
         const size_t body = at + ChunkHeaderBytes;
         CutLength(file.data() + at + 4, file.size() - body);

@@ -10,9 +10,11 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,31 +94,53 @@ TEST_F(SoundTest, TheGamesFilesLoadAndADamagedFileFailsAloneWithOneLine) {
     EXPECT_EQ(StopMusic(), 0);
 }
 
-// Inputs with which fuzzing found faults: a data chunk claiming 2 GB, a
-// 4 MHz sample rate, a reader left open, an empty file. The first loads, cut
-// to what it holds, as a sound and as music; the others fail; nothing is
-// left behind.
+// Inputs with which fuzzing found faults: a data chunk claiming 2 GB (with
+// and without the RIFF header), a 4 MHz sample rate, a reader left open, an
+// empty file. The first loads, cut to what it holds, as a sound and as music;
+// the second as a sound (the music loader wants the header); the others fail;
+// nothing is left behind.
 TEST_F(SoundTest, EarlierFuzzFindingsLoadOrFailCleanly) {
     std::string report;
     ASSERT_TRUE(Open("dummy", report)) << report;
     const std::string folder = std::string(ZEKU_SOURCE_DIR) + "/tests/fixtures/fuzz/load_sound/";
     const struct {
         const char *name;
-        bool loads;
+        bool loadsAsSound;
+        bool loadsAsMusic;
     } findings[] = {
-        {"data_claims_2_gb.wav", true},
-        {"rate_4_mhz.wav", false},
-        {"nine_bytes_not_riff", false},
-        {"empty", false},
+        {"data_claims_2_gb.wav", true, true},
+        {"bare_wave_claims_2_gb.wav", true, false},
+        {"rate_4_mhz.wav", false, false},
+        {"nine_bytes_not_riff", false, false},
+        {"empty", false, false},
     };
     for (const auto &finding : findings) {
         SCOPED_TRACE(finding.name);
         const std::string path = folder + finding.name;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(LoadSound(path.c_str()) >= 0, finding.loads);
-        EXPECT_EQ(LoadMusic(path.c_str()) >= 0, finding.loads);
+        EXPECT_EQ(LoadSound(path.c_str()) >= 0, finding.loadsAsSound);
+        EXPECT_EQ(LoadMusic(path.c_str()) >= 0, finding.loadsAsMusic);
         testing::internal::GetCapturedStderr();
         sdlkit::ReleaseSounds();
+    }
+}
+
+// SDL allocates what a data chunk claims before it reads: in a file with or
+// without its RIFF header, the claim is cut to the bytes that follow.
+TEST(WaveCheck, DataChunkClaimsAreCutToTheFile) {
+    for (const char *name : {"data_claims_2_gb.wav", "bare_wave_claims_2_gb.wav"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes =
+            FileBytes(std::string(ZEKU_SOURCE_DIR) + "/tests/fixtures/fuzz/load_sound/" + name);
+        std::vector<uint8_t> file(bytes.begin(), bytes.end());
+        ASSERT_TRUE(sdlkit::PrepareWave(file));
+        const char tag[] = "data";
+        const auto data = std::search(file.begin(), file.end(), tag, tag + 4);
+        ASSERT_LE(data + 8, file.end());
+        const size_t at = static_cast<size_t>(data - file.begin()) + 4;
+        const uint32_t claimed =
+            file[at] | file[at + 1] << 8 | file[at + 2] << 16 | uint32_t{file[at + 3]} << 24;
+        EXPECT_LE(claimed, file.size() - (at + 4));
     }
 }
 
