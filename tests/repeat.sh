@@ -22,7 +22,8 @@ fi
 passed=0 failed=0
 for ((run = 1; run <= runs; run++)); do
     log=$logs/run-$run.log
-    if ctest --test-dir "$build" -R '^(window|e2e)\.' --output-on-failure >"$log" 2>&1; then
+    # As many at a time as ./dev test runs them.
+    if ctest --test-dir "$build" -R '^(window|e2e)\.' -j "$(nproc)" --output-on-failure >"$log" 2>&1; then
         passed=$((passed + 1))
         rm -f "$log"
         echo "run $run: passed"
