@@ -14,30 +14,33 @@
 
 namespace {
 
-Settings settings;
+// As the file has them: the command line's options are for one run and are
+// never saved.
+Settings savedSettings;
 std::string settingsPath;
 
 // The player changed the display while playing: the file keeps it.
 void RememberDisplayMode(kit::DisplayMode mode) {
-    settings.display.scale = mode.scale;
-    settings.display.fullScreen = mode.fullScreen;
-    SaveSettings(settingsPath, settings);
+    savedSettings.display.scale = mode.scale;
+    savedSettings.display.fullScreen = mode.fullScreen;
+    SaveSettings(settingsPath, savedSettings);
 }
 
 // The player pressed M: the file keeps the mute.
 void RememberMute(bool muted) {
-    settings.sound.muted = muted;
-    SaveSettings(settingsPath, settings);
+    savedSettings.sound.muted = muted;
+    SaveSettings(settingsPath, savedSettings);
 }
 
 // The options of the command line win over the file for this run.
-void ApplyOptions(const Options &options) {
+Settings WithOptions(Settings settings, const Options &options) {
     if (options.scale > 0) {
         settings.display.scale = options.scale;
     }
     if (options.fullScreen >= 0) {
         settings.display.fullScreen = options.fullScreen == 1;
     }
+    return settings;
 }
 
 } // namespace
@@ -67,9 +70,8 @@ int main(int argc, char **argv) {
     }
     kit::SetPictureFolders(PictureFolders());
     settingsPath = SettingsPath();
-    settings = LoadSettings(settingsPath);
-    ApplyOptions(options);
-    ApplySettings(settings);
+    savedSettings = LoadSettings(settingsPath);
+    ApplySettings(WithOptions(savedSettings, options));
     // Muted for this run only: the file keeps what the player last chose.
     if (options.mute) {
         kit::SetMuted(true);

@@ -66,11 +66,14 @@ void ParseSettings(const std::string &text, const std::string &fileName, Setting
 // (with one line on standard error) where it cannot be read.
 Settings LoadSettings(const std::string &path);
 
-// The file's text for these settings.
-std::string FormatSettings(const Settings &settings);
+// The file's text for these settings: `previous` (the file as it was) with
+// each setting's line changed, or added to its section, and every other line
+// (comments, settings of other versions, lines that make no sense) kept.
+std::string FormatSettings(const Settings &settings, const std::string &previous = "");
 
-// Replaces the file at `path` the crash-safe way, creating its folder when
-// missing; one line on standard error when it cannot.
+// Replaces the file at `path` the crash-safe way with FormatSettings of what
+// it held, creating its folder when missing; one line on standard error when
+// it cannot (a file that exists but cannot be read is left as it is).
 void SaveSettings(const std::string &path, const Settings &settings);
 
 // Hands every setting to the kit (each entry's apply once).

@@ -1,5 +1,6 @@
 // settings.ini: sections in brackets, "name = value" lines, comments after #
-// or ; at the start of a line.
+// or ; at the start of a line. Saving changes the lines of the settings and
+// keeps every other line the player wrote.
 #include "atomic_file.h"
 #include "folders.h"
 #include "kit_setup.h"
@@ -50,38 +51,130 @@ std::string Shown(const std::string &text) {
     return text.size() > LongestShown ? shown + "..." : shown;
 }
 
-// Why the line is skipped, or empty when it was applied (or is blank or a
-// comment). `section` follows the section lines.
-std::string ApplyLine(const std::string &line, std::string &section, Settings &settings) {
-    if (line.empty() || line[0] == '#' || line[0] == ';') {
-        return "";
+// One line of the file, as written and as read.
+struct Line {
+    std::string text;    // as written, without its line end
+    std::string trimmed; // without the blanks around it
+    std::string section; // the section it is in; empty after a broken section line
+    bool isSection = false;
+    bool isSetting = false; // "name = value", not a comment
+    std::string name;
+    std::string value;
+};
+
+std::vector<Line> SplitLines(const std::string &text) {
+    std::vector<Line> lines;
+    std::string section;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        Line line;
+        line.text = text.substr(start, end - start);
+        line.trimmed = Trimmed(line.text);
+        start = end + 1;
+        const std::string &trimmed = line.trimmed;
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
+            // blank or a comment
+        } else if (trimmed[0] == '[') {
+            line.isSection = true;
+            section = trimmed.back() == ']' ? Trimmed(trimmed.substr(1, trimmed.size() - 2)) : "";
+        } else if (const size_t equals = trimmed.find('='); equals != std::string::npos) {
+            line.isSetting = true;
+            line.name = Trimmed(trimmed.substr(0, equals));
+            line.value = Trimmed(trimmed.substr(equals + 1));
+        }
+        line.section = section;
+        lines.push_back(line);
     }
-    if (line[0] == '[') {
-        if (line.back() != ']') {
-            section.clear();
+    return lines;
+}
+
+// Why the line is skipped, or empty when it was applied (or is blank or a
+// comment).
+std::string ApplyLine(const Line &line, Settings &settings) {
+    if (line.isSection) {
+        if (line.trimmed.back() != ']') {
             return "not a section name";
         }
-        section = Trimmed(line.substr(1, line.size() - 2));
-        return IsKnownSection(section) ? "" : "no such section";
+        return IsKnownSection(line.section) ? "" : "no such section";
     }
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos) {
-        return "neither a section nor a setting";
+    if (!line.isSetting) {
+        return line.trimmed.empty() || line.trimmed[0] == '#' || line.trimmed[0] == ';'
+                   ? ""
+                   : "neither a section nor a setting";
     }
-    if (!IsKnownSection(section)) {
+    if (!IsKnownSection(line.section)) {
         return "outside a known section";
     }
-    const std::string name = Trimmed(line.substr(0, equals));
-    const SettingEntry *entry = FindSetting(section, name);
+    const SettingEntry *entry = FindSetting(line.section, line.name);
     if (entry == nullptr) {
-        return "no such setting in [" + section + "]";
+        return "no such setting in [" + line.section + "]";
     }
     Settings changed = settings;
-    if (!entry->read(changed, Trimmed(line.substr(equals + 1)))) {
+    if (!entry->read(changed, line.value)) {
         return std::string("the value must be ") + entry->values;
     }
     settings = changed;
     return "";
+}
+
+// Sets the entry's line to `value`: the last line that names it (the one that
+// counts when the file is read), or a new line after the last setting of its
+// section, or a new section at the end.
+void SetLine(std::vector<Line> &lines, const SettingEntry &entry, const std::string &value) {
+    Line setting;
+    setting.text = std::string(entry.name) + " = " + value;
+    setting.section = entry.section;
+    setting.isSetting = true;
+    setting.name = entry.name;
+    for (size_t at = lines.size(); at-- > 0;) {
+        if (lines[at].isSetting && lines[at].section == entry.section &&
+            lines[at].name == entry.name) {
+            lines[at] = setting;
+            return;
+        }
+    }
+    for (size_t at = lines.size(); at-- > 0;) {
+        if (lines[at].section == entry.section && (lines[at].isSection || lines[at].isSetting)) {
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, setting);
+            return;
+        }
+    }
+    Line header;
+    header.text = std::string("[") + entry.section + "]";
+    header.section = entry.section;
+    header.isSection = true;
+    if (!lines.empty() && !lines.back().trimmed.empty()) {
+        lines.push_back(Line{});
+    }
+    lines.push_back(header);
+    lines.push_back(setting);
+}
+
+// The file's text, or why it cannot be read; `missing` when there is none.
+bool ReadSettingsText(const std::string &path, std::string &text, std::string &reason,
+                      bool &missing) {
+    missing = false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        missing = errno == ENOENT;
+        reason = std::strerror(errno);
+        return false;
+    }
+    text.assign(static_cast<size_t>(LargestFile) + 1, '\0');
+    file.read(text.data(), LargestFile + 1);
+    if (file.bad()) {
+        reason = "read error";
+        return false;
+    }
+    if (file.gcount() > LargestFile) {
+        reason = "larger than 64 KiB";
+        return false;
+    }
+    text.resize(static_cast<size_t>(file.gcount()));
+    return true;
 }
 
 } // namespace
@@ -96,66 +189,52 @@ std::string SettingsPath() {
 }
 
 void ParseSettings(const std::string &text, const std::string &fileName, Settings &settings) {
-    std::string section;
     size_t lineNumber = 0;
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
+    for (const Line &line : SplitLines(text)) {
         ++lineNumber;
-        const std::string line = Trimmed(text.substr(start, end - start));
-        start = end + 1;
-        const std::string reason = ApplyLine(line, section, settings);
+        const std::string reason = ApplyLine(line, settings);
         if (!reason.empty()) {
             kit::ReportFailure("%s:%zu: skipped \"%s\": %s", fileName.c_str(), lineNumber,
-                               Shown(line).c_str(), reason.c_str());
+                               Shown(line.trimmed).c_str(), reason.c_str());
         }
     }
 }
 
 Settings LoadSettings(const std::string &path) {
     Settings settings;
+    std::string text, reason;
+    bool missing = false;
     if (path.empty()) {
         return settings;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (errno != ENOENT) {
+    if (!ReadSettingsText(path, text, reason, missing)) {
+        if (!missing) {
             kit::ReportFailure("cannot read the settings %s (%s): the defaults are used",
-                               path.c_str(), std::strerror(errno));
+                               path.c_str(), reason.c_str());
         }
         return settings;
     }
-    std::string text(static_cast<size_t>(LargestFile) + 1, '\0');
-    file.read(text.data(), LargestFile + 1);
-    if (file.bad()) {
-        kit::ReportFailure("cannot read the settings %s: the defaults are used", path.c_str());
-        return settings;
-    }
-    if (file.gcount() > LargestFile) {
-        kit::ReportFailure("the settings %s are larger than 64 KiB: the defaults are used",
-                           path.c_str());
-        return settings;
-    }
-    text.resize(static_cast<size_t>(file.gcount()));
     ParseSettings(text, path, settings);
     return settings;
 }
 
-std::string FormatSettings(const Settings &settings) {
-    std::string text = "# ZEKU's settings, written when you change them while playing.\n";
-    std::string section;
+std::string FormatSettings(const Settings &settings, const std::string &previous) {
+    std::vector<Line> lines = SplitLines(previous);
+    if (lines.empty()) {
+        Line heading;
+        heading.text = "# ZEKU's settings, written when you change them while playing.";
+        heading.trimmed = heading.text;
+        lines.push_back(heading);
+    }
     for (const SettingEntry &entry : KnownSettings()) {
         const std::string value = entry.write(settings);
-        if (value.empty()) {
-            continue;
+        if (!value.empty()) {
+            SetLine(lines, entry, value);
         }
-        if (section != entry.section) {
-            section = entry.section;
-            text += "\n[" + section + "]\n";
-        }
-        text += std::string(entry.name) + " = " + value + "\n";
+    }
+    std::string text;
+    for (const Line &line : lines) {
+        text += line.text + "\n";
     }
     return text;
 }
@@ -165,9 +244,17 @@ void SaveSettings(const std::string &path, const Settings &settings) {
         kit::ReportFailure("no home folder to keep the settings in: they are not saved");
         return;
     }
-    std::string reason;
+    std::string previous, reason;
+    bool missing = false;
+    // A file that cannot be read is the player's still: it is not replaced.
+    if (!ReadSettingsText(path, previous, reason, missing) && !missing) {
+        kit::ReportFailure("cannot save the settings %s: cannot read it (%s)", path.c_str(),
+                           reason.c_str());
+        return;
+    }
     const std::string folder = path.substr(0, path.rfind('/'));
-    if (!MakeFolders(folder, reason) || !ReplaceFile(path, FormatSettings(settings), reason)) {
+    if (!MakeFolders(folder, reason) ||
+        !ReplaceFile(path, FormatSettings(settings, previous), reason)) {
         kit::ReportFailure("cannot save the settings %s: %s", path.c_str(), reason.c_str());
     }
 }

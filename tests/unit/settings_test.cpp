@@ -188,6 +188,48 @@ TEST(SettingsTest, SavingMakesTheFolderAndReplacesTheFileWhole) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A save changes the lines of the settings and keeps the player's own:
+// comments, settings it does not know, lines that make no sense.
+TEST(SettingsTest, SavingKeepsEveryOtherLineOfTheFile) {
+    Settings settings;
+    settings.display = {3, true};
+    settings.sound.muted = true;
+    const struct {
+        const char *previous;
+        const char *saved;
+    } cases[] = {
+        // The line that counts (the last) changes, in place.
+        {"# my keys\n[display]\nscale = 2\n; big\nscale = 9\nfullscreen = false\n\n"
+         "[keys]\nfire = X # comma\n",
+         "# my keys\n[display]\nscale = 2\n; big\nscale = 3\nfullscreen = true\n\n"
+         "[keys]\nfire = X # comma\n\n[sound]\nmusic = 100\neffects = 100\nmute = true\n"},
+        // A missing line joins its section after the section's last setting,
+        // before what follows it; unknown sections and lines stay.
+        {"[display]\nscale = 1\n\n# sound\n[sound]\nvolume = 11\n[future]\nx = 1\n",
+         "[display]\nscale = 3\nfullscreen = true\n\n# sound\n[sound]\nvolume = 11\n"
+         "music = 100\neffects = 100\nmute = true\n[future]\nx = 1\n"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FormatSettings(settings, c.previous), c.saved);
+        const Parsed again = Parse(FormatSettings(settings, c.previous));
+        EXPECT_EQ(again.settings.display.scale, 3);
+        EXPECT_TRUE(again.settings.display.fullScreen);
+        EXPECT_TRUE(again.settings.sound.muted);
+    }
+}
+
+TEST(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
+    ScratchDirectory scratch;
+    const std::string path = std::filesystem::current_path().string() + "/settings.ini";
+    const std::string huge = "[display]\nscale = 2\n" + std::string(70000, '#');
+    WriteFile(path, huge);
+    testing::internal::CaptureStderr();
+    SaveSettings(path, Settings{});
+    const std::string notes = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadFile(path), huge);
+    EXPECT_NE(notes.find("zeku: cannot save the settings"), std::string::npos) << notes;
+}
+
 TEST(SettingsTest, AFailedSaveLeavesTheOldFileAndSaysWhy) {
     ScratchDirectory scratch;
     const std::string path = std::filesystem::current_path().string() + "/settings.ini";
