@@ -35,11 +35,7 @@ start_x_session() {
     Xvfb -displayfd 3 -screen 0 "${SCREEN_WIDTH}x${SCREEN_HEIGHT}x24" -nolisten tcp -noreset 3>"$display_file" \
         >"$WORK/xvfb.log" 2>&1 &
     track $!
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$display_file" ] || fail "Xvfb did not start (see $WORK/xvfb.log)"
+    poll 30 test -s "$display_file" || fail "Xvfb did not give its display within 30 s (see $WORK/xvfb.log)"
     export DISPLAY=":$(head -n1 "$display_file")"
 
     # Openbox announces itself before it has finished starting, and a window
@@ -48,9 +44,5 @@ start_x_session() {
     HOME="$WORK" XDG_CONFIG_HOME="$WORK" openbox --config-file "$E2E_DIR/openbox_rc.xml" \
         --startup "touch '$WORK/wm-ready'" >"$WORK/openbox.log" 2>&1 &
     track $!
-    for _ in $(seq 100); do
-        [ -e "$WORK/wm-ready" ] && return 0
-        sleep 0.1
-    done
-    fail "Openbox did not start (see $WORK/openbox.log)"
+    poll 30 test -e "$WORK/wm-ready" || fail "Openbox did not run its start-up command within 30 s (see $WORK/openbox.log)"
 }
