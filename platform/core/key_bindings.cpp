@@ -7,6 +7,7 @@
 
 #include <SDL_gamecontroller.h>
 #include <SDL_keyboard.h>
+#include <SDL_stdinc.h>
 
 #include <array>
 #include <cstdlib>
@@ -70,6 +71,20 @@ int32_t ButtonNamed(std::string_view item) {
     return SDL_GameControllerGetButtonFromString(name.c_str());
 }
 
+// The comma separates a list's keys, so the comma key goes by its name.
+constexpr const char *CommaName = "Comma";
+
+SDL_Keycode KeyNamed(const std::string &name) {
+    if (SDL_strcasecmp(name.c_str(), CommaName) == 0) {
+        return SDLK_COMMA;
+    }
+    return SDL_GetKeyFromName(name.c_str());
+}
+
+std::string KeyName(SDL_Keycode key) {
+    return key == SDLK_COMMA ? CommaName : SDL_GetKeyName(key);
+}
+
 } // namespace
 
 const char *kit::ActionName(Action action) {
@@ -98,7 +113,7 @@ void kit::BindAction(Action action, const char *list) {
             }
             continue;
         }
-        const SDL_Keycode key = SDL_GetKeyFromName(item.c_str());
+        const SDL_Keycode key = KeyNamed(item);
         if (key == SDLK_UNKNOWN) {
             ReportFailure("no key named \"%.60s\" for %s: skipped", item.c_str(),
                           ActionName(action));
@@ -116,7 +131,7 @@ std::string kit::DescribeBinding(Action action) {
     const Binding &binding = bindings[action];
     std::string text;
     for (int32_t i = 0; i < binding.keyCount; ++i) {
-        text += (text.empty() ? "" : ", ") + std::string(SDL_GetKeyName(binding.keys[i]));
+        text += (text.empty() ? "" : ", ") + KeyName(binding.keys[i]);
     }
     for (int32_t i = 0; i < binding.buttonCount; ++i) {
         text += (text.empty() ? "button " : ", button ") + std::to_string(binding.buttons[i]);

@@ -53,6 +53,7 @@ TEST_F(KeyBindingsTest, ListsOfKeysAndButtonsAreReadAsWritten) {
         {"BUTTON 12", "button 12"},
         {"Z,,Z", "Z, Z"},
         {"F1, 1", "F1, 1"},
+        {"comma, .", "Comma, ."},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Bind(kit::ActionFire, c.list), "") << c.list;
