@@ -1,9 +1,10 @@
 # The game's sound, written by SDL's disk audio driver into a file at the
 # pace it is played (16-bit stereo at 44.1 kHz) and measured with sox: fire
 # held in play is heard, M silences everything and brings it back, the
-# settings file keeps the mute, --mute starts silent, the sound is silent
-# while the window is inactive; a damaged sound file costs only that sound,
-# and without an audio driver the game plays silently.
+# settings file keeps the mute (and not the options of the run), --mute starts
+# silent, the sound is silent while the window is inactive; a damaged sound
+# file costs only that sound, and without an audio driver the game plays
+# silently.
 
 BYTES_PER_FRAME=4 # two 16-bit channels
 
@@ -104,7 +105,9 @@ run_case() {
     check "the game reports no failure" not grep -q '^zeku:' "$GAME_DIR/stderr.txt"
     check "the settings file keeps the mute the player left: off" grep -qx 'mute = false' "$SETTINGS"
 
-    start_game_listening "$(new_game_dir)" option_muted --mute
+    # Options are for one run: --window does not replace the file's full screen.
+    printf '[display]\nfullscreen = true\n' >>"$SETTINGS"
+    start_game_listening "$(new_game_dir)" option_muted --mute --window
     start_play
     xdotool keydown z sleep 1.5 keyup z
     MUTED_RUN=$(whole_level)
@@ -115,6 +118,8 @@ run_case() {
     check "--mute: the title, the start and fire held are silent ($MUTED_RUN)" silent "$MUTED_RUN"
     check "... until M ($UNMUTED_RUN)" audible "$UNMUTED_RUN"
     check "... which the settings file keeps" grep -qx 'mute = false' "$SETTINGS"
+    check "... and not the --window of the command line" grep -qx 'fullscreen = true' "$SETTINGS"
+    sed -i '/^fullscreen/d' "$SETTINGS"
 
     start_game_listening "$(new_game_dir)" mute_kept
     xdotool key m
