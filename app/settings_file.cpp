@@ -126,6 +126,7 @@ std::string ApplyLine(const Line &line, Settings &settings) {
 void SetLine(std::vector<Line> &lines, const SettingEntry &entry, const std::string &value) {
     Line setting;
     setting.text = std::string(entry.name) + " = " + value;
+    setting.trimmed = setting.text;
     setting.section = entry.section;
     setting.isSetting = true;
     setting.name = entry.name;
@@ -144,6 +145,7 @@ void SetLine(std::vector<Line> &lines, const SettingEntry &entry, const std::str
     }
     Line header;
     header.text = std::string("[") + entry.section + "]";
+    header.trimmed = header.text;
     header.section = entry.section;
     header.isSection = true;
     if (!lines.empty() && !lines.back().trimmed.empty()) {

@@ -209,6 +209,11 @@ TEST(SettingsTest, SavingKeepsEveryOtherLineOfTheFile) {
          "[display]\nscale = 3\nfullscreen = true\n\n# sound\n[sound]\nvolume = 11\n"
          "music = 100\neffects = 100\nmute = true\n[future]\nx = 1\n"},
     };
+    // A new file: a heading, then each section after a blank line.
+    EXPECT_EQ(FormatSettings(settings),
+              "# ZEKU's settings, written when you change them while playing.\n\n"
+              "[display]\nscale = 3\nfullscreen = true\n\n"
+              "[sound]\nmusic = 100\neffects = 100\nmute = true\n");
     for (const auto &c : cases) {
         EXPECT_EQ(FormatSettings(settings, c.previous), c.saved);
         const Parsed again = Parse(FormatSettings(settings, c.previous));
