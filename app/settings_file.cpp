@@ -51,6 +51,10 @@ std::string Shown(const std::string &text) {
     return text.size() > LongestShown ? shown + "..." : shown;
 }
 
+bool IsBlankOrComment(const std::string &trimmed) {
+    return trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';';
+}
+
 // One line of the file, as written and as read.
 struct Line {
     std::string text;    // as written, without its line end
@@ -75,8 +79,8 @@ std::vector<Line> SplitLines(const std::string &text) {
         line.trimmed = Trimmed(line.text);
         start = end + 1;
         const std::string &trimmed = line.trimmed;
-        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';') {
-            // blank or a comment
+        if (IsBlankOrComment(trimmed)) {
+            // neither a section nor a setting
         } else if (trimmed[0] == '[') {
             line.isSection = true;
             section = trimmed.back() == ']' ? Trimmed(trimmed.substr(1, trimmed.size() - 2)) : "";
@@ -101,9 +105,7 @@ std::string ApplyLine(const Line &line, Settings &settings) {
         return IsKnownSection(line.section) ? "" : "no such section";
     }
     if (!line.isSetting) {
-        return line.trimmed.empty() || line.trimmed[0] == '#' || line.trimmed[0] == ';'
-                   ? ""
-                   : "neither a section nor a setting";
+        return IsBlankOrComment(line.trimmed) ? "" : "neither a section nor a setting";
     }
     if (!IsKnownSection(line.section)) {
         return "outside a known section";
