@@ -6,13 +6,7 @@
 #include "kit_setup.h"
 #include "sdl/sdl_backend.h"
 
-#include <SDL_syswm.h>
-
-#include <X11/Xresource.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -22,51 +16,6 @@ kit::DisplayModeListener listener = nullptr;
 
 int32_t windowScale = 1;
 bool fullScreen = false;
-
-// X desktops count their scale in dots per inch, 96 being 100 %.
-constexpr long UnscaledDpi = 96;
-// Beyond any real desktop: a larger number is a mistake, not a scale.
-constexpr long LargestDesktopScale = 16;
-
-// A whole number from 1 to LargestDesktopScale spelled out in full, else 0.
-long WholeScale(const char *text, long unit) {
-    if (text == nullptr) {
-        return 0;
-    }
-    char *end = nullptr;
-    const double value = strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= static_cast<double>(unit))) {
-        return 0;
-    }
-    return std::min(static_cast<long>(value) / unit, LargestDesktopScale);
-}
-
-// The scale of an X desktop: GDK_SCALE where it is set, else the X resource
-// Xft.dpi. On other window systems the compositor scales the window itself.
-int32_t DesktopScale(SDL_Window *window) {
-    Display *display = sdlkit::X11DisplayOf(window);
-    if (display == nullptr) {
-        return 1;
-    }
-    if (const long scale = WholeScale(getenv("GDK_SCALE"), 1); scale > 0) {
-        return static_cast<int32_t>(scale);
-    }
-    const char *resources = XResourceManagerString(display);
-    if (resources == nullptr) {
-        return 1;
-    }
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    char *type = nullptr;
-    XrmValue value{};
-    long scale = 0;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True &&
-        value.addr != nullptr) {
-        scale = WholeScale(value.addr, UnscaledDpi);
-    }
-    XrmDestroyDatabase(database);
-    return static_cast<int32_t>(std::max(scale, 1L));
-}
 
 // The largest scale whose window fits the desktop's usable area.
 int32_t LargestWindowScale() {
@@ -150,7 +99,8 @@ SDL_Point sdlkit::WindowPosition(int width, int height) {
 
 void sdlkit::StartDisplayMode(SDL_Window *window, bool windowedByGame) {
     fullScreen = chosenByPlayer ? chosen.fullScreen : !windowedByGame;
-    const int32_t wanted = chosenByPlayer && chosen.scale > 0 ? chosen.scale : DesktopScale(window);
+    const int32_t wanted =
+        chosenByPlayer && chosen.scale > 0 ? chosen.scale : sdlkit::DesktopScale(window);
     const int32_t largest = LargestWindowScale();
     if (wanted > largest && chosenByPlayer && chosen.scale > 0) {
         kit::ReportFailure("a window at scale %d does not fit the desktop; scale %d is used",

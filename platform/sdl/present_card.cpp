@@ -5,8 +5,6 @@
 #include "sdl/presenters.h"
 #include "sdl/sdl_backend.h"
 
-#include <SDL_syswm.h>
-
 #include <SDL_opengl.h>
 
 #include <cstring>
@@ -42,31 +40,16 @@ bool DrawsOnProcessor(SDL_Renderer *candidate) {
     return false;
 }
 
-// An X server without direct rendering (a virtual one, a remote display) can
-// only have OpenGL drawn by the processor. Trying it there would load the whole
-// software rasteriser, tens of megabytes that stay resident, and take hundreds
-// of milliseconds, only to be thrown away.
-bool MayHaveGraphicsCard(SDL_Window *window) {
-    Display *display = sdlkit::X11DisplayOf(window);
-    if (display == nullptr) {
-        return true;
-    }
-    int opcode = 0, event = 0, error = 0;
-    return XQueryExtension(display, "DRI3", &opcode, &event, &error) != 0 ||
-           XQueryExtension(display, "DRI2", &opcode, &event, &error) != 0;
-}
-
 // On X11 the window's own surface is cheaper than OpenGL drawn by the
 // processor. Elsewhere (Wayland) SDL makes that surface out of a renderer
 // anyway, so the renderer itself is kept, whoever draws it.
 SDL_Renderer *CreateRenderer(SDL_Window *window) {
-    if (!MayHaveGraphicsCard(window)) {
+    if (!sdlkit::MayHaveGraphicsCard(window)) {
         return nullptr;
     }
     SDL_Renderer *accelerated =
         SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (accelerated != nullptr && sdlkit::X11DisplayOf(window) != nullptr &&
-        DrawsOnProcessor(accelerated)) {
+    if (accelerated != nullptr && sdlkit::IsOnX11(window) && DrawsOnProcessor(accelerated)) {
         SDL_DestroyRenderer(accelerated);
         return nullptr;
     }

@@ -10,16 +10,18 @@
 #include <cstdint>
 #include <vector>
 
-// Xlib's Display; its header is left out here, as its macros clash with other
-// code.
-struct _XDisplay;
-
 namespace sdlkit {
 
 // window.cpp: the open window, null before KitStart and after KitFinish.
 SDL_Window *OpenWindow();
-// The X display the window is on; null on any other window system.
-_XDisplay *X11DisplayOf(SDL_Window *window);
+
+// x11_desktop.cpp: whether the window is on an X display; the desktop's
+// scale (1 but on X11, where the desktop sets it, as other window systems
+// scale the window themselves); false only on an X display that can render
+// by the processor alone (a virtual or remote one).
+bool IsOnX11(SDL_Window *window);
+int32_t DesktopScale(SDL_Window *window);
+bool MayHaveGraphicsCard(SDL_Window *window);
 
 // display_mode.cpp: where a window of that size goes: centred on the primary
 // display, or at its top-left corner where the display is smaller.

@@ -3,8 +3,6 @@
 #include "kit.h"
 #include "sdl/sdl_backend.h"
 
-#include <SDL_syswm.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -62,15 +60,6 @@ int32_t FailStart() {
 
 SDL_Window *sdlkit::OpenWindow() {
     return window;
-}
-
-Display *sdlkit::X11DisplayOf(SDL_Window *target) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(target, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
 }
 
 int32_t ChangeWindowMode(int32_t mode) {
