@@ -2,9 +2,9 @@
 #include "core/font_face.h"
 
 #include "core/kit_core.h"
+#include "core/system_face.h"
 
 #include <algorithm>
-#include <fontconfig/fontconfig.h>
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -16,54 +16,15 @@ std::string fontFileOverride;
 // come out blank.
 const uint32_t KatakanaA = 0x30A2;
 
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-// The system's default fixed-pitch face for Japanese, as fontconfig chooses
-// it. A configuration of its own, loaded for the look-up and dropped after it,
-// leaves nothing of fontconfig behind.
-bool MatchFontFile(FontFile &file) {
-    FcConfig *config = FcInitLoadConfigAndFonts();
-    FcPattern *pattern =
-        FcNameParse(reinterpret_cast<const FcChar8 *>("monospace:lang=ja:scalable=true"));
-    FcPattern *match = nullptr;
-    if (config != nullptr && pattern != nullptr) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        match = FcFontMatch(config, pattern, &result);
-    }
-    FcChar8 *path = nullptr;
-    const bool found =
-        match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
-    if (found) {
-        file.path = reinterpret_cast<const char *>(path);
-        file.index = 0;
-        FcPatternGetInteger(match, FC_INDEX, 0, &file.index);
-    }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    if (pattern != nullptr) {
-        FcPatternDestroy(pattern);
-    }
-    if (config != nullptr) {
-        FcConfigDestroy(config);
-    }
-    return found;
-}
-
-// The font file to open. Fontconfig is asked once a run: a later set-up
+// The font file to open. The system is asked once a run: a later set-up
 // reopens the same file.
-bool FindFontFile(FontFile &file) {
-    static FontFile matched;
+bool FindFontFile(kit::FontFile &file) {
+    static kit::FontFile matched;
     if (!fontFileOverride.empty()) {
         file = {fontFileOverride, 0};
         return true;
     }
-    if (matched.path.empty() && !MatchFontFile(matched)) {
+    if (matched.path.empty() && !kit::FindSystemFace(matched)) {
         return false;
     }
     file = matched;
@@ -120,7 +81,6 @@ bool kit::FontFace::Open() {
     Close();
     FontFile file;
     if (!FindFontFile(file)) {
-        ReportFailure("no font for text: fontconfig finds no fixed-pitch face");
         return false;
     }
     FT_Error error = FT_Init_FreeType(&library);

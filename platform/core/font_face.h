@@ -1,5 +1,5 @@
-// The face text is drawn in: the system's fixed-pitch face for Japanese, found
-// through fontconfig and rendered by FreeType as one-bit, emboldened glyphs.
+// The face text is drawn in (the one system_face.h finds, unless a font file is
+// given), rendered by FreeType as one-bit, emboldened glyphs.
 #pragma once
 
 #include "core/glyph_cache.h"
@@ -12,8 +12,8 @@
 
 namespace kit {
 
-// A font file to open instead of fontconfig's choice from the next set-up on;
-// null returns to fontconfig.
+// A font file to open instead of the system's face from the next set-up on;
+// null returns to the system's.
 void UseFontFile(const char *path);
 
 class FontFace {
