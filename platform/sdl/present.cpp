@@ -4,43 +4,20 @@
 #include "core/kit_core.h"
 #include "kit.h"
 #include "kit_setup.h"
-#include "sdl/frame_pacing.h"
 #include "sdl/presenters.h"
 #include "sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
 bool opened = false;
 bool throughCard = false;
 
-sdlkit::Pacing pacing = sdlkit::Pacing::Clock;
-sdlkit::FrameClock frameClock;
-
-// Present intervals while the retrace paces, judged again every
-// JudgedIntervals frames in case the display changes under us.
-int64_t intervals[sdlkit::JudgedIntervals];
-int32_t intervalCount = 0;
-int64_t lastPresent = 0;
-
 kit::PresentHook presentHook = nullptr;
 // Fast-forward: only one frame in showEvery is shown and paced.
 int32_t showEvery = 1;
 int32_t passedOver = 0;
-
-int64_t Now() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * sdlkit::NanosPerSecond + now.tv_nsec;
-}
-
-void SleepUntil(int64_t due) {
-    const timespec until{static_cast<time_t>(due / sdlkit::NanosPerSecond),
-                         static_cast<long>(due % sdlkit::NanosPerSecond)};
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}
 
 void Draw(const uint32_t *pixels = kit::BackBufferPixels()) {
     if (throughCard) {
@@ -65,49 +42,6 @@ constexpr int32_t PauseTextSize = 60;
 constexpr int32_t PauseTextX = 245;
 constexpr int32_t PauseTextY = 200;
 
-void ChoosePacing(sdlkit::Pacing judged) {
-    pacing = judged;
-    if (pacing == sdlkit::Pacing::ClockWithoutVsync) {
-        sdlkit::SetCardVsync(false);
-    }
-    frameClock = {};
-}
-
-// SDL reports vsync even where it only imitates it, so the renderer's word is
-// not taken: back-to-back presents of the black window are timed instead.
-void MeasureVsync() {
-    if (!throughCard || !sdlkit::CardOffersVsync()) {
-        ChoosePacing(sdlkit::Pacing::Clock);
-        return;
-    }
-    int64_t measured[sdlkit::JudgedIntervals];
-    int64_t previous = Now();
-    for (int64_t &interval : measured) {
-        sdlkit::PumpEvents();
-        Draw();
-        HandOver();
-        const int64_t now = Now();
-        interval = now - previous;
-        previous = now;
-    }
-    ChoosePacing(sdlkit::JudgeVsync(measured));
-    lastPresent = previous;
-    intervalCount = 0;
-}
-
-void WatchVsync() {
-    const int64_t now = Now();
-    intervals[intervalCount++] = now - lastPresent;
-    lastPresent = now;
-    if (intervalCount == sdlkit::JudgedIntervals) {
-        intervalCount = 0;
-        const sdlkit::Pacing judged = sdlkit::JudgeVsync(intervals);
-        if (judged != sdlkit::Pacing::Vsync) {
-            ChoosePacing(judged);
-        }
-    }
-}
-
 } // namespace
 
 bool sdlkit::OpenPresentation(SDL_Window *window) {
@@ -123,8 +57,17 @@ bool sdlkit::OpenPresentation(SDL_Window *window) {
     SDL_ShowWindow(window);
     Draw();
     HandOver();
-    MeasureVsync();
+    sdlkit::StartPacing();
     return true;
+}
+
+bool sdlkit::PresentsThroughCard() {
+    return throughCard;
+}
+
+void sdlkit::ShowPicture(const uint32_t *pixels) {
+    Draw(pixels);
+    HandOver();
 }
 
 void sdlkit::ClosePresentation() {
@@ -162,15 +105,11 @@ int32_t PresentFrame() {
     passedOver = 0;
     Draw();
     sdlkit::TakeAskedScreenshot();
-    if (pacing != sdlkit::Pacing::Vsync) {
-        SleepUntil(sdlkit::NextFrameDue(frameClock, Now()));
-    }
+    sdlkit::WaitUntilFrameDue();
     HandOver();
     sdlkit::NoteFramePresented();
     kit::ForgetSoundStarts();
-    if (pacing == sdlkit::Pacing::Vsync) {
-        WatchVsync();
-    }
+    sdlkit::NoteFrameHandedOver();
     sdlkit::PauseIfAsked();
     return 0;
 }

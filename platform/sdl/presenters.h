@@ -10,6 +10,18 @@
 
 namespace sdlkit {
 
+// present.cpp: whether the frames go through the card, and one picture drawn
+// and handed over at once.
+bool PresentsThroughCard();
+void ShowPicture(const uint32_t *pixels);
+
+// How frames are paced (the desktop's display, or the browser's frame clock).
+// StartPacing once the window shows black; before each frame is handed
+// over, WaitUntilFrameDue; after, NoteFrameHandedOver.
+void StartPacing();
+void WaitUntilFrameDue();
+void NoteFrameHandedOver();
+
 // A graphics card's renderer (its texture scaled on the card), where one is at
 // hand; null where there is none, or only one drawn by the processor on a
 // window system that can show the window's own surface instead.
