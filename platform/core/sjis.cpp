@@ -41,9 +41,16 @@ size_t kit::SjisWholeCharsLength(const char *text) {
     return at;
 }
 
+iconv_t kit::OpenSjisConverter(const char *toEncoding) {
+    const iconv_t cp932 = iconv_open(toEncoding, "CP932");
+    // The browser build's C library knows plain Shift-JIS only, which reads
+    // every character the game writes the same way.
+    return cp932 != NoConverter ? cp932 : iconv_open(toEncoding, "SHIFT_JIS");
+}
+
 bool kit::SjisDecoder::Open() {
     Close();
-    converter = iconv_open("UTF-32LE", "CP932");
+    converter = OpenSjisConverter("UTF-32LE");
     return converter != NoConverter;
 }
 

@@ -27,6 +27,10 @@ SjisChar NextSjisChar(const char *text);
 // cut short in the middle of a two-byte character has.
 size_t SjisWholeCharsLength(const char *text);
 
+// An iconv converter from Shift-JIS (code page 932) to the encoding; (iconv_t)
+// -1 when there is none.
+iconv_t OpenSjisConverter(const char *toEncoding);
+
 // Shift-JIS (code page 932) codes to Unicode through iconv.
 class SjisDecoder {
   public:

@@ -1,5 +1,6 @@
 // The game's window: its mode and caption, start-up and shut-down.
 #include "core/kit_core.h"
+#include "core/sjis.h"
 #include "kit.h"
 #include "sdl/sdl_backend.h"
 
@@ -22,7 +23,7 @@ SDL_Window *window = nullptr;
 // wants UTF-8. A character iconv cannot convert ends the caption there.
 std::string TitleInUtf8() {
     std::string utf8(sizeof title * 3, '\0');
-    iconv_t converter = iconv_open("UTF-8", "CP932");
+    iconv_t converter = kit::OpenSjisConverter("UTF-8");
     if (converter == reinterpret_cast<iconv_t>(-1)) {
         return {};
     }
