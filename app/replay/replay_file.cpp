@@ -180,7 +180,8 @@ bool ParseBody(std::istringstream &in, size_t line, uint64_t frames, Replay &rep
                                              std::to_string(frames) + " frames");
                 return false;
             }
-            replay.pads.insert(replay.pads.end(), count, pad);
+            // At most MaxReplayFrames: a size on any machine.
+            replay.pads.insert(replay.pads.end(), static_cast<size_t>(count), pad);
         }
         if (mark == std::string::npos) {
             continue;

@@ -35,8 +35,10 @@ int32_t DrawImage(int32_t x, int32_t y, int32_t image, int32_t transparent) {
                         static_cast<size_t>(columnEnd - columnBegin) * sizeof(uint32_t));
             continue;
         }
-        const kit::OpaqueRun *run = picture->runs.data() + picture->rowFirstRun[row];
-        const kit::OpaqueRun *end = picture->runs.data() + picture->rowFirstRun[row + 1];
+        const kit::OpaqueRun *run =
+            picture->runs.data() + picture->rowFirstRun[static_cast<size_t>(row)];
+        const kit::OpaqueRun *end =
+            picture->runs.data() + picture->rowFirstRun[static_cast<size_t>(row + 1)];
         for (; run != end; ++run) {
             const int64_t begin = std::max<int64_t>(run->start, columnBegin);
             const int64_t stop = std::min<int64_t>(run->start + run->length, columnEnd);
