@@ -74,6 +74,30 @@ bool IsSavedReplayName(const std::string &name) {
     return rest == Extension;
 }
 
+// Gives the written file the name, unless a file has it already: 0, or the
+// errno. A hard link does that in one step; where the file system has none
+// (FAT, the browser's), the name is claimed by making it, empty, and the
+// file renamed over it.
+int NameWithoutReplacing(const std::string &temporary, const std::string &path) {
+    if (link(temporary.c_str(), path.c_str()) == 0) {
+        return 0;
+    }
+    if (errno != EPERM && errno != EMLINK && errno != ENOSYS) {
+        return errno;
+    }
+    const int claim = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (claim < 0) {
+        return errno;
+    }
+    close(claim);
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const int renameError = errno;
+        unlink(path.c_str());
+        return renameError;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string ReplayFileStem(std::time_t when, int32_t score) {
@@ -108,8 +132,10 @@ bool SaveReplay(const std::string &folder, const Replay &replay, std::time_t whe
     bool linked = false;
     for (int32_t n = 1; n <= MaxSameSecond && !linked; ++n) {
         const std::string path = stem + (n > 1 ? "-" + std::to_string(n) : "") + end;
-        linked = link(temporary.c_str(), path.c_str()) == 0;
-        if (!linked && errno != EEXIST) {
+        const int namingError = NameWithoutReplacing(temporary, path);
+        linked = namingError == 0;
+        if (!linked && namingError != EEXIST) {
+            errno = namingError;
             error = Reason("cannot name the replay " + path);
             break;
         }
