@@ -26,8 +26,7 @@ std::vector<std::string> PictureFolders() {
         folders.emplace_back(workingDirectory);
     }
     const std::string programFolder = ProgramFolder();
-    if (!programFolder.empty()) {
-        folders.push_back(programFolder + "/" + DataFromProgramFolder);
-    }
+    folders.push_back(programFolder.empty() ? InstalledDataFolder
+                                            : programFolder + "/" + DataFromProgramFolder);
     return folders;
 }

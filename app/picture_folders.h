@@ -5,6 +5,7 @@
 #include <vector>
 
 // The working directory at start, then the installed data beside the program
-// (<folder of the executable>/../share/zeku for an install under bin/).
+// (<folder of the executable>/../share/zeku for an install under bin/; the
+// folder installed to where the program cannot tell its own place).
 // Absolute paths, so that they hold after the data folder is entered.
 std::vector<std::string> PictureFolders();
