@@ -1,0 +1,44 @@
+# In the browser: a whole game ends on "GAME OVER", its best score is still
+# there after the page is loaded again, and its replay, recorded in the
+# browser, plays back the same in the desktop simulator.
+
+BEST_SCORE_TEXT=505,0,640,20
+DATA=/home/web_user/.local/share/zeku
+
+run_case() {
+    poll 30 title_at_rest || fail "the title comes to rest"
+    cp "$(shot title)" "$(shot title_before)"
+    # Z held from the title through the game: the craft fires from the bottom
+    # until the enemies have taken its five lives.
+    driver down KeyZ >/dev/null
+    poll 30 play_scene_shown || fail "Z starts the play scene"
+    wait_for_game_over
+    driver up KeyZ >/dev/null
+    pass "the game ends in \"GAME OVER\""
+    poll 30 title_at_rest || fail "the title returns"
+    cp "$(shot title)" "$(shot title_after_game)"
+    check "the title shows a new best score" \
+        not pixels same "$(shot title_before)" "$(shot title_after_game)" $BEST_SCORE_TEXT
+
+    driver reload >/dev/null || fail "the page loads again"
+    poll 30 title_at_rest || fail "the title comes to rest after the page is loaded again"
+    check "after the page is loaded again, the title shows the same best score" \
+        pixels same "$(shot title_after_game)" "$(shot title)" $BEST_SCORE_TEXT
+    mkdir -p "$WORK/pair"
+    driver read "$DATA/data.txt" "$WORK/pair/data.txt" >/dev/null &&
+        driver read "$DATA/data2.txt" "$WORK/pair/data2.txt" >/dev/null ||
+        fail "the best-score pair is in the browser's storage"
+    local best
+    best=$(best_score_in "$WORK/pair") || fail "the best-score pair in the browser's storage is whole"
+    check "the pair in the browser's storage holds the best score ($best)" [ "$best" -gt 0 ]
+
+    local replays
+    replays=$(driver list "$DATA/replays") || fail "the browser keeps a folder of replays"
+    set -- $replays
+    check "the browser kept the game's replay ($replays)" [ $# -eq 1 ]
+    driver read "$DATA/replays/$1" "$WORK/$1" >/dev/null || fail "the replay is read out"
+    "$ZEKU_SIM" --replay "$WORK/$1" >"$WORK/replay_trace.txt" 2>"$WORK/replay_check.txt"
+    local status=$?
+    check "the replay recorded in the browser plays back the same in zeku-sim (status $status: $(head -c 200 "$WORK/replay_check.txt"))" \
+        [ $status -eq 0 ]
+}

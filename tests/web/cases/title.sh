@@ -1,0 +1,25 @@
+# In the browser: the title's pictures where the desktop game draws them, Z
+# starting a game, and the craft under the arrow keys.
+
+# The craft's helpers of the desktop case (craft_is_at, shows).
+source "$E2E_DIR/cases/play.sh"
+
+run_case() {
+    check "the title comes to rest: the title picture at (20, 20), the figures at (430, 280) and (11, 280)" \
+        poll 30 title_at_rest
+    local white
+    white=$(pixels count "$(shot title)" 240,440,400,460 255,255,255)
+    check "\"Please [Z] Key\" is drawn in white at (240, 440) ($white white pixels)" [ "$white" -ge 50 ]
+    white=$(pixels count "$(shot title)" 505,0,640,20 255,255,255)
+    check "the best score is drawn in white at (510, 5) ($white white pixels)" [ "$white" -ge 30 ]
+
+    hold_until z "Z starts the play scene" play_scene_shown
+    pass "Z starts the play scene"
+    check_panels "$(shot play)"
+    hold_until Left "holding Left takes the craft to the left edge" \
+        shows left_clamp craft_is_at varnoki02 95 435
+    hold_until Up "holding Up takes the craft to the top" shows top craft_is_at varnoki00 95 0
+    hold_until Right "holding Right takes the craft to the right edge" \
+        shows right_clamp craft_is_at varnoki01 506 0
+    pass "the craft follows the arrow keys to the field's edges"
+}

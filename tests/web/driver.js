@@ -1,0 +1,101 @@
+// Drives Debian's chromium, headless, on the page, for the browser cases:
+//   node driver.js URL PROFILE_FOLDER
+// One command a line on standard input, one answer a line on standard output
+// ("ok [value]" or "error <reason>"):
+//   shot FILE         the canvas, 640 x 480, as a PNG
+//   down KEY | up KEY a key (puppeteer's names: KeyZ, ArrowLeft, Escape)
+//   reload            the page again, with the same browser storage
+//   read PATH FILE    a file of the page's file system, copied out
+//   list FOLDER       the names in a folder of the page's file system
+//   ended             "ok yes" once the game has ended, else "ok no"
+//   quit
+// The browser's console goes to standard error.
+'use strict';
+const fs = require('fs');
+const readline = require('readline');
+const puppeteer = require('puppeteer-core');
+
+const [url, profile] = process.argv.slice(2);
+
+async function openPage(browser) {
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
+  page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
+  await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+  return page;
+}
+
+// Until the game's files are read in and it runs: the status line is
+// emptied then.
+async function load(page) {
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(
+      () => document.getElementById('status').textContent === '' && typeof Module.FS === 'object',
+      {timeout: 30000});
+  await page.focus('#canvas');
+}
+
+async function main() {
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // The case ends the driver by closing its input, or kills it.
+    handleSIGTERM: false,
+    userDataDir: profile,
+    // The machine reaches no outside host: nothing in the background asks.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+  const page = await openPage(browser);
+  await load(page);
+
+  const commands = {
+    // The canvas of the page as it is now: a reload makes another.
+    shot: async file => {
+      await (await page.$('#canvas')).screenshot({path: file});
+    },
+    down: async key => page.keyboard.down(key),
+    up: async key => page.keyboard.up(key),
+    reload: async () => load(page),
+    read: async (path, file) => {
+      const bytes = await page.evaluate(p => Array.from(Module.FS.readFile(p)), path);
+      fs.writeFileSync(file, Buffer.from(bytes));
+    },
+    list: async folder => (await page.evaluate(f => Module.FS.readdir(f), folder))
+        .filter(name => name !== '.' && name !== '..').join(' '),
+    ended: async () => (await page.evaluate(
+        () => document.getElementById('status').textContent.startsWith('ZEKU has ended')))
+        ? 'yes' : 'no',
+    quit: async () => {
+      await browser.close();
+      process.exit(0);
+    },
+  };
+
+  process.on('SIGTERM', async () => {
+    await browser.close();
+    process.exit(1);
+  });
+  process.stdout.write('ok ready\n');
+  const lines = readline.createInterface({input: process.stdin});
+  for await (const line of lines) {
+    const [name, ...args] = line.trim().split(/\s+/);
+    try {
+      if (!commands[name]) {
+        throw new Error(`no command ${name}`);
+      }
+      const value = await commands[name](...args);
+      process.stdout.write(`ok${value === undefined ? '' : ' ' + value}\n`);
+    } catch (error) {
+      process.stdout.write(`error ${String(error.message).split('\n')[0]}\n`);
+    }
+  }
+  await browser.close();
+  process.exit(0);
+}
+
+main().catch(error => {
+  process.stdout.write(`error ${error.message.split('\n')[0]}\n`);
+  process.exit(1);
+});
