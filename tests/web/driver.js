@@ -8,6 +8,8 @@
 //   read PATH FILE    a file of the page's file system, copied out
 //   list FOLDER       the names in a folder of the page's file system
 //   ended             "ok yes" once the game has ended, else "ok no"
+//   hide | show       another tab in front of the page's, and the page's again
+//   sound             the state of the page's sound: running, suspended or none
 //   quit
 // The browser's console goes to standard error.
 'use strict';
@@ -44,12 +46,12 @@ async function main() {
     userDataDir: profile,
     // The machine reaches no outside host: nothing in the background asks.
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--autoplay-policy=no-user-gesture-required'],
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
   const page = await openPage(browser);
   await load(page);
 
+  let otherTab = null;
   const commands = {
     // The canvas of the page as it is now: a reload makes another.
     shot: async file => {
@@ -67,6 +69,19 @@ async function main() {
     ended: async () => (await page.evaluate(
         () => document.getElementById('status').textContent.startsWith('ZEKU has ended')))
         ? 'yes' : 'no',
+    hide: async () => {
+      otherTab = otherTab || (await browser.newPage());
+      await otherTab.bringToFront();
+      return page.evaluate(() => document.visibilityState);
+    },
+    show: async () => {
+      await page.bringToFront();
+      return page.evaluate(() => document.visibilityState);
+    },
+    sound: async () => page.evaluate(() => {
+      const context = Module.SDL2 && Module.SDL2.audioContext;
+      return context ? context.state : 'none';
+    }),
     quit: async () => {
       await browser.close();
       process.exit(0);

@@ -1,9 +1,28 @@
-# In the browser: a whole game ends on "GAME OVER", its best score is still
+# In the browser: the game waits while its tab is hidden; a whole game ends on
+# "GAME OVER", its best score is still
 # there after the page is loaded again, and its replay, recorded in the
 # browser, plays back the same in the desktop simulator.
 
 BEST_SCORE_TEXT=505,0,640,20
 DATA=/home/web_user/.local/share/zeku
+
+HIDDEN_SECONDS=3
+
+# The Fallers of the first two squadrons tell the frame (105 to 375) before
+# and after the page's tab is hidden for a while: the game ran only while it
+# showed, at most 60 frames a second, and half a second more is allowed.
+check_hidden_tab_waits() {
+    poll 30 first_faller_shown before_hidden || fail "a Faller tells the frame before the tab is hidden"
+    local before=$FRAME before_time=$FRAME_TIME visibility
+    visibility=$(driver hide)
+    check "another tab in front hides the page's ($visibility)" [ "$visibility" = hidden ]
+    sleep $HIDDEN_SECONDS
+    driver show >/dev/null
+    poll 30 first_faller_shown after_hidden || fail "a Faller tells the frame after the tab shows again"
+    local shown_millis=$(((FRAME_TIME - before_time) / 1000000 - HIDDEN_SECONDS * 1000))
+    check "the game waits while its tab is hidden: frames $before to $FRAME in $HIDDEN_SECONDS s hidden and $shown_millis ms shown" \
+        [ $((FRAME - before)) -le $(((shown_millis + 500) * 60 / 1000)) ]
+}
 
 run_case() {
     poll 30 title_at_rest || fail "the title comes to rest"
@@ -12,6 +31,7 @@ run_case() {
     # until the enemies have taken its five lives.
     driver down KeyZ >/dev/null
     poll 30 play_scene_shown || fail "Z starts the play scene"
+    check_hidden_tab_waits
     wait_for_game_over
     driver up KeyZ >/dev/null
     pass "the game ends in \"GAME OVER\""

@@ -7,6 +7,8 @@ source "$E2E_DIR/cases/play.sh"
 run_case() {
     check "the title comes to rest: the title picture at (20, 20), the figures at (430, 280) and (11, 280)" \
         poll 30 title_at_rest
+    check "the title is, pixel for pixel, the desktop window's (docs/title.png)" \
+        pixels same "$SOURCE_DIR/docs/title.png" "$(shot title)"
     local white
     white=$(pixels count "$(shot title)" 240,440,400,460 255,255,255)
     check "\"Please [Z] Key\" is drawn in white at (240, 440) ($white white pixels)" [ "$white" -ge 50 ]
@@ -15,7 +17,11 @@ run_case() {
 
     hold_until z "Z starts the play scene" play_scene_shown
     pass "Z starts the play scene"
+    local sound
+    sound=$(driver sound)
+    check "the page's sound is playing (it is $sound)" [ "$sound" = running ]
     check_panels "$(shot play)"
+
     hold_until Left "holding Left takes the craft to the left edge" \
         shows left_clamp craft_is_at varnoki02 95 435
     hold_until Up "holding Up takes the craft to the top" shows top craft_is_at varnoki00 95 0
