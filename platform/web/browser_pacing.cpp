@@ -18,8 +18,11 @@ double due = 0.0;
 
 // Resolves with the frame clock's time (milliseconds) at the next frame the
 // browser draws.
-EM_ASYNC_JS(double, NextBrowserFrame, (),
-            { return await new Promise(resolve = > requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(double, NextBrowserFrame, (), {
+    return await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
 
 } // namespace
 

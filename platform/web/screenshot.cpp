@@ -8,36 +8,35 @@
 namespace {
 
 // The back buffer holds 0x00RRGGBB; the canvas wants R, G, B, A bytes.
+// clang-format off
 EM_JS(void, OfferPicture, (const uint32_t *pixels, int width, int height), {
-    const canvas = document.createElement('canvas');
+    var canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    const context = canvas.getContext('2d');
-    const image = context.createImageData(width, height);
-    const words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
-    for (let i = 0; i < words.length; ++i) {
+    var context = canvas.getContext('2d');
+    var image = context.createImageData(width, height);
+    var words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+    for (var i = 0; i < words.length; ++i) {
         image.data[4 * i] = (words[i] >> 16) & 255;
         image.data[4 * i + 1] = (words[i] >> 8) & 255;
         image.data[4 * i + 2] = words[i] & 255;
         image.data[4 * i + 3] = 255;
     }
     context.putImageData(image, 0, 0);
-    const now = new Date();
-    const two = n = > String(n).padStart(2, '0');
-    const name = 'zeku-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' +
-                 two(now.getDate()) + '-' + two(now.getHours()) + two(now.getMinutes()) +
-                 two(now.getSeconds()) + '.png';
-    canvas.toBlob(
-        blob = >
-               {
-                   const link = document.createElement('a');
-                   link.href = URL.createObjectURL(blob);
-                   link.download = name;
-                   link.click();
-                   setTimeout(() = > URL.revokeObjectURL(link.href), 1000);
-               },
-        'image/png');
+    function two(n) { return String(n).padStart(2, '0'); }
+    var now = new Date();
+    var name = 'zeku-' + now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' +
+               two(now.getDate()) + '-' + two(now.getHours()) + two(now.getMinutes()) +
+               two(now.getSeconds()) + '.png';
+    canvas.toBlob(function(blob) {
+        var link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        link.click();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+    }, 'image/png');
 });
+// clang-format on
 
 } // namespace
 
