@@ -12,6 +12,10 @@
 
 #include <cstdio>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace {
 
 // As the file has them: the command line's options are for one run and are
@@ -91,5 +95,11 @@ int main(int argc, char **argv) {
     }
     const int status = RunGame();
     SaveUnfinishedGame();
+#if defined(__EMSCRIPTEN__)
+    // In the browser main returns after waits that handed control back to the
+    // page, and the program would go on without it: it ends here instead, so
+    // that the page learns of it.
+    emscripten_force_exit(status);
+#endif
     return status;
 }

@@ -1,5 +1,5 @@
 # In the browser: the title's pictures where the desktop game draws them, Z
-# starting a game, and the craft under the arrow keys.
+# starting a game, the craft under the arrow keys, and Escape ending it.
 
 # The craft's helpers of the desktop case (craft_is_at, shows).
 source "$E2E_DIR/cases/play.sh"
@@ -28,4 +28,6 @@ run_case() {
     hold_until Right "holding Right takes the craft to the right edge" \
         shows right_clamp craft_is_at varnoki01 506 0
     pass "the craft follows the arrow keys to the field's edges"
+    hold_until Escape "Escape ends the game, and the page says so" game_ended
+    pass "Escape ends the game, and the page says so"
 }
