@@ -1,10 +1,11 @@
-# In the browser: the game waits while its tab is hidden; a whole game ends on
-# "GAME OVER", its best score is still
+# In the browser: M mutes the sound, the game waits while its tab is hidden; a
+# whole game ends on "GAME OVER", its best score and the mute are still
 # there after the page is loaded again, and its replay, recorded in the
 # browser, plays back the same in the desktop simulator.
 
 BEST_SCORE_TEXT=505,0,640,20
 DATA=/home/web_user/.local/share/zeku
+SETTINGS=/home/web_user/.config/zeku/settings.ini
 
 HIDDEN_SECONDS=3
 
@@ -27,6 +28,8 @@ check_hidden_tab_waits() {
 run_case() {
     poll 30 title_at_rest || fail "the title comes to rest"
     cp "$(shot title)" "$(shot title_before)"
+    # M acts on its press: a tap is enough.
+    driver down KeyM >/dev/null && driver up KeyM >/dev/null
     # Z held from the title through the game: the craft fires from the bottom
     # until the enemies have taken its five lives.
     driver down KeyZ >/dev/null
@@ -51,6 +54,9 @@ run_case() {
     local best
     best=$(best_score_in "$WORK/pair") || fail "the best-score pair in the browser's storage is whole"
     check "the pair in the browser's storage holds the best score ($best)" [ "$best" -gt 0 ]
+
+    driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null || fail "the settings are in the browser's storage"
+    check "the settings in the browser's storage keep the mute" grep -qx "mute = true" "$WORK/settings.ini"
 
     local replays
     replays=$(driver list "$DATA/replays") || fail "the browser keeps a folder of replays"
