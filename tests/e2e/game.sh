@@ -276,6 +276,26 @@ wait_for_game_over() {
     done
 }
 
+# until_game_over SECONDS command...: plays the command again and again until
+# "GAME OVER" is seen, failing after SECONDS. The screen shows for two
+# seconds only: once seen it is not looked for again, since a slow screenshot
+# may come after it.
+until_game_over() {
+    local seconds=$1
+    shift
+    local deadline=$(($(date +%s) + seconds))
+    until game_over_shown; do
+        (($(date +%s) < deadline)) || fail "the game ends in \"GAME OVER\" within $seconds s"
+        "$@"
+    done
+}
+
+# The craft swerving left and right.
+swerve() {
+    steer Left 0.4
+    steer Right 0.4
+}
+
 millis_since() {
     echo $((($(date +%s%N) - $1) / 1000000))
 }

@@ -26,19 +26,6 @@ play_game() {
     keep_replay "$dir" "$1"
 }
 
-until_game_over() {
-    local deadline=$(($(date +%s) + 90))
-    until game_over_shown || (($(date +%s) >= deadline)); do
-        "$@"
-    done
-    game_over_shown || fail "the game ends in \"GAME OVER\""
-}
-
-swerve() {
-    steer Left 0.4
-    steer Right 0.4
-}
-
 climb_and_fall() {
     steer Up 0.5
     steer Left 0.2
@@ -52,24 +39,24 @@ sit() {
 
 fire_and_swerve() {
     xdotool keydown z
-    until_game_over swerve
+    until_game_over 90 swerve
     xdotool keyup z
 }
 
 fire_standing() {
     xdotool keydown z
-    until_game_over sit
+    until_game_over 90 sit
     xdotool keyup z
 }
 
 fire_climbing() {
     xdotool keydown z
-    until_game_over climb_and_fall
+    until_game_over 90 climb_and_fall
     xdotool keyup z
 }
 
 dodge_without_fire() {
-    until_game_over swerve
+    until_game_over 90 swerve
 }
 
 escape_midway() {

@@ -25,14 +25,8 @@ verify() {
 # Fire held and the craft swerving left and right until "GAME OVER".
 play_until_game_over() {
     xdotool keydown z
-    local deadline=$(($(date +%s) + 60))
-    until game_over_shown; do
-        (($(date +%s) < deadline)) || break
-        steer Left 0.4
-        steer Right 0.4
-    done
+    until_game_over 60 swerve
     xdotool keyup z
-    game_over_shown || fail "the game ends in \"GAME OVER\" within 60 s"
 }
 
 run_case() {
