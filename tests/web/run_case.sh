@@ -65,7 +65,6 @@ driver() {
 open_browser() {
     export NODE_PATH="$WEB_DIR/node_modules"
     coproc DRIVER { exec node "$WEB_DIR/driver.js" "$URL" "$WORK/profile" 2>"$WORK/browser.log"; }
-    DRIVER_PID=$DRIVER_PID
     local answer
     read -r -t 60 answer <&"${DRIVER[0]}"
     [ "$answer" = "ok ready" ] || fail "the page loads and the game starts in chromium within 60 s" \
@@ -92,14 +91,6 @@ hold_until() {
     shift 2
     driver down "$key" >/dev/null || fail "$what: pressing $key"
     poll 30 "$@" || fail "$what"
-    driver up "$key" >/dev/null
-}
-
-steer() {
-    local key
-    key=$(page_key "$1")
-    driver down "$key" >/dev/null
-    sleep "$2"
     driver up "$key" >/dev/null
 }
 
