@@ -4,6 +4,7 @@
 
 #include "actors.h"
 #include "headless/headless.h"
+#include "headless_run.h"
 #include "kit.h"
 #include "media.h"
 #include "play.h"
@@ -65,24 +66,12 @@ class PlayTest : public ::testing::Test {
         for (int32_t row = 0; row < ImageCount; ++row) {
             ImageTable[row] = FakeHandle(static_cast<ImageName>(row));
         }
-        ClearActors();
+        ClearActorRecords();
         InitTemplates();
         SelectDrawTarget(BackBufferTarget);
         ResetStage();
         SceneNumber = ScenePlay;
         HeadlessClearDrawCalls();
-    }
-
-    // Every record as a new process has it, whatever an earlier test left in
-    // fields the game never writes (a Faller's phase, say).
-    static void ClearActors() {
-        Player = Actor{};
-        Boss = Actor{};
-        ActorPool *const pools[] = {&PlayerShots, &Fallers,     &Weavers,      &Dashers,  &Drifters,
-                                    &FallerShots, &WeaverShots, &DrifterShots, &BossShots};
-        for (ActorPool *pool : pools) {
-            std::fill(std::begin(*pool), std::end(*pool), Actor{});
-        }
     }
 
     // How many numbers the game has drawn since the seeding. Uses up one more.

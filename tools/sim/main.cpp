@@ -1,14 +1,12 @@
 // zeku-sim: runs the play scene without a window, with a fixed seed and a
 // scripted pad, and prints what happened frame by frame.
-#include "actors.h"
-#include "headless/headless.h"
+#include "core/kit_core.h"
+#include "headless_run.h"
 #include "kit.h"
 #include "kit_setup.h"
-#include "media.h"
 #include "picture_folders.h"
 #include "replay_check.h"
 #include "replay_recorder.h"
-#include "scenes.h"
 #include "sim_options.h"
 #include "trace.h"
 
@@ -26,20 +24,10 @@ constexpr int ExitReplayDiffers = 3;
 // Pixels are drawn only for a picture, and drawing calls recorded only to be
 // traced: the game's state does not depend on either.
 bool StartPlay(const SimOptions &options) {
-    HeadlessConfigure(options.seed);
-    HeadlessKeepDrawRecord(options.draws);
-    kit::SetPixelsDrawn(!options.pngPath.empty());
-    if (KitStart() != 0) {
+    if (!StartHeadlessGame(options.draws, !options.pngPath.empty())) {
         return false;
     }
-    MakeColors();
-    LoadImages();
-    LoadSounds();
-    InitTemplates();
-    SelectDrawTarget(BackBufferTarget);
-    ResetStage();
-    SetTextSize(16);
-    SceneNumber = ScenePlay;
+    BeginHeadlessRun(options.seed);
     return true;
 }
 
@@ -47,24 +35,13 @@ bool StartPlay(const SimOptions &options) {
 // to the recording, if one is asked for.
 void RunFrames(const SimOptions &options, ReplayCheck &check, Replay *recording) {
     TraceWriter trace(stdout);
-    for (int32_t k = 0; k < options.frames; ++k) {
-        ClearScreen();
-        HeadlessClearDrawCalls();
-        HeadlessClearSoundCalls();
-        const size_t index = static_cast<size_t>(k);
-        const int32_t pad = index < options.pads.size() ? options.pads[index] : 0;
-        HeadlessSetPad(pad);
-        PlayStep();
+    PlayHeadlessFrames(options.pads, options.frames, [&](int32_t pad) {
         PrintFrame(trace, options.draws, options.sounds);
-        PresentFrame();
         check.AfterFrame();
         if (recording != nullptr) {
             RecordFrame(*recording, pad);
         }
-        if (SceneNumber != ScenePlay) {
-            break;
-        }
-    }
+    });
 }
 
 bool WriteRecording(const std::string &path, Replay &recording) {
@@ -114,9 +91,10 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.recordPath.c_str());
         status = ExitFailure;
     }
-    std::string difference;
+    ReplayDifference difference;
     if (!check.Matches(difference)) {
-        std::fprintf(stderr, "zeku-sim: %s: %s\n", options.replayPath.c_str(), difference.c_str());
+        std::fprintf(stderr, "zeku-sim: %s: %s\n", options.replayPath.c_str(),
+                     difference.Line().c_str());
         status = ExitReplayDiffers;
     }
     if (png != nullptr) {

@@ -6,6 +6,15 @@
 
 #include <string>
 
+// Where and how a run first went its own way.
+struct ReplayDifference {
+    size_t frame = 0;
+    // "the play state differs from the recording (state hash ..., recorded ...)"
+    std::string what;
+    // "frame 300: the play state differs ..."
+    std::string Line() const;
+};
+
 class ReplayCheck {
   public:
     // Null: nothing to check, every run matches.
@@ -13,12 +22,11 @@ class ReplayCheck {
 
     // After every play frame: compares the state where the replay has a hash.
     void AfterFrame();
-    // Once the run is over; otherwise one line naming the first frame that
-    // differs.
-    bool Matches(std::string &difference) const;
+    // Once the run is over; otherwise the first frame that differs.
+    bool Matches(ReplayDifference &difference) const;
 
   private:
     const Replay *replay_;
     size_t framesPlayed_ = 0;
-    std::string firstDifference_;
+    ReplayDifference firstDifference_;
 };
