@@ -27,10 +27,20 @@ struct KeySettings {
     std::string bindings[kit::ActionCount];
 };
 
+// The world score board: nothing is sent unless the player switches it on.
+struct BoardSettings {
+    bool send = false;
+    // The board's address, "https://board.example.org"; empty: none chosen.
+    std::string url;
+    // The name the player's runs are shown under; empty: none chosen.
+    std::string name;
+};
+
 struct Settings {
     DisplaySettings display;
     SoundSettings sound;
     KeySettings keys;
+    BoardSettings board;
 };
 
 struct SettingEntry {

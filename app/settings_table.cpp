@@ -1,5 +1,6 @@
 // The known settings: one entry each.
 #include "kit_setup.h"
+#include "player_name.h"
 #include "settings.h"
 
 #include <cerrno>
@@ -79,6 +80,33 @@ template <kit::Action action> SettingEntry KeysEntry() {
             ReadKeys<action>, WriteKeys<action>,       ApplyKeys};
 }
 
+// The board is started from the settings by the program itself, after the
+// kit: nothing of it is the kit's.
+void ApplyBoard(const Settings &) {}
+
+// A player who never chose a board gets no [board] section in the file.
+std::string WriteBoardSend(const Settings &settings) {
+    const BoardSettings &board = settings.board;
+    return board.send || !board.url.empty() || !board.name.empty() ? YesNo(board.send) : "";
+}
+
+bool ReadBoardUrl(Settings &settings, const std::string &value) {
+    const bool web = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
+    if (!web || value.find_first_of(" \t\"") != std::string::npos) {
+        return false;
+    }
+    settings.board.url = value;
+    return true;
+}
+
+bool ReadBoardName(Settings &settings, const std::string &value) {
+    if (!IsPlayerName(value)) {
+        return false;
+    }
+    settings.board.name = value;
+    return true;
+}
+
 } // namespace
 
 bool ReadScale(const std::string &text, int32_t &scale) {
@@ -117,6 +145,13 @@ const std::vector<SettingEntry> &KnownSettings() {
         KeysEntry<kit::ActionRight>(),
         KeysEntry<kit::ActionFire>(),
         KeysEntry<kit::ActionPause>(),
+        {"board", "send", "true or false",
+         [](Settings &s, const std::string &value) { return ReadYesNo(value, s.board.send); },
+         WriteBoardSend, ApplyBoard},
+        {"board", "url", "an http:// or https:// address", ReadBoardUrl,
+         [](const Settings &s) { return s.board.url; }, ApplyBoard},
+        {"board", "name", "1 to 24 letters, digits, spaces, '-', '_' or '.'", ReadBoardName,
+         [](const Settings &s) { return s.board.name; }, ApplyBoard},
     };
     return table;
 }

@@ -1,0 +1,17 @@
+#include "player_name.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_' || c == '.';
+}
+
+} // namespace
+
+bool IsPlayerName(const std::string &name) {
+    return !name.empty() && name.size() <= LongestPlayerName && name.front() != ' ' &&
+           name.back() != ' ' && std::all_of(name.begin(), name.end(), IsNameCharacter);
+}
