@@ -11,6 +11,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=$(mkdir -p "${1:?usage: build_libraries.sh CACHE}" && cd "$1" && pwd)
 packages=(libsdl2 libsdl2-mixer libjpeg-turbo freetype)
 
+# One build at a time: a second one started meanwhile (another work tree, a
+# second terminal) waits for it and then finds the libraries made, instead of
+# removing the folder the first is building in.
+exec 9>"$cache/.lock"
+flock 9
+
 bash "$here/fetch_sources.sh" "$cache" "${packages[@]}" >&2
 
 # The key: the compiler's version and every unpacked source's version.
