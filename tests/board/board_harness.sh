@@ -14,7 +14,7 @@ fail() {
 cleanup() {
     local pid
     for pid in "${BOARD_PIDS[@]}"; do
-        kill -9 "$pid" 2>/dev/null
+        kill -9 "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     if [ -e "$SCRATCH/pg/cluster" ]; then
         bash "$HERE/pg_scratch.sh" stop "$SCRATCH/pg"

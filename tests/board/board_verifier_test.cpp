@@ -71,8 +71,10 @@ std::string FrameAndScore(const std::string &line) {
     return frame + " " + score;
 }
 
-TEST(BoardVerifierTest, ALongLivedVerifierJudgesEveryReplayAsAFreshSimulatorDoes) {
-    kit::SetPictureFolders(PictureFolders());
+// Each test is a process of its own (gtest_discover_tests): the game starts
+// once in it, as in a verifier process.
+void ExpectVerdictsOfFreshSimulators(const std::vector<std::string> &pictureFolders) {
+    kit::SetPictureFolders(pictureFolders);
     ASSERT_TRUE(StartHeadlessGame(false, false));
     const std::vector<std::string> files = ReplayFiles();
     ASSERT_GE(files.size(), 10u);
@@ -95,6 +97,16 @@ TEST(BoardVerifierTest, ALongLivedVerifierJudgesEveryReplayAsAFreshSimulatorDoes
             }
         }
     }
+}
+
+TEST(BoardVerifierTest, ALongLivedVerifierJudgesEveryReplayAsAFreshSimulatorDoes) {
+    ExpectVerdictsOfFreshSimulators(PictureFolders());
+}
+
+// The play state owes nothing to the pictures: a verifier installed without
+// them (or finding none) gives the same verdicts.
+TEST(BoardVerifierTest, AVerifierWithoutPicturesGivesTheSameVerdicts) {
+    ExpectVerdictsOfFreshSimulators({"/nonexistent"});
 }
 
 } // namespace
