@@ -1,5 +1,6 @@
 # A zeku-board for one test or benchmark, on a free port of the loopback,
 # and curl's ways of talking to it. Sourced; needs poll (tests/e2e/game.sh).
+# The board runs in the source folder, whose board/page/ it serves at /.
 #   start_board BUILD_DIR DATABASE LOG [OPTION]...
 #                                        sets BOARD_URL and BOARD_PID
 #   stop_board                           SIGTERM, and waits for its end
@@ -21,8 +22,9 @@ start_board() {
     shift 3
     port=$(free_port)
     BOARD_URL="http://127.0.0.1:$port"
-    "$build_dir/board/server/zeku-board" --listen "127.0.0.1:$port" --database "$database" \
-        "$@" 2>"$log" &
+    (cd "$(dirname "${BASH_SOURCE[0]}")/../.." &&
+        exec "$build_dir/zeku-board" --listen "127.0.0.1:$port" --database "$database" "$@" \
+            2>"$log") &
     BOARD_PID=$!
     poll 30 board_answers || {
         echo "zeku-board does not answer at $BOARD_URL within 30 s (see $log)" >&2
