@@ -2,12 +2,14 @@
 # The board's load benchmark's corpus: distinct runs of about 3,000 frames,
 # recorded by zeku-sim from varied seeds and pads.
 #   make_corpus.sh ZEKU_SIM OUT_DIR COUNT
-# For each of a few seeds a base run is grown half a second at a time: of up
+# For each of eight seeds a base run is grown half a second at a time: of up
 # to twelve random pad scripts (fire held, steering this way and that, down
 # more often than up: the boss comes down on a craft that lingers at the
 # top), the first that loses no life is kept, or else the one that loses
-# fewest. Each base run then gives a thousand variants that follow it up to
-# ten seconds before its end and are steered at random from there on: every
+# fewest. The base runs that last 2,400 frames or more (some seeds' squadrons
+# corner the craft early whatever it does) then give variants, as many as
+# COUNT needs, that follow them up to ten seconds before their end and are
+# steered at random from there on: every
 # file is a game of its own, down to its state hashes, and costs the
 # verifier about what a whole run costs. Leaves OUT_DIR/SEED-N.replay, each
 # different from all others, and OUT_DIR/list.txt, their paths one a line.
@@ -19,7 +21,8 @@ COUNT=${3:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}
 FRAMES=3000
 CHUNK=30
 TAIL=600
-VARIANTS=1000
+CANDIDATE_SEEDS=8
+LONG_ENOUGH=2400
 SCRATCH=$(mktemp -d)
 trap 'rm -rf "$SCRATCH"' EXIT
 export SIM FRAMES CHUNK SCRATCH
@@ -74,10 +77,17 @@ export -f random_pads run_state grow_base
 mkdir -p "$OUT"
 rm -f "$OUT"/*.replay "$OUT/list.txt"
 seeds=()
-for ((base = 1; base <= (COUNT + VARIANTS - 1) / VARIANTS; ++base)); do
+for ((base = 1; base <= CANDIDATE_SEEDS; ++base)); do
     seeds+=($((base * 7919)))
 done
 printf '%s\n' "${seeds[@]}" | xargs -P "$(nproc)" -I{} bash -c 'grow_base {}'
+long=()
+for seed in "${seeds[@]}"; do
+    (($(cat "$SCRATCH/$seed.frames") < LONG_ENOUGH)) || long+=("$seed")
+done
+((${#long[@]} > 0)) || long=("${seeds[@]}")
+seeds=("${long[@]}")
+VARIANTS=$(((COUNT + ${#seeds[@]} - 1) / ${#seeds[@]}))
 
 # Each variant's pads, then every recording, as many at a time as there are cores.
 made=0
