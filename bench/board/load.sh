@@ -31,15 +31,17 @@ rm -rf "$WORK"
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
 
-# poll, and the board's own session helpers.
-source "$SOURCE_DIR/tests/e2e/game.sh"
-source "$SOURCE_DIR/tests/board/board_session.sh"
-PG_DIR="$WORK/postgresql"
-cleanup() {
-    stop_board
-    [ ! -e "$PG_DIR/cluster" ] || bash "$SOURCE_DIR/tests/board/pg_scratch.sh" stop "$PG_DIR"
+# Boards, databases and curl as the board's tests have them. The database on
+# PostgreSQL keeps fsync on, as a real server does.
+BOARD="$BUILD_DIR/zeku-board"
+export PG_SCRATCH_DURABLE=1
+source "$SOURCE_DIR/tests/board/board_harness.sh"
+# The board finds the pictures and its page in its working directory.
+cd "$SOURCE_DIR"
+
+stop_board() {
+    kill -TERM "$BOARD_PID" && wait "$BOARD_PID"
 }
-trap cleanup EXIT
 
 # sql DATABASE STATEMENTS: runs them in the board's database.
 sql() {
@@ -89,7 +91,7 @@ board_cpu_ms() {
     local ms
     ms=$(tree_cpu_ms "$BOARD_PID")
     if [[ $1 != sqlite:* ]]; then
-        ms=$((ms + $(tree_cpu_ms "$(head -n 1 "$PG_DIR/cluster/data/postmaster.pid")")))
+        ms=$((ms + $(tree_cpu_ms "$(head -n 1 "$SCRATCH/pg/cluster/data/postmaster.pid")")))
     fi
     echo "$ms"
 }
@@ -102,13 +104,14 @@ verified_count() {
 # second.
 submitted() {
     local database=$1 name=$2 keys=$WORK/$2-keys.txt i before after started ended cpu
-    start_board "$BUILD_DIR" "$database" "$WORK/$name-submit.log" --address-rate 0 --player-rate 0
+    start_board "${name}_submit" --address-rate 0 --player-rate 0
+    BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
     : >"$keys"
     for ((i = 1; i <= PLAYERS; ++i)); do
-        claim_name "load $i" >>"$keys"
+        claim "load $i" >>"$keys"
     done
     wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" -d "$((WARM_UP_SECONDS + SUBMIT_SECONDS + 2))s" \
-        -s "$BENCH_DIR/submit_runs.lua" "$BOARD_URL/api/v1/runs" \
+        -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
         -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" >"$WORK/$name-wrk.txt" 2>&1 &
     local wrk_pid=$!
     # The window is measured by the clock: a benchmark's, not a test's, wait.
@@ -175,8 +178,9 @@ SELECT setval(pg_get_serial_sequence('runs', 'id'), $SEEDED_RUNS); ANALYZE;" >/d
 # and its database a request.
 read_first_page() {
     local database=$1 name=$2
-    start_board "$BUILD_DIR" "$database" "$WORK/$name-read.log" --address-rate 0
-    local page="$BOARD_URL/api/v1/board?limit=50&offset=0"
+    start_board "${name}_read" --address-rate 0
+    BOARD_PID=$(eval echo "\$PID_${name}_read") URL=$(eval echo "\$URL_${name}_read")
+    local page="$URL/api/v1/board?limit=50&offset=0"
     [ "$(curl -sf "$page" | jq '.runs | length')" = 50 ] || {
         echo "the seeded board does not show 50 runs" >&2
         return 1
@@ -195,11 +199,8 @@ read_first_page() {
 
 echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in sqlite postgresql; do
-    if [ "$name" = sqlite ]; then
-        database="sqlite:$WORK/board.sqlite"
-    else
-        database=$(bash "$SOURCE_DIR/tests/board/pg_scratch.sh" start "$PG_DIR")
-    fi
+    use_database "${name/postgresql/postgres}"
+    database=$DB_URL
     read -r ceiling_rate mean_frames cpu_ms < <(ceiling)
     echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
     read -r rate run_cpu_ms < <(submitted "$database" "$name")
@@ -207,7 +208,7 @@ for name in sqlite postgresql; do
     seed_board "$database"
     read -r requests p50 p99 page_cpu_ms < <(read_first_page "$database" "$name")
     echo "$name: first page of $SEEDED_RUNS runs, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"
-    [ "$name" = sqlite ] || bash "$SOURCE_DIR/tests/board/pg_scratch.sh" stop "$PG_DIR"
+    [ "$name" = sqlite ] || bash "$SOURCE_DIR/tests/board/pg_scratch.sh" stop "$SCRATCH/pg"
 done
 echo "peak resident memory of the board:"
 sed 's/^/  /' "$WORK/memory.txt"

@@ -4,7 +4,9 @@
 #   pg_scratch.sh start DIR   prints the connection URL once it answers
 #   pg_scratch.sh stop DIR    stops it and removes DIR
 # It listens on a unix socket only, trusts whoever reaches that socket, and
-# keeps nothing: a cluster made for one run, without fsync at set-up.
+# keeps nothing: a cluster made for one run, without fsync (a test's data
+# need not outlive a crash of the machine). PG_SCRATCH_DURABLE=1 keeps fsync,
+# as a real server has it, for benchmarks.
 #
 # Run as root (as CI runs), the server runs as the unprivileged user
 # "postgres" (or "nobody" where it does not exist): PostgreSQL refuses to run
@@ -53,9 +55,10 @@ start() {
         false
     }
     # Sockets only, in the cluster's own folder: nothing listens on a port.
+    local options="-c listen_addresses='' -c unix_socket_directories='$cluster'"
+    [ "${PG_SCRATCH_DURABLE:-}" = 1 ] || options+=" -c fsync=off"
     as_server "$PG_BIN/pg_ctl" --pgdata="$cluster/data" --log="$cluster/server.log" --wait \
-        --timeout=60 -o "-c listen_addresses='' -c unix_socket_directories='$cluster'" \
-        start >/dev/null || {
+        --timeout=60 -o "$options" start >/dev/null || {
         tail -n 20 "$cluster/server.log" >&2
         false
     }
