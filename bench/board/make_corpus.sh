@@ -16,7 +16,7 @@
 set -euo pipefail
 
 SIM=$(realpath "${1:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}")
-OUT=${2:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}
+OUT=$(realpath -m "${2:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}")
 COUNT=${3:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}
 FRAMES=3000
 CHUNK=30
@@ -88,12 +88,14 @@ done
 ((${#long[@]} > 0)) || long=("${seeds[@]}")
 seeds=("${long[@]}")
 VARIANTS=$(((COUNT + ${#seeds[@]} - 1) / ${#seeds[@]}))
-
-# Each variant's pads, then every recording, as many at a time as there are cores.
 made=0
-for seed in "${seeds[@]}"; do
-    keep=$(($(cat "$SCRATCH/$seed.frames") - TAIL))
-    for ((variant = 0; variant < VARIANTS && made < COUNT; ++variant, ++made)); do
+
+# Each variant's pads, then every recording, as many at a time as there are
+# cores, the seeds taken in turn.
+for ((variant = 0; variant < VARIANTS; ++variant)); do
+    for seed in "${seeds[@]}"; do
+        ((made++ < COUNT)) || break 2
+        keep=$(($(cat "$SCRATCH/$seed.frames") - TAIL))
         {
             awk -v keep="$keep" '{
                 split($1, p, "*"); n = p[2]
@@ -111,6 +113,9 @@ xargs -P "$(nproc)" -n 3 sh -c '"$SIM" --seed "$1" --input "$2" --frames "$FRAME
 
 # Two variants that die before they part are the same run: one is kept.
 (cd "$OUT" && md5sum ./*.replay | sort -k1,1 -s | awk 'seen[$1]++ { print $2 }' | xargs -r rm)
-find "$(realpath "$OUT")" -name '*.replay' | sort >"$OUT/list.txt"
+# The list in the order of the recordings: any first part of it holds every seed.
+awk '{ print $3 }' "$SCRATCH/recordings" | while read -r file; do
+    [ ! -f "$file" ] || echo "$file"
+done >"$OUT/list.txt"
 echo "$(wc -l <"$OUT/list.txt") distinct runs of $(grep -h '^frames ' "$OUT"/*.replay |
     awk '{ s += $2 } END { printf "%d", s / NR }') frames on average in $OUT" >&2
