@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The score board under load, from the loopback, on SQLite and on a scratch
+# PostgreSQL 15, each beside its floor in the same run (docs/performance.md):
+#   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
+# 1. The ceiling: the verifier alone (zeku_verify_ceiling), one process a
+#    core, round the corpus for CEILING_SECONDS.
+# 2. Runs submitted: a fresh board, 64 players, wrk submitting the corpus's
+#    runs (each once) for SUBMIT_SECONDS after a warm-up; verified runs a
+#    second counted in the database, as a share of the ceiling.
+# 3. Reading the board: 1,000,000 verified runs of 250,000 players seeded
+#    straight into the database, then wrk reading the first page for
+#    READ_SECONDS: requests a second and the 99th percentile.
+# The board's peak resident memory after each. Rate limits are off: one
+# address sends everything.
+set -euo pipefail
+
+BUILD_DIR=$(cd "${1:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
+CORPUS=$(cd "${2:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
+WORK=${3:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}
+BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
+SOURCE_DIR=$(cd "$BENCH_DIR/../.." && pwd)
+CEILING_SECONDS=${CEILING_SECONDS:-30}
+SUBMIT_SECONDS=${SUBMIT_SECONDS:-60}
+READ_SECONDS=${READ_SECONDS:-30}
+WARM_UP_SECONDS=5
+PLAYERS=64
+LOAD_THREADS=4
+SEEDED_RUNS=${SEEDED_RUNS:-1000000}
+SEEDED_PLAYERS=$((SEEDED_RUNS / 4))
+rm -rf "$WORK"
+mkdir -p "$WORK"
+WORK=$(cd "$WORK" && pwd)
+
+# Boards, databases and curl as the board's tests have them. The database on
+# PostgreSQL keeps fsync on, as a real server does.
+BOARD="$BUILD_DIR/zeku-board"
+export PG_SCRATCH_DURABLE=1
+source "$SOURCE_DIR/tests/board/board_harness.sh"
+# The board finds the pictures and its page in its working directory.
+cd "$SOURCE_DIR"
+
+stop_board() {
+    kill -TERM "$BOARD_PID" && wait "$BOARD_PID"
+}
+
+# sql DATABASE STATEMENTS: runs them in the board's database.
+sql() {
+    case $1 in
+    sqlite:*) sqlite3 -batch "${1#sqlite:}" <<<"$2" ;;
+    *) psql --quiet --no-psqlrc --tuples-only --no-align "$1" <<<"$2" ;;
+    esac
+}
+
+# The ceiling: runs a second of the verifier alone on every core.
+ceiling() {
+    local log=$WORK/ceiling.txt core
+    : >"$log"
+    for ((core = 0; core < $(nproc); ++core)); do
+        (cd "$SOURCE_DIR" && "$BUILD_DIR/bench/zeku_verify_ceiling" "$CEILING_SECONDS" \
+            "$CORPUS/list.txt" >>"$log") &
+    done
+    wait
+    awk '{ runs += $2; frames += $4; wall = $6 > wall ? $6 : wall; cpu += $8 }
+        END { printf "%.1f %.0f %.1f\n", runs / wall, frames / runs, cpu / runs * 1000 }' "$log"
+}
+
+# The board's resident memory at its peak: its own process, and the largest
+# of its verifier processes, in MB.
+peak_memory() {
+    local main workers=0 pid kb
+    main=$(awk '/^VmHWM/ { print $2 }' "/proc/$BOARD_PID/status")
+    for pid in $(pgrep -P "$BOARD_PID"); do
+        kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
+        ((kb > workers)) && workers=$kb
+    done
+    echo "$((main / 1024)).$((main % 1024 * 10 / 1024)) MB, each verifier $((workers / 1024)).$((workers % 1024 * 10 / 1024)) MB"
+}
+
+# Processor time in ms of a process and its children, live and reaped.
+tree_cpu_ms() {
+    local pid ticks=0
+    for pid in "$1" $(pgrep -P "$1"); do
+        ticks=$((ticks + $(sed 's/.*) //' "/proc/$pid/stat" | awk '{ print $12 + $13 + $14 + $15 }')))
+    done
+    echo $((ticks * 1000 / $(getconf CLK_TCK)))
+}
+
+# Processor time in ms of the board and its database: for PostgreSQL, its
+# server's processes too.
+board_cpu_ms() {
+    local ms
+    ms=$(tree_cpu_ms "$BOARD_PID")
+    if [[ $1 != sqlite:* ]]; then
+        ms=$((ms + $(tree_cpu_ms "$(head -n 1 "$SCRATCH/pg/cluster/data/postmaster.pid")")))
+    fi
+    echo "$ms"
+}
+
+verified_count() {
+    sql "$1" "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
+}
+
+# submitted DATABASE NAME: the board fed runs over HTTP; its verified runs a
+# second.
+submitted() {
+    local database=$1 name=$2 keys=$WORK/$2-keys.txt i before after started ended cpu
+    start_board "${name}_submit" --address-rate 0 --player-rate 0
+    BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
+    : >"$keys"
+    for ((i = 1; i <= PLAYERS; ++i)); do
+        claim "load $i" >>"$keys"
+    done
+    wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" -d "$((WARM_UP_SECONDS + SUBMIT_SECONDS + 2))s" \
+        -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
+        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" >"$WORK/$name-wrk.txt" 2>&1 &
+    local wrk_pid=$!
+    # The window is measured by the clock: a benchmark's, not a test's, wait.
+    sleep "$WARM_UP_SECONDS"
+    before=$(verified_count "$database") started=$(date +%s%N) cpu=$(board_cpu_ms "$database")
+    sleep "$SUBMIT_SECONDS"
+    after=$(verified_count "$database") ended=$(date +%s%N)
+    cpu=$(($(board_cpu_ms "$database") - cpu))
+    local pending
+    pending=$(sql "$database" "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
+    echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
+    wait "$wrk_pid"
+    stop_board
+    local refused
+    refused=$(sql "$database" "SELECT COUNT(*) FROM runs WHERE status = 'refused';")
+    echo "$name: $((after - before)) runs verified in the window, $pending pending at its end, $refused refused; wrk: $(tail -n 1 "$WORK/$name-wrk.txt")" >&2
+    awk -v runs=$((after - before)) -v ns=$((ended - started)) -v cpu="$cpu" \
+        'BEGIN { printf "%.1f %.1f\n", runs / (ns / 1e9), cpu / runs }'
+}
+
+# The database of the runs submitted emptied, then filled straight.
+seed_board() {
+    local database=$1
+    local series_players series_runs override=""
+    if [[ $database == sqlite:* ]]; then
+        series_players="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $SEEDED_PLAYERS) SELECT i FROM n"
+        series_runs="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $SEEDED_RUNS) SELECT i FROM n"
+    else
+        series_players="SELECT generate_series(1, $SEEDED_PLAYERS) AS i"
+        series_runs="SELECT generate_series(1, $SEEDED_RUNS) AS i"
+        override="OVERRIDING SYSTEM VALUE"
+    fi
+    # Scores spread over 0 to 9,999; a placeholder in place of each replay.
+    sql "$database" "
+BEGIN;
+DELETE FROM seeds;
+DELETE FROM best_runs;
+DELETE FROM runs;
+DELETE FROM players;
+INSERT INTO players (id, name, key_hash, created_at) $override
+    SELECT i, 'seeded ' || i, 'seeded ' || i, 1765000000 FROM ($series_players) AS s;
+INSERT INTO runs (id, player_id, digest, replay, seed, live, status, score, outcome, frames,
+                  submitted_at, verified_at) $override
+    SELECT i, (i - 1) % $SEEDED_PLAYERS + 1, 'seeded ' || i, CAST('seeded' AS $( [[ $database == sqlite:* ]] && echo BLOB || echo BYTEA)),
+           i, 0, 'verified', (i * 7919) % 10000, 'game-over', 3000, 1765000000 + i, 1765000000 + i
+    FROM ($series_runs) AS s;
+INSERT INTO best_runs (player_id, run_id, score)
+    SELECT player_id, id, score FROM (
+        SELECT player_id, id, score,
+               ROW_NUMBER() OVER (PARTITION BY player_id ORDER BY score DESC, id) AS place
+        FROM runs) AS ranked
+    WHERE place = 1;
+COMMIT;"
+    if [[ $database != sqlite:* ]]; then
+        sql "$database" "SELECT setval(pg_get_serial_sequence('players', 'id'), $SEEDED_PLAYERS);
+SELECT setval(pg_get_serial_sequence('runs', 'id'), $SEEDED_RUNS); ANALYZE;" >/dev/null
+    else
+        sql "$database" "ANALYZE;"
+    fi
+}
+
+# read_first_page DATABASE NAME: "REQUESTS_A_SECOND P50 P99 CPU_MS" of the
+# first page of the board, 50 rows; CPU_MS is the processor time of the board
+# and its database a request.
+read_first_page() {
+    local database=$1 name=$2
+    start_board "${name}_read" --address-rate 0
+    BOARD_PID=$(eval echo "\$PID_${name}_read") URL=$(eval echo "\$URL_${name}_read")
+    local page="$URL/api/v1/board?limit=50&offset=0"
+    [ "$(curl -sf "$page" | jq '.runs | length')" = 50 ] || {
+        echo "the seeded board does not show 50 runs" >&2
+        return 1
+    }
+    # The board logs a line a request; its standard error is a file here.
+    local cpu
+    cpu=$(board_cpu_ms "$database")
+    wrk -t 2 -c 8 -d "${READ_SECONDS}s" --latency "$page" >"$WORK/$name-read-wrk.txt"
+    cpu=$(($(board_cpu_ms "$database") - cpu))
+    echo "$name: reading: $(peak_memory)" >>"$WORK/memory.txt"
+    stop_board
+    awk -v cpu="$cpu" '/Requests\/sec/ { rate = $2 } $1 == "50%" { p50 = $2 } $1 == "99%" { p99 = $2 }
+        / requests in / { requests = $1 }
+        END { printf "%s %s %s %.3f\n", rate, p50, p99, cpu / requests }' "$WORK/$name-read-wrk.txt"
+}
+
+echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+for name in sqlite postgresql; do
+    use_database "${name/postgresql/postgres}"
+    database=$DB_URL
+    read -r ceiling_rate mean_frames cpu_ms < <(ceiling)
+    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+    read -r rate run_cpu_ms < <(submitted "$database" "$name")
+    echo "$name: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
+    seed_board "$database"
+    read -r requests p50 p99 page_cpu_ms < <(read_first_page "$database" "$name")
+    echo "$name: first page of $SEEDED_RUNS runs, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"
+    [ "$name" = sqlite ] || bash "$SOURCE_DIR/tests/board/pg_scratch.sh" stop "$SCRATCH/pg"
+done
+echo "peak resident memory of the board:"
+sed 's/^/  /' "$WORK/memory.txt"

@@ -1,0 +1,96 @@
+-- wrk's script for the board's load benchmark: every request submits the
+-- next run of the corpus, each under the key of one of many players, and
+-- no run twice. Each thread keeps one connection and its own share of the
+-- corpus (the runs whose place in the list is its number, modulo the
+-- threads); a run answered 429 (a player's queue is full) is sent again
+-- after a short wait, so that the board is kept busy without skipping runs.
+--   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- LIST KEYS T
+-- LIST holds the replays' paths, KEYS the players' keys, one a line.
+
+local threads = {}
+local counter = 0
+
+function setup(thread)
+  thread:set("number", counter)
+  table.insert(threads, thread)
+  counter = counter + 1
+end
+
+local function lines(path)
+  local result = {}
+  for line in io.lines(path) do
+    result[#result + 1] = line
+  end
+  return result
+end
+
+local bodies = {}
+local keys = {}
+local nextRun = 1
+local retryAfterMs = 0
+local sent, accepted, turnedAway, failed = 0, 0, 0, 0
+
+function init(args)
+  local paths = lines(args[1])
+  keys = lines(args[2])
+  local share = wrk.thread:get("number")
+  local count = tonumber(args[3])
+  for i = share + 1, #paths, count do
+    local file = assert(io.open(paths[i], "rb"))
+    bodies[#bodies + 1] = {text = file:read("*a"), key = keys[(i - 1) % #keys + 1]}
+    file:close()
+  end
+end
+
+function delay()
+  return retryAfterMs
+end
+
+function request()
+  local run = bodies[nextRun]
+  if run == nil then
+    -- The share is used up: the run is over for this thread.
+    wrk.thread:stop()
+    run = bodies[1]
+  end
+  sent = sent + 1
+  return wrk.format("POST", nil, {["Authorization"] = "Bearer " .. run.key,
+                                  ["Content-Type"] = "text/plain"}, run.text)
+end
+
+function response(status, headers, body)
+  retryAfterMs = 0
+  if status == 202 or status == 201 then
+    accepted = accepted + 1
+    nextRun = nextRun + 1
+  elseif status == 429 then
+    turnedAway = turnedAway + 1
+    retryAfterMs = 20
+  else
+    failed = failed + 1
+    nextRun = nextRun + 1
+    if failed <= 3 then
+      io.stderr:write("submit_runs.lua: " .. status .. " " .. body .. "\n")
+    end
+  end
+  wrk.thread:set("sent", sent)
+  wrk.thread:set("accepted", accepted)
+  wrk.thread:set("turned_away", turnedAway)
+  wrk.thread:set("failed", failed)
+  wrk.thread:set("used_up", bodies[nextRun] == nil)
+end
+
+function done(summary, latency, requests)
+  local totals = {sent = 0, accepted = 0, turned_away = 0, failed = 0}
+  local usedUp = 0
+  for _, thread in ipairs(threads) do
+    for name in pairs(totals) do
+      totals[name] = totals[name] + (thread:get(name) or 0)
+    end
+    if thread:get("used_up") then
+      usedUp = usedUp + 1
+    end
+  end
+  io.write(string.format("submitted %d accepted %d turned_away %d failed %d used_up_threads %d\n",
+                         totals.sent, totals.accepted, totals.turned_away, totals.failed, usedUp))
+end

@@ -1,0 +1,53 @@
+// Loads the board's page in Debian's chromium, headless, as a phone shows
+// it, and reports what the page shows:
+//   node page_driver.js URL SCREENSHOT_FILE
+// Waits until the page has drawn the board (or said why it cannot), then
+// prints one line of JSON: {"status", "rows": [{"id", "rank", "name",
+// "score", "links"}], "overflow"}, where overflow is how many pixels the
+// page is wider than the phone's screen. The browser's console goes to
+// standard error.
+'use strict';
+const puppeteer = require('puppeteer-core');
+
+const [url, screenshot] = process.argv.slice(2);
+
+async function main() {
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    // The machine reaches no outside host: nothing in the background asks.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const page = await browser.newPage();
+    page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
+    page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
+    // A small phone: 360 CSS pixels wide at twice the density.
+    await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true});
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction(
+        () => document.getElementById('status').textContent !== 'Loading the board…',
+        {timeout: 30000});
+    const shown = await page.evaluate(() => ({
+      status: document.getElementById('status').textContent,
+      rows: Array.from(document.querySelectorAll('#runs tr')).map(row => ({
+        id: Number(row.dataset.id),
+        rank: row.querySelector('.rank').textContent,
+        name: row.querySelector('.player').textContent,
+        score: row.querySelector('.score').textContent,
+        links: Array.from(row.querySelectorAll('.links a')).map(a => a.getAttribute('href')),
+      })),
+      overflow: document.documentElement.scrollWidth - window.innerWidth,
+    }));
+    await page.screenshot({path: screenshot, fullPage: true});
+    process.stdout.write(JSON.stringify(shown) + '\n');
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch(error => {
+  process.stderr.write(`page_driver: ${error.message}\n`);
+  process.exit(1);
+});

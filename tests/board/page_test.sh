@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The board's page in Debian's chromium, against a real zeku-board on the
+# loopback with SQLite:
+#   page_test.sh BUILD_DIR
+# Two players submit three runs of tests/replays with curl; once the board
+# has verified them, the page, loaded as a 360-pixel-wide phone shows it,
+# must show each player's best run with its rank, name and score, in the
+# board's order, with links to its replay and to watching it.
+set -uo pipefail
+
+BUILD_DIR=$(cd "${1:?usage: page_test.sh BUILD_DIR}" && pwd)
+BOARD_TESTS=$(cd "$(dirname "$0")" && pwd)
+SOURCE_DIR=$(cd "$BOARD_TESTS/../.." && pwd)
+BOARD="$BUILD_DIR/zeku-board"
+WORK="$BUILD_DIR/tests/board/work/page"
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+# pass and check as the end-to-end suite has them; boards, databases and
+# curl as the board's other tests have them.
+source "$SOURCE_DIR/tests/e2e/game.sh"
+source "$BOARD_TESTS/board_harness.sh"
+# The board serves board/page/ of its working directory.
+cd "$SOURCE_DIR"
+
+# One player sends two runs in a row: no limit of runs a second here.
+use_database sqlite
+start_board page --player-rate 0
+URL=$URL_page
+ace=$(claim "Ace Pilot")
+second=$(claim "page_test-2.b")
+[ -n "$ace" ] && [ -n "$second" ] || fail "two names are claimed"
+# The best run of each player, ranked; the other run of Ace Pilot, lower,
+# is not on the board.
+ids=()
+for run in "$ace sim_clear_seed1" "$ace sim_idle_seed1" "$second sim_fire_held_seed3"; do
+    read -r key replay <<<"$run"
+    submit "$key" "tests/replays/$replay.replay"
+    expect_status 202 "submitting $replay"
+    ids+=("$(field .id)")
+done
+for id in "${ids[@]}"; do
+    settled "$id"
+    [ "$(field .status)" = verified ] || fail "run $id is verified ($BODY)"
+done
+pass "three runs submitted with curl and verified"
+best=${ids[0]} other=${ids[2]}
+
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/" "$WORK/page.png" >"$WORK/page.json" 2>"$WORK/browser.log" ||
+    fail "the page loads in chromium (see $WORK/browser.log)"
+rows=$(jq -c '[.rows[] | [.id, .rank, .name, .score]]' "$WORK/page.json")
+check "the page shows the best run of each player, highest first, with its rank, name and score ($rows)" \
+    [ "$rows" = "[[$best,\"1\",\"Ace Pilot\",\"128\"],[$other,\"2\",\"page_test-2.b\",\"54\"]]" ]
+links=$(jq -c ".rows[0].links" "$WORK/page.json")
+check "a row links to its run's replay and to watching it ($links)" \
+    [ "$links" = "[\"api/v1/runs/$best/replay\",\"play/?watch=$best\"]" ]
+check "the replay the page links to is the file submitted, byte for byte" \
+    cmp <(curl -sf "$URL/api/v1/runs/$best/replay") tests/replays/sim_clear_seed1.replay
+overflow=$(jq .overflow "$WORK/page.json")
+check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
+pass "the board's page (screenshot: $WORK/page.png)"
