@@ -5,8 +5,6 @@
 #include <climits>
 #include <unistd.h>
 
-namespace {
-
 std::string ProgramFolder() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -16,8 +14,6 @@ std::string ProgramFolder() {
     const std::string program(path, static_cast<size_t>(length));
     return program.substr(0, program.rfind('/'));
 }
-
-} // namespace
 
 std::vector<std::string> PictureFolders() {
     std::vector<std::string> folders;

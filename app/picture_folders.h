@@ -9,3 +9,6 @@
 // folder installed to where the program cannot tell its own place).
 // Absolute paths, so that they hold after the data folder is entered.
 std::vector<std::string> PictureFolders();
+
+// The folder the running program lies in; empty when it cannot tell.
+std::string ProgramFolder();

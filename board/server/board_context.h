@@ -1,0 +1,24 @@
+// What the request handlers share: the database, the limits and the way to
+// wake the verifiers.
+#pragma once
+
+#include "board_store.h"
+#include "rate_limit.h"
+
+#include <functional>
+#include <string>
+
+struct BoardContext {
+    std::string databaseUrl;
+    RateLimit &addressLimit;
+    RateLimit &playerLimit;
+    int pendingCap;
+    // Tells an idle verifier that a run is waiting.
+    std::function<void()> wakeVerifiers;
+};
+
+// This thread's own connection, made on first use: the server's threads never
+// share one.
+BoardStore ThreadStore(const BoardContext &context);
+// Drops this thread's connection after a failure; the next use reconnects.
+void ForgetThreadConnection();

@@ -1,0 +1,126 @@
+#include "board_options.h"
+
+#include "open_database.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+const char *const BoardUsage =
+    "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
+    "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
+    "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
+    "  --database URL         sqlite:PATH (default: sqlite: in\n"
+    "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
+    "  --workers N            verifier processes (default: one a core)\n"
+    "  --site DIR             the browser build, served under /play/\n"
+    "  --address-rate R       requests a second from one address (default 20; 0: no limit)\n"
+    "  --player-rate R        runs and seeds a second from one player (default 1; 0: no limit)\n"
+    "  --pending-cap N        runs of one player waiting for verification (default 10)\n"
+    "  --lease S              seconds a verifier holds a run before another may (default 30)\n"
+    "  --help, --version\n";
+
+namespace {
+
+bool ParseInteger(const std::string &text, long low, long high, int &value) {
+    char *end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < low || number > high || text[0] == '+') {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool ParseRate(const std::string &text, double &rate) {
+    char *end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(number >= 0 && number <= 1e6)) {
+        return false;
+    }
+    rate = number;
+    return true;
+}
+
+bool ParseListen(const std::string &text, BoardOptions &options) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    std::string host = text.substr(0, colon);
+    // [::1]:8650
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    options.host = host;
+    return ParseInteger(text.substr(colon + 1), 0, 65535, options.port);
+}
+
+} // namespace
+
+bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string &error) {
+    using Setter = std::function<bool(const std::string &)>;
+    const std::map<std::string, Setter> valued = {
+        {"--listen", [&](const std::string &v) { return ParseListen(v, options); }},
+        {"--database",
+         [&](const std::string &v) {
+             options.database = v;
+             return IsDatabaseUrl(v, error);
+         }},
+        {"--workers",
+         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.workers); }},
+        {"--site",
+         [&](const std::string &v) {
+             options.site = v;
+             return !v.empty();
+         }},
+        {"--address-rate", [&](const std::string &v) { return ParseRate(v, options.addressRate); }},
+        {"--player-rate", [&](const std::string &v) { return ParseRate(v, options.playerRate); }},
+        {"--pending-cap",
+         [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
+        {"--lease",
+         [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
+        {"--verifier-worker",
+         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
+        const auto setter = valued.find(option);
+        if (setter == valued.end()) {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = option + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (!setter->second(value)) {
+            if (error.empty()) {
+                error = "bad value '" + value + "' for " + option;
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DefaultDatabaseUrl() {
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    const char *home = std::getenv("HOME");
+    std::string folder;
+    if (dataHome != nullptr && dataHome[0] == '/') {
+        folder = dataHome;
+    } else {
+        folder = std::string(home != nullptr ? home : ".") + "/.local/share";
+    }
+    return "sqlite:" + folder + "/zeku-board/board.sqlite";
+}

@@ -1,0 +1,35 @@
+// zeku-board's command line.
+#pragma once
+
+#include <string>
+
+extern const char *const BoardUsage;
+
+struct BoardOptions {
+    std::string host = "127.0.0.1";
+    int port = 8650;
+    // Empty: sqlite: in the user's data folder (DefaultDatabaseUrl).
+    std::string database;
+    // Verifier processes; 0: one a core.
+    int workers = 0;
+    // The browser build served under /play/; empty: /play/ answers 404.
+    std::string site;
+    // Requests a second, on average, from one address (every route) and from
+    // one player (runs and seeds); 0: no limit.
+    double addressRate = 20;
+    double playerRate = 1;
+    // Runs of one player waiting for verification at most.
+    int pendingCap = 10;
+    // How long a verifier may hold a run before another may take it.
+    int leaseSeconds = 30;
+    bool help = false;
+    bool version = false;
+    // Internal: run as a verifier process woken through this descriptor.
+    int verifierWakeFd = -1;
+};
+
+// False with a one-line reason for an unknown option or a bad value.
+bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string &error);
+
+// sqlite:$XDG_DATA_HOME/zeku-board/board.sqlite, or under ~/.local/share.
+std::string DefaultDatabaseUrl();

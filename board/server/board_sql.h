@@ -1,0 +1,14 @@
+// The few words in which SQLite and PostgreSQL differ, written once in the
+// board's statements and spelt for each database here.
+#pragma once
+
+#include "database.h"
+
+#include <string>
+
+// {NOW}: the database's clock in whole seconds since 1970, so that board
+// processes on several machines agree on leases; {ID}: an integer key the
+// database assigns; {BLOB}: bytes; {SKIP_LOCKED}: on PostgreSQL, rows another
+// transaction holds are passed over. Parameters are `?`; PostgreSQL's are
+// numbered.
+std::string ExpandSql(const std::string &sql, SqlDialect dialect);

@@ -1,0 +1,72 @@
+// What the board asks of a SQL database: statements with `?` parameters run on
+// one connection, in transactions. SQLite and PostgreSQL both answer it, so
+// the board's queries are written once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct SqlParam {
+    enum class Kind { Text, Integer, Blob, Null };
+    Kind kind = Kind::Null;
+    std::string text;
+    int64_t integer = 0;
+
+    static SqlParam Text(std::string value) { return {Kind::Text, std::move(value), 0}; }
+    static SqlParam Integer(int64_t value) { return {Kind::Integer, "", value}; }
+    static SqlParam Blob(std::string bytes) { return {Kind::Blob, std::move(bytes), 0}; }
+    static SqlParam Null() { return {}; }
+};
+
+// A column's value as text (integers in decimal, blobs as their bytes); empty
+// for NULL.
+using SqlRow = std::vector<std::optional<std::string>>;
+
+// The database failed or cannot be reached: the request answers 503.
+struct DatabaseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class SqlDialect { Sqlite, Postgres };
+
+class Database {
+  public:
+    virtual ~Database() = default;
+    virtual SqlDialect Dialect() const = 0;
+    // Runs one statement; `sql` may use the words of ExpandSql (board_sql.h).
+    virtual std::vector<SqlRow> Run(const std::string &sql,
+                                    const std::vector<SqlParam> &params) = 0;
+    // A transaction that takes the write lock at once (SQLite's IMMEDIATE),
+    // so that two writers never both read before either writes.
+    virtual void BeginWrite() = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() = 0;
+};
+
+// Commits when Commit() is called, rolls back when left otherwise.
+class WriteTransaction {
+  public:
+    explicit WriteTransaction(Database &database) : database_(database) { database_.BeginWrite(); }
+    ~WriteTransaction() {
+        if (!done_) {
+            try {
+                database_.Rollback();
+            } catch (const DatabaseError &) {
+                // The connection is gone; the server rolled back for us.
+            }
+        }
+    }
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+    void Commit() {
+        database_.Commit();
+        done_ = true;
+    }
+
+  private:
+    Database &database_;
+    bool done_ = false;
+};

@@ -1,0 +1,52 @@
+#include "json_reply.h"
+
+#include "board_context.h"
+
+#include <cstdio>
+#include <ctime>
+
+void ReplyJson(httplib::Response &response, int status, const nlohmann::json &body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void ReplyError(httplib::Response &response, int status, const std::string &reason,
+                std::optional<int64_t> frame) {
+    nlohmann::json body = {{"error", reason}};
+    if (frame) {
+        body["frame"] = *frame;
+    }
+    ReplyJson(response, status, body);
+}
+
+void ReplyTooMany(httplib::Response &response, int retryAfterSeconds, const std::string &reason) {
+    response.set_header("Retry-After", std::to_string(retryAfterSeconds));
+    ReplyError(response, 429, reason);
+}
+
+httplib::Server::Handler
+Guarded(std::function<void(const httplib::Request &, httplib::Response &)> handler) {
+    return [handler = std::move(handler)](const httplib::Request &request,
+                                          httplib::Response &response) {
+        try {
+            handler(request, response);
+        } catch (const DatabaseError &error) {
+            std::fprintf(stderr, "zeku-board: %s\n", error.what());
+            ForgetThreadConnection();
+            ReplyError(response, 503, "the board's database does not answer; try again later");
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "zeku-board: %s %s: %s\n", request.method.c_str(),
+                         request.path.c_str(), error.what());
+            ReplyError(response, 500, "the board failed on this request");
+        }
+    };
+}
+
+std::string IsoTime(int64_t secondsSince1970) {
+    const std::time_t time = static_cast<std::time_t>(secondsSince1970);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}

@@ -1,0 +1,138 @@
+// zeku-board: the world score board. Players claim names, send the replays of
+// their runs, and the board plays each one with the game's own code before it
+// shows a score.
+#include "board_options.h"
+#include "board_server.h"
+#include "open_database.h"
+#include "picture_folders.h"
+#include "schema.h"
+#include "verifier_pool.h"
+#include "verifier_worker.h"
+#include "version.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+constexpr int ExitUsage = 2;
+constexpr int ExitFailure = 1;
+
+bool IsFolder(const std::string &path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The board's page: board/page/ of the working directory (a source tree),
+// else share/zeku-board/page installed beside the program.
+std::string PageFolder() {
+    if (IsFolder("board/page")) {
+        return "board/page";
+    }
+    const std::string installed = ProgramFolder() + "/../share/zeku-board/page";
+    return IsFolder(installed) ? installed : "";
+}
+
+// The default database's folder, made as XDG asks (0700); a given path's
+// folder is the operator's to make.
+void MakeDefaultDatabaseFolder(const std::string &url) {
+    std::string path = url.substr(url.find(':') + 1);
+    path = path.substr(0, path.rfind('/'));
+    const std::string parent = path.substr(0, path.rfind('/'));
+    mkdir(parent.c_str(), 0700);
+    mkdir(path.c_str(), 0700);
+}
+
+bool Migrate(const std::string &url) {
+    try {
+        MigrateSchema(*OpenDatabase(url));
+        return true;
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "zeku-board: %s\n", error.what());
+        return false;
+    }
+}
+
+int VerifierCount(const BoardOptions &options) {
+    if (options.workers > 0) {
+        return options.workers;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+int Serve(const BoardOptions &options, const std::string &databaseUrl) {
+    if (!Migrate(databaseUrl)) {
+        return ExitFailure;
+    }
+    VerifierPool verifiers(VerifierCount(options), {"--database", databaseUrl, "--lease",
+                                                    std::to_string(options.leaseSeconds)});
+    if (!verifiers.Start()) {
+        return ExitFailure;
+    }
+    RateLimit addressLimit(options.addressRate, options.addressRate * 3);
+    RateLimit playerLimit(options.playerRate, options.playerRate * 10);
+    BoardContext context{databaseUrl, addressLimit, playerLimit, options.pendingCap,
+                         [&verifiers] { verifiers.Wake(); }};
+    httplib::Server server;
+    ConfigureBoardServer(server, context, options, PageFolder());
+    if (!server.bind_to_port(options.host, options.port)) {
+        std::fprintf(stderr, "zeku-board: cannot listen on %s:%d\n", options.host.c_str(),
+                     options.port);
+        return ExitFailure;
+    }
+    std::fprintf(stderr, "zeku-board: listening on http://%s:%d/\n", options.host.c_str(),
+                 options.port);
+    std::thread listener([&server] { server.listen_after_bind(); });
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "zeku-board: stopping: finishing the requests and runs in hand\n");
+    // Stops accepting; the requests in flight are answered before listening returns.
+    server.stop();
+    listener.join();
+    verifiers.Stop();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Blocked in every thread; the main thread waits for them. The verifiers
+    // unblock them for themselves.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    BoardOptions options;
+    std::string error;
+    if (!ParseBoardOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "zeku-board: %s\n%s", error.c_str(), BoardUsage);
+        return ExitUsage;
+    }
+    if (options.help) {
+        std::fputs(BoardUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("zeku-board %s\n", ZekuVersion);
+        return 0;
+    }
+    std::string databaseUrl = options.database;
+    if (databaseUrl.empty()) {
+        databaseUrl = DefaultDatabaseUrl();
+        MakeDefaultDatabaseFolder(databaseUrl);
+    }
+    if (options.verifierWakeFd >= 0) {
+        return RunVerifierWorker(options, databaseUrl);
+    }
+    return Serve(options, databaseUrl);
+}

@@ -1,0 +1,13 @@
+// The database a --database URL names: sqlite:PATH or postgresql://...
+#pragma once
+
+#include "database.h"
+
+#include <memory>
+#include <string>
+
+// False, with a reason, for a URL of neither kind.
+bool IsDatabaseUrl(const std::string &url, std::string &error);
+
+// A new connection; throws DatabaseError when it cannot be made.
+std::unique_ptr<Database> OpenDatabase(const std::string &url);

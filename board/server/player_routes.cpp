@@ -1,0 +1,108 @@
+#include "intake.h"
+#include "json_reply.h"
+#include "player_key.h"
+#include "routes.h"
+
+namespace {
+
+constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
+
+void ClaimName(BoardContext &context, const httplib::Request &request,
+               httplib::Response &response) {
+    NameClaimRequest claim;
+    std::string error;
+    if (!ParseNameClaim(request.body, claim, error)) {
+        ReplyError(response, 400, error);
+        return;
+    }
+    const std::string key = claim.key.empty() ? NewPlayerKey() : claim.key;
+    if (key.empty()) {
+        ReplyError(response, 500, "the board could not make a key");
+        return;
+    }
+    BoardStore store = ThreadStore(context);
+    switch (store.ClaimName(claim.name, Sha256Hex(key))) {
+    case BoardStore::NameClaim::Claimed:
+        ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
+        break;
+    case BoardStore::NameClaim::AlreadyYours:
+        ReplyJson(response, 200, {{"name", claim.name}, {"key", key}});
+        break;
+    case BoardStore::NameClaim::Taken:
+        ReplyError(response, 409, "the name '" + claim.name + "' is taken");
+        break;
+    }
+}
+
+void RemoveName(BoardContext &context, const httplib::Request &request,
+                httplib::Response &response) {
+    const std::string name = request.matches[1];
+    BoardStore store = ThreadStore(context);
+    const std::optional<Player> holder = store.PlayerByName(name);
+    if (!holder) {
+        ReplyError(response, 404, "no player is called '" + name + "'");
+        return;
+    }
+    std::string key;
+    if (!BearerKey(request.get_header_value("Authorization"), key) ||
+        Sha256Hex(key) != holder->keyHash) {
+        ReplyError(response, 401, "only the key of '" + name + "' can take it off the board");
+        return;
+    }
+    store.RemovePlayer(holder->id);
+    ReplyJson(response, 200, {{"name", name}, {"removed", true}});
+}
+
+void IssueSeed(BoardContext &context, const httplib::Request &request,
+               httplib::Response &response) {
+    BoardStore store = ThreadStore(context);
+    const std::optional<Player> player = AuthorizedPlayer(store, request, response);
+    if (!player) {
+        return;
+    }
+    if (const int wait = context.playerLimit.Take(player->name)) {
+        ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
+        return;
+    }
+    // A draw that meets a seed the player already holds draws again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        uint32_t seed = 0;
+        int64_t expires = 0;
+        if (!RandomBytes(&seed, sizeof seed)) {
+            break;
+        }
+        if (store.IssueSeed(player->id, seed, expires, SeedLifetimeSeconds)) {
+            ReplyJson(response, 201, {{"seed", seed}, {"expires", IsoTime(expires)}});
+            return;
+        }
+    }
+    ReplyError(response, 500, "the board could not draw a seed");
+}
+
+} // namespace
+
+std::optional<Player> AuthorizedPlayer(BoardStore &store, const httplib::Request &request,
+                                       httplib::Response &response) {
+    std::string key;
+    std::optional<Player> player;
+    if (BearerKey(request.get_header_value("Authorization"), key)) {
+        player = store.PlayerByKeyHash(Sha256Hex(key));
+    }
+    if (!player) {
+        ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
+    }
+    return player;
+}
+
+void AddPlayerRoutes(httplib::Server &server, BoardContext &context) {
+    server.Post("/api/v1/players", Guarded([&context](const auto &request, auto &response) {
+                    ClaimName(context, request, response);
+                }));
+    server.Delete("/api/v1/players/([^/]+)",
+                  Guarded([&context](const auto &request, auto &response) {
+                      RemoveName(context, request, response);
+                  }));
+    server.Post("/api/v1/seeds", Guarded([&context](const auto &request, auto &response) {
+                    IssueSeed(context, request, response);
+                }));
+}

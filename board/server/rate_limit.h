@@ -1,0 +1,33 @@
+// A token bucket for each address or player: `perSecond` requests a second
+// on average, `burst` at once. A flood costs a map look-up and a 429.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+class RateLimit {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // perSecond 0: no limit.
+    RateLimit(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
+
+    // 0 when `key` may go on now; otherwise the whole seconds to wait.
+    int Take(const std::string &key, Clock::time_point now = Clock::now());
+
+  private:
+    struct Bucket {
+        double tokens;
+        Clock::time_point filled;
+    };
+    // Forgets buckets that have filled up again, so that the map holds only
+    // the keys seen lately.
+    void Prune(Clock::time_point now);
+
+    double perSecond_, burst_;
+    std::mutex mutex_;
+    std::unordered_map<std::string, Bucket> buckets_;
+    Clock::time_point lastPrune_{};
+};

@@ -1,0 +1,18 @@
+// The board's HTTP API, /api/v1/..., added to a server.
+#pragma once
+
+#include "board_context.h"
+
+#include <httplib.h>
+
+// POST /api/v1/players, DELETE /api/v1/players/NAME, POST /api/v1/seeds.
+void AddPlayerRoutes(httplib::Server &server, BoardContext &context);
+// POST /api/v1/runs, GET /api/v1/runs/N, GET /api/v1/runs/N/replay.
+void AddRunRoutes(httplib::Server &server, BoardContext &context);
+// GET /api/v1/board, GET /api/v1/health.
+void AddBoardRoutes(httplib::Server &server, BoardContext &context);
+
+// The player whose key the Authorization header carries; answers 401 and
+// gives nothing otherwise.
+std::optional<Player> AuthorizedPlayer(BoardStore &store, const httplib::Request &request,
+                                       httplib::Response &response);

@@ -1,0 +1,59 @@
+#include "schema.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each migration's statements, in order; a published one never changes: a
+// change of schema is a new migration.
+const std::vector<std::vector<const char *>> Migrations = {
+    {
+        "CREATE TABLE players (id {ID}, name TEXT NOT NULL UNIQUE, key_hash TEXT NOT NULL UNIQUE, "
+        "created_at BIGINT NOT NULL)",
+        // A run waits with status 'pending' until a verifier holding its
+        // lease writes 'verified' or 'refused'; a lease that runs out lets
+        // another verifier take it.
+        "CREATE TABLE runs (id {ID}, player_id BIGINT NOT NULL, digest TEXT NOT NULL UNIQUE, "
+        "replay {BLOB} NOT NULL, seed BIGINT NOT NULL, live INTEGER NOT NULL DEFAULT 0, "
+        "status TEXT NOT NULL DEFAULT 'pending', score INTEGER, outcome TEXT, frames INTEGER, "
+        "error TEXT, error_frame BIGINT, submitted_at BIGINT NOT NULL, verified_at BIGINT, "
+        "lease_token TEXT, lease_until BIGINT NOT NULL DEFAULT 0, "
+        "attempts INTEGER NOT NULL DEFAULT 0)",
+        "CREATE INDEX runs_queue ON runs (id) WHERE status = 'pending'",
+        "CREATE INDEX runs_of_player ON runs (player_id, status)",
+        // Each player's best verified run, kept as runs are verified, so that
+        // a page of the board reads a few rows of an index.
+        "CREATE TABLE best_runs (player_id BIGINT PRIMARY KEY, run_id BIGINT NOT NULL, "
+        "score INTEGER NOT NULL)",
+        "CREATE INDEX best_runs_order ON best_runs (score DESC, run_id)",
+        "CREATE TABLE seeds (player_id BIGINT NOT NULL, seed BIGINT NOT NULL, "
+        "expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (player_id, seed))",
+    },
+};
+
+int AppliedVersion(Database &database) {
+    const auto rows = database.Run("SELECT MAX(version) FROM schema_version", {});
+    return rows.empty() || !rows[0][0] ? 0 : std::stoi(*rows[0][0]);
+}
+
+} // namespace
+
+void MigrateSchema(Database &database) {
+    WriteTransaction transaction(database);
+    if (database.Dialect() == SqlDialect::Postgres) {
+        // Board processes starting together queue here, one migrating at a time.
+        database.Run("SELECT pg_advisory_xact_lock(2022)", {});
+    }
+    database.Run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
+    for (int version = AppliedVersion(database); version < static_cast<int>(Migrations.size());
+         ++version) {
+        for (const char *statement : Migrations[static_cast<size_t>(version)]) {
+            database.Run(statement, {});
+        }
+        database.Run("INSERT INTO schema_version (version) VALUES (?)",
+                     {SqlParam::Integer(version + 1)});
+    }
+    transaction.Commit();
+}

@@ -1,0 +1,110 @@
+#include "sqlite_database.h"
+
+#include "board_sql.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int BusyTimeoutMs = 10000;
+
+[[noreturn]] void Fail(sqlite3 *db, const std::string &what) {
+    throw DatabaseError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+void Bind(sqlite3 *db, sqlite3_stmt *statement, int index, const SqlParam &param) {
+    int status = SQLITE_OK;
+    switch (param.kind) {
+    case SqlParam::Kind::Text:
+        status = sqlite3_bind_text(statement, index, param.text.data(),
+                                   static_cast<int>(param.text.size()), SQLITE_TRANSIENT);
+        break;
+    case SqlParam::Kind::Integer:
+        status = sqlite3_bind_int64(statement, index, param.integer);
+        break;
+    case SqlParam::Kind::Blob:
+        status = sqlite3_bind_blob(statement, index, param.text.data(),
+                                   static_cast<int>(param.text.size()), SQLITE_TRANSIENT);
+        break;
+    case SqlParam::Kind::Null:
+        status = sqlite3_bind_null(statement, index);
+        break;
+    }
+    if (status != SQLITE_OK) {
+        Fail(db, "binding a parameter");
+    }
+}
+
+SqlRow ReadRow(sqlite3_stmt *statement) {
+    SqlRow row;
+    const int columns = sqlite3_column_count(statement);
+    for (int column = 0; column < columns; ++column) {
+        if (sqlite3_column_type(statement, column) == SQLITE_NULL) {
+            row.emplace_back();
+            continue;
+        }
+        const void *bytes = sqlite3_column_blob(statement, column);
+        const int size = sqlite3_column_bytes(statement, column);
+        row.emplace_back(std::string(static_cast<const char *>(bytes), static_cast<size_t>(size)));
+    }
+    return row;
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const std::string &path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw DatabaseError("opening " + path + ": " + reason);
+    }
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    Run("PRAGMA journal_mode=WAL", {});
+    Run("PRAGMA synchronous=NORMAL", {});
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(db_);
+}
+
+std::vector<SqlRow> SqliteDatabase::Run(const std::string &sql,
+                                        const std::vector<SqlParam> &params) {
+    const std::string text = ExpandSql(sql, SqlDialect::Sqlite);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        Fail(db_, "preparing a statement");
+    }
+    std::vector<SqlRow> rows;
+    try {
+        for (size_t k = 0; k < params.size(); ++k) {
+            Bind(db_, statement, static_cast<int>(k + 1), params[k]);
+        }
+        int status;
+        while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+            rows.push_back(ReadRow(statement));
+        }
+        if (status != SQLITE_DONE) {
+            Fail(db_, "running a statement");
+        }
+    } catch (...) {
+        sqlite3_finalize(statement);
+        throw;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+void SqliteDatabase::BeginWrite() {
+    Run("BEGIN IMMEDIATE", {});
+}
+
+void SqliteDatabase::Commit() {
+    Run("COMMIT", {});
+}
+
+void SqliteDatabase::Rollback() {
+    Run("ROLLBACK", {});
+}

@@ -1,0 +1,111 @@
+#include "verifier_worker.h"
+
+#include "board_store.h"
+#include "headless_run.h"
+#include "kit_setup.h"
+#include "open_database.h"
+#include "picture_folders.h"
+#include "player_key.h"
+#include "run_verdict.h"
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopping = 0;
+
+void Stop(int) {
+    stopping = 1;
+}
+
+// How long an idle verifier waits before looking at the queue again without
+// being woken: runs sent to other board processes, and leases that ran out.
+constexpr int IdlePollMs = 250;
+constexpr int RetryAfterFailureMs = 1000;
+
+void InstallStopHandler() {
+    struct sigaction action {};
+    action.sa_handler = Stop;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+void WaitForWork(int wakeFd, int milliseconds) {
+    pollfd wake{wakeFd, POLLIN, 0};
+    if (poll(&wake, 1, milliseconds) > 0) {
+        char byte;
+        // Another verifier may have taken the byte: the pipe does not block.
+        (void)!read(wakeFd, &byte, 1);
+    }
+}
+
+std::string LeaseToken() {
+    char host[64] = "";
+    gethostname(host, sizeof host - 1);
+    return std::string(host) + ":" + std::to_string(getpid()) + ":" + NewPlayerKey().substr(0, 16);
+}
+
+void Report(const LeasedRun &run, const RunResult &result, bool written) {
+    if (!written) {
+        std::fprintf(stderr,
+                     "zeku-board[%d]: run %lld: the lease ran out, another verifier has it\n",
+                     getpid(), static_cast<long long>(run.id));
+    } else if (result.verified) {
+        std::fprintf(stderr, "zeku-board[%d]: run %lld verified: score %d, %s, %d frames\n",
+                     getpid(), static_cast<long long>(run.id), result.score, result.outcome.c_str(),
+                     result.frames);
+    } else {
+        std::fprintf(stderr, "zeku-board[%d]: run %lld refused: %s\n", getpid(),
+                     static_cast<long long>(run.id), result.error.c_str());
+    }
+}
+
+// One run leased, played and written; false when the queue is empty.
+bool VerifyOne(BoardStore &store, int leaseSeconds) {
+    const std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
+    if (!run) {
+        return false;
+    }
+    const RunResult result = JudgeReplay(run->replay);
+    Report(*run, result, store.FinishRun(*run, result));
+    return true;
+}
+
+} // namespace
+
+int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUrl) {
+    InstallStopHandler();
+    // The pictures are looked up as zeku-sim looks them up; the play state
+    // does not depend on them.
+    kit::SetPictureFolders(PictureFolders());
+    if (!StartHeadlessGame(false, false)) {
+        std::fprintf(stderr, "zeku-board: the verifier's game did not start\n");
+        return 1;
+    }
+    std::unique_ptr<Database> database;
+    while (!stopping) {
+        try {
+            if (!database) {
+                database = OpenDatabase(databaseUrl);
+            }
+            BoardStore store(*database);
+            if (!VerifyOne(store, options.leaseSeconds)) {
+                WaitForWork(options.verifierWakeFd, IdlePollMs);
+            }
+        } catch (const DatabaseError &error) {
+            std::fprintf(stderr, "zeku-board[%d]: %s\n", getpid(), error.what());
+            database.reset();
+            WaitForWork(options.verifierWakeFd, RetryAfterFailureMs);
+        }
+    }
+    return 0;
+}
