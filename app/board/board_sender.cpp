@@ -68,7 +68,6 @@ struct Sender {
 };
 
 std::shared_ptr<Shared> running;
-std::thread worker;
 
 // A board that cannot be reached is said once, until it answers again.
 Step Unreachable(Sender &sender, const BoardAnswer &answer) {
@@ -258,7 +257,9 @@ void StartBoardSender(const std::string &url, const std::string &name,
     sender.keyPath = dataFolder + "/board-key";
     sender.outbox = dataFolder + "/outbox";
     ClearInterruptedWrites(sender.outbox);
-    worker = std::thread(Work, std::move(sender));
+    // Never joined: the quitting game does not wait for it (it says when it
+    // has ended), and a process that ends any other way leaves it be.
+    std::thread(Work, std::move(sender)).detach();
 }
 
 void WakeBoardSender() {
@@ -295,16 +296,6 @@ bool StopBoardSender() {
     }
     running->abandon = true;
     Call([](Shared &shared) { shared.stop = true; });
-    bool ended = false;
-    {
-        std::unique_lock<std::mutex> lock(running->mutex);
-        ended = running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
-    }
-    if (ended) {
-        worker.join();
-    } else {
-        worker.detach();
-    }
-    running.reset();
-    return ended;
+    std::unique_lock<std::mutex> lock(running->mutex);
+    return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
 }
