@@ -12,7 +12,7 @@ start_board() {
         --player-rate 0 >>"$WORK/board.log" 2>&1 &
     BOARD_PID=$!
     track "$BOARD_PID"
-    poll 30 curl -sf "$BOARD/api/v1/health" || fail "zeku-board answers on $BOARD"
+    poll 30 curl -sf -o /dev/null "$BOARD/api/v1/health" || fail "zeku-board answers on $BOARD"
 }
 
 # Stops it with SIGTERM and waits for its end.
