@@ -5,6 +5,11 @@
 
 source "$E2E_DIR/board.sh"
 
+# child_game PID: the game started by PID is running.
+child_game() {
+    pgrep -P "$1" -x zeku >/dev/null
+}
+
 run_case() {
     local dir replay score
     board_settings "Killed Player"
@@ -54,7 +59,7 @@ run_case() {
     local tracer=$!
     track "$tracer"
     GAME_DIR=$dir
-    poll 30 pgrep -P "$tracer" -x zeku || fail "the game starts under strace"
+    poll 30 child_game "$tracer" || fail "the game starts under strace"
     GAME_PID=$(pgrep -P "$tracer" -x zeku)
     wait_for_window
     start_play

@@ -2,7 +2,8 @@
 # keys is sent to a local zeku-board and shows there verified, with the score
 # the game saved and the board's own seed (a live run); with the board
 # stopped while the game sends, the run waits in the outbox and arrives once
-# when the board is back.
+# when the board is back; `zeku --replay` plays a run from the board's
+# address.
 
 source "$E2E_DIR/board.sh"
 
@@ -46,4 +47,17 @@ run_case() {
     check "standard error holds no other line from the board" \
         [ "$(grep -c board "$GAME_DIR/stderr.txt")" -eq 1 ]
     quit_with_escape
+
+    start_game "$dir" --replay "$BOARD/api/v1/runs/2/replay"
+    wait_for_window
+    poll 60 game_over_shown || fail "zeku --replay URL plays the board's run 2 back to \"GAME OVER\""
+    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
+    wait_for_exit 30 || fail "... and ends after the result screen"
+    check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+    check "... never saying it went its own way" not grep -q "own way" "$GAME_DIR/stderr.txt"
+    (cd "$dir" && "$ZEKU" --replay "$BOARD/api/v1/runs/99/replay" >"$WORK/missing.out" 2>"$WORK/missing.err")
+    local rc=$?
+    check "a run the board does not have: exit code 2 (got $rc) before any window" [ "$rc" -eq 2 ]
+    check "... and one line that says why" \
+        grep -qx "zeku: cannot fetch the replay $BOARD/api/v1/runs/99/replay: .*" "$WORK/missing.err"
 }
