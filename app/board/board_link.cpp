@@ -13,6 +13,10 @@ namespace {
 
 const char *const OutboxFolder = "outbox";
 
+BoardSettings chosenBoard;
+std::string dataFolder;
+bool senderStarted = false;
+
 } // namespace
 
 bool ChooseBoard(BoardSettings &board, const std::string &optionUrl, const std::string &optionName,
@@ -42,11 +46,18 @@ bool StartBoard(const BoardSettings &board) {
     if (!board.send || getcwd(folder, sizeof folder) == nullptr) {
         return false;
     }
-    StartBoardSender(board.url, board.name, folder);
+    chosenBoard = board;
+    dataFolder = folder;
     return true;
 }
 
 void HandBoardSeedOver() {
+    // Once the window shows: a second copy of the game, which the kit turns
+    // away at its start, never touches the outbox.
+    if (!senderStarted) {
+        StartBoardSender(chosenBoard.url, chosenBoard.name, dataFolder);
+        senderStarted = true;
+    }
     if (SceneNumber != SceneTitle) {
         WantBoardSeed(false);
         return;

@@ -16,12 +16,13 @@
 bool ChooseBoard(BoardSettings &board, const std::string &optionUrl, const std::string &optionName,
                  std::string &error);
 
-// In the data folder (the working directory), before RunGame: starts the
-// sender for a board that is switched on; false (nothing started) otherwise.
+// In the data folder (the working directory), before RunGame: the board is
+// switched on, and the sender starts at the first frame shown; false
+// (nothing will start) otherwise.
 bool StartBoard(const BoardSettings &board);
 
-// Each frame: on the title, hands a board's seed to the next game when one
-// is ready, and has the sender keep one ready.
+// Each frame: starts the sender at the first; on the title, hands a board's
+// seed to the next game when one is ready, and has the sender keep one ready.
 void HandBoardSeedOver();
 
 // A game was saved: with a score above 0 it goes in the outbox.

@@ -50,17 +50,6 @@ outbox_holds() {
     [ "$(outbox_count "$1")" -eq "$2" ]
 }
 
-header() {
-    sed -n "s/^$1 //p" "$2" | head -n1
-}
-
-# Fire held and the craft swerving left and right until "GAME OVER".
-play_until_game_over() {
-    xdotool keydown z
-    until_game_over 60 swerve
-    xdotool keyup z
-}
-
 # The newest replay in DIR/replays.
 newest_replay() {
     find "$1/replays" -name '*.replay' | sort | tail -n1

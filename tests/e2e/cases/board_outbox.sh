@@ -1,5 +1,6 @@
 # The score board's outbox across runs of the game: a game killed with
-# SIGKILL right after a game ends sends that run at the next start; a name
+# SIGKILL right after a game ends sends that run at the next start; a file
+# the board refuses for good is set aside with its reason; a name
 # that another key holds sends nothing and says why; with the board switched
 # off the game opens no network socket at all.
 
@@ -27,9 +28,16 @@ run_case() {
     check "the run kept in the outbox is the replay saved ($score points)" \
         cmp -s "$replay" "$(find "$dir/outbox" -name '*.replay')"
 
+    # Damaged, and the oldest: sent first.
+    echo "not a replay" >"$dir/outbox/2026-01-01_00-00-00_score-5.replay"
     start_board
     start_game "$dir"
     wait_for_window
+    poll 30 test -f "$dir/outbox/refused/2026-01-01_00-00-00_score-5.replay" ||
+        fail "a file the board refuses moves to outbox/refused/"
+    check "... with the board's reason in one line on standard error" \
+        grep -qx "zeku: the board refuses the run 2026-01-01_00-00-00_score-5.replay: .*; it is kept in outbox/refused/" \
+        "$GAME_DIR/stderr.txt"
     poll 60 run_verified 1 || fail "the next start sends the run the kill left in the outbox"
     check "... with its score ($(run_field 1 score))" [ "$(run_field 1 score)" = "$score" ]
     poll 10 outbox_holds "$dir" 0 || fail "... and empties the outbox"

@@ -49,11 +49,7 @@ run_case() {
     quit_with_escape
 
     start_game "$dir" --replay "$BOARD/api/v1/runs/2/replay"
-    wait_for_window
-    poll 60 game_over_shown || fail "zeku --replay URL plays the board's run 2 back to \"GAME OVER\""
-    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
-    wait_for_exit 30 || fail "... and ends after the result screen"
-    check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+    played_back "zeku --replay with the board's address of run 2"
     check "... never saying it went its own way" not grep -q "own way" "$GAME_DIR/stderr.txt"
     (cd "$dir" && "$ZEKU" --replay "$BOARD/api/v1/runs/99/replay" >"$WORK/missing.out" 2>"$WORK/missing.err")
     local rc=$?
