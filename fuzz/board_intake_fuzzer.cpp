@@ -1,0 +1,42 @@
+// The board's intake on arbitrary bytes: a name claim's JSON body, an
+// Authorization header and a submitted replay. Whatever comes, each refuses
+// with a reason or accepts only what the board may store: a valid name, a key
+// of 64 lower-case hex digits, a whole replay of today's rules.
+#include "fuzz_check.h"
+#include "intake.h"
+#include "player_key.h"
+#include "player_name.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    std::string error;
+
+    NameClaimRequest claim;
+    if (ParseNameClaim(bytes, claim, error)) {
+        Require(IsPlayerName(claim.name), "an accepted claim holds a valid name");
+        Require(claim.key.empty() || IsPlayerKey(claim.key), "an accepted key is 64 hex digits");
+    } else {
+        Require(!error.empty(), "a refused claim says why");
+    }
+
+    std::string key;
+    if (BearerKey(bytes, key)) {
+        Require(IsPlayerKey(key) && bytes == "Bearer " + key, "only 'Bearer <key>' is a key");
+    }
+
+    error.clear();
+    Replay replay;
+    if (AcceptReplay(bytes, replay, error)) {
+        Require(replay.pads.size() <= MaxReplayFrames, "no more frames than a replay may hold");
+        Require(replay.hashes.size() == replay.pads.size() / HashInterval,
+                "one hash for every full interval of frames");
+    } else {
+        Require(!error.empty() && error.find('\n') == std::string::npos,
+                "a refused replay gives one line of reason");
+    }
+    return 0;
+}

@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# The board's API as a client meets it, on a real database of the kind given:
+#   api_test.sh sqlite|postgres ZEKU_BOARD ZEKU_SIM
+# names claimed and taken off, every recorded replay verified with the score
+# zeku-sim computes, forged runs refused with their reasons and frames, live
+# seeds, bad and oversized requests, limits, and a stop on SIGTERM.
+set -uo pipefail
+KIND=$1 BOARD=$2 SIM=$3
+source "$(dirname "$0")/board_harness.sh"
+REPLAYS=tests/replays
+
+use_database "$KIND"
+start_board main --address-rate 0 --player-rate 0 --pending-cap 3 --workers 2
+URL=$URL_main
+
+# Names: claimed once; the holder's own key may claim again; bad ones refused.
+ANN=$(claim Ann)
+[[ $ANN =~ ^[0-9a-f]{64}$ ]] || fail "a key of 64 hex digits, got '$ANN'"
+api POST "$URL/api/v1/players" -d '{"name": "Ann"}'
+expect_status 409 "Ann claimed twice"
+[[ $(field .error) == *"Ann"*taken* ]] || fail "409 says the name is taken: $BODY"
+BOB_KEY=$(printf '%063db' 0)
+api POST "$URL/api/v1/players" -d "{\"name\": \"Bob\", \"key\": \"$BOB_KEY\"}"
+expect_status 201 "Bob with his own key"
+[ "$(field .key)" = "$BOB_KEY" ] || fail "the key Bob sent is his: $BODY"
+api POST "$URL/api/v1/players" -d "{\"name\": \"Bob\", \"key\": \"$BOB_KEY\"}"
+expect_status 200 "Bob claiming again with his key"
+for body in '{"name": ""}' '{"name": " Lead"}' '{"name": "Trail "}' \
+    '{"name": "abcdefghijklmnopqrstuvwxy"}' '{"name": "tab\there"}' '{"name": "caf\u00e9"}' \
+    '{"name": 12}' '{"nom": "x"}' '[1, 2]' 'not json' '{"name": "Cy", "key": "ABC"}'; do
+    api POST "$URL/api/v1/players" -d "$body"
+    expect_status 400 "claim $body"
+    [ -n "$(field .error)" ] || fail "a reason for $body"
+done
+head -c 900 /dev/urandom >"$SCRATCH/garbage"
+api POST "$URL/api/v1/players" --data-binary @"$SCRATCH/garbage"
+expect_status 400 "binary garbage"
+
+# Every recorded replay: verified, with the simulator's score and frames.
+declare -A RUN_OF
+for replay in "$REPLAYS"/*.replay; do
+    # Three pending at most: wait for the queue to move when it is full.
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        submit "$ANN" "$replay"
+        [ "$STATUS" = 429 ] || break
+        sleep 0.2
+    done
+    expect_status 202 "sending $replay"
+    RUN_OF[$replay]=$(field .id)
+done
+for replay in "$REPLAYS"/*.replay; do
+    settled "${RUN_OF[$replay]}"
+    read -r sim_status sim_score sim_frames <<<"$(sim_verdict "$replay")"
+    [ "$sim_status" = 0 ] || fail "zeku-sim refuses $replay"
+    [ "$(field .status)" = verified ] || fail "$replay: $BODY"
+    [ "$(field .score) $(field .frames)" = "$sim_score $sim_frames" ] ||
+        fail "$replay: board $BODY, zeku-sim score $sim_score frames $sim_frames"
+    [ "$(field .name)" = Ann ] && [ "$(field .live)" = false ] || fail "$replay: $BODY"
+    curl -fs "$URL/api/v1/runs/${RUN_OF[$replay]}/replay" | cmp -s - "$replay" ||
+        fail "$replay comes back other than it was sent"
+done
+
+# The same bytes again: the run already stored, verified.
+submit "$BOB_KEY" "$REPLAYS/sim_clear_seed1.replay"
+expect_status 201 "a replay sent again"
+[ "$(field .id)" = "${RUN_OF[$REPLAYS/sim_clear_seed1.replay]}" ] || fail "stored once: $BODY"
+
+# Forged runs. Refused on receipt: a damaged file and a game of other rules.
+sed '/^game /s/.*/game 0.9.0/' "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/other_version.replay"
+head -n 20 "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/cut_short.replay"
+for forged in "other_version:plays by other rules" "cut_short:the file ends"; do
+    submit "$ANN" "$SCRATCH/${forged%%:*}.replay"
+    expect_status 400 "${forged%%:*}"
+    [[ $(field .error) == *"${forged#*:}"* ]] || fail "${forged%%:*}: $BODY"
+done
+# Refused once played, at the frame where it went its own way.
+sed 's/^score 128$/score 129/' "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/score_raised.replay"
+sed '0,/# 891d6807/s//# 891d6808/' "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/hash_changed.replay"
+cp tests/sim/replays/pad_changed.replay "$SCRATCH/pad_changed.replay"
+for forged in "score_raised:2888:score 128, the recording says 129" \
+    "hash_changed:60:the play state differs" "pad_changed:300:the play state differs"; do
+    IFS=: read -r name frame reason <<<"$forged"
+    cmp -s "$SCRATCH/$name.replay" "$REPLAYS/sim_clear_seed1.replay" && fail "$name is forged"
+    submit "$ANN" "$SCRATCH/$name.replay"
+    expect_status 202 "$name"
+    settled "$(field .id)"
+    [ "$(field .status)" = refused ] && [ "$(field .frame)" = "$frame" ] &&
+        [[ $(field .error) == *"$reason"* ]] || fail "$name: $BODY"
+    read -r _ sim_score sim_frames <<<"$(sim_verdict "$SCRATCH/$name.replay")"
+    [ "$(field .score) $(field .frames)" = "$sim_score $sim_frames" ] ||
+        fail "$name: the board's own score, not the file's: $BODY"
+done
+# Another player's name without its key.
+submit "" "$REPLAYS/sim_idle_seed1.replay"
+expect_status 401 "a run without a key"
+submit "$(printf '%064d' 7)" "$REPLAYS/sim_idle_seed1.replay"
+expect_status 401 "a run with a key no one holds"
+api DELETE "$URL/api/v1/players/Ann" -H "Authorization: Bearer $BOB_KEY"
+expect_status 401 "Bob taking Ann off"
+
+# The board: each player's best verified run, best first.
+api GET "$URL/api/v1/board?limit=5"
+expect_status 200 "the board"
+[ "$(field '.runs[0] | "\(.rank) \(.name) \(.score) \(.outcome)"')" = "1 Ann 128 clear" ] ||
+    fail "Ann's clear leads the board: $BODY"
+[ "$(field '.runs | length')" = 1 ] || fail "one row a player: $BODY"
+for query in "limit=0" "limit=101" "offset=-1" "limit=ten"; do
+    api GET "$URL/api/v1/board?$query"
+    expect_status 400 "board?$query"
+done
+
+# Live seeds: a run played with a seed the board issued is live, once.
+api POST "$URL/api/v1/seeds" -H "Authorization: Bearer $BOB_KEY" -d ''
+expect_status 201 "a seed for Bob"
+SEED=$(field .seed)
+[[ $(field .expires) =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z$ ]] || fail "expiry: $BODY"
+for frames in 300 400; do
+    "$SIM" --seed "$SEED" --frames "$frames" --record "$SCRATCH/live$frames.replay" >/dev/null
+    submit "$BOB_KEY" "$SCRATCH/live$frames.replay"
+    expect_status 202 "Bob's run of $frames frames"
+    settled "$(field .id)"
+    [ "$(field .status) $(field .seed)" = "verified $SEED" ] || fail "Bob's run: $BODY"
+    LIVE[$frames]=$(field .live)
+done
+[ "${LIVE[300]} ${LIVE[400]}" = "true false" ] || fail "live then used up: ${LIVE[*]}"
+api POST "$URL/api/v1/seeds" -d ''
+expect_status 401 "a seed without a key"
+
+# Runs wait no more than the cap: with the verifiers stopped, the fourth waits.
+VERIFIERS=$(pgrep -P "$PID_main")
+kill -STOP $VERIFIERS
+for frames in 101 102 103 104; do
+    "$SIM" --seed 4 --frames "$frames" --record "$SCRATCH/cap$frames.replay" >/dev/null
+    submit "$BOB_KEY" "$SCRATCH/cap$frames.replay"
+    if [ "$frames" = 104 ]; then
+        expect_status 429 "a fourth run waiting"
+        curl -s -D - -o /dev/null -X POST -H "Authorization: Bearer $BOB_KEY" \
+            --data-binary @"$SCRATCH/cap104.replay" "$URL/api/v1/runs" | grep -qi '^retry-after: [0-9]' ||
+            fail "429 says when to try again"
+    else
+        expect_status 202 "run $frames"
+        CAP_RUN=$(field .id)
+    fi
+done
+kill -CONT $VERIFIERS
+settled "$CAP_RUN"
+
+# Too large, unknown, malformed.
+head -c 70000 /dev/zero | tr '\0' 'x' >"$SCRATCH/large"
+submit "$BOB_KEY" "$SCRATCH/large"
+expect_status 413 "a body over 64 KiB"
+[ -n "$(field .error)" ] || fail "413 in JSON: $BODY"
+for path in /api/v1/runs/999999 /api/v1/runs/999999/replay /api/v1/runs/x /api/v2/board; do
+    api GET "$URL$path"
+    expect_status 404 "$path"
+    [ -n "$(field .error)" ] || fail "$path: a reason in JSON"
+done
+submit "$BOB_KEY" /dev/null
+expect_status 400 "an empty replay"
+
+# Taken off the board: Bob, his runs and his seeds.
+BOB_RUN=$(curl -fs "$URL/api/v1/board" | jq -r '.runs[] | select(.name == "Bob") | .id')
+[ -n "$BOB_RUN" ] || fail "Bob is on the board"
+api DELETE "$URL/api/v1/players/Bob" -H "Authorization: Bearer $BOB_KEY"
+expect_status 200 "Bob taking his name off"
+[ "$(field .removed)" = true ] || fail "$BODY"
+api GET "$URL/api/v1/runs/$BOB_RUN"
+expect_status 404 "Bob's run after he left"
+api DELETE "$URL/api/v1/players/Bob" -H "Authorization: Bearer $BOB_KEY"
+expect_status 404 "a name no one holds"
+
+# Floods: per address, per player, each 429 with Retry-After; a second board
+# on the same database with tight limits.
+start_board limited --address-rate 2 --player-rate 0.1 --workers 1
+URL=$URL_limited
+CAROL=$(claim Carol)
+statuses=""
+for _ in 1 2 3 4 5 6 7 8; do
+    api GET "$URL/api/v1/health"
+    statuses+="$STATUS "
+done
+[[ $statuses == *429* ]] || fail "a flood from one address: $statuses"
+sleep 2 # the address's bucket refills at 2 a second
+for _ in 1 2; do
+    api POST "$URL/api/v1/seeds" -H "Authorization: Bearer $CAROL" -d ''
+done
+expect_status 429 "Carol's second seed at once"
+[[ $(field .error) == *Carol* ]] || fail "$BODY"
+
+# A half-sent request is let go by the read timeout.
+if [ "$KIND" = sqlite ]; then
+    port=${URL##*:}
+    timeout 30 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port; printf 'POST /api/v1/runs HTTP/1.1\r\n' >&3; cat <&3 >/dev/null" ||
+        fail "a half-sent request held for 30 s"
+fi
+
+# SIGTERM: each board stops, having logged one line a request.
+for name in main limited; do
+    pid_var=PID_$name
+    kill -TERM "${!pid_var}"
+    wait "${!pid_var}" || fail "board $name exit status $? on SIGTERM"
+done
+grep -q '^127.0.0.1 "POST /api/v1/runs" 202 ' "$SCRATCH/main.log" || fail "request lines in the log"
+grep -q 'run [0-9]* refused: score 128, the recording says 129' "$SCRATCH/main.log" ||
+    fail "verdicts in the log"
+echo "board api on $KIND: passed"
