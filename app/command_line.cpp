@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "player_name.h"
 #include "settings.h"
 
 #include <algorithm>
@@ -37,10 +38,22 @@ const OptionEntry OptionTable[] = {
      [](Options &options, const std::string &) { return options.mute = true; }},
     {"--help", nullptr, "print this help and exit",
      [](Options &options, const std::string &) { return options.help = true; }},
-    {"--replay", "FILE", "play back the recorded game in FILE (Space: four times faster)",
+    {"--replay", "FILE",
+     "play back the recorded game in FILE, or at an http(s):// address\n"
+     "                    (Space: four times faster)",
      [](Options &options, const std::string &value) {
          options.replay = value;
          return !value.empty();
+     }},
+    {"--board", "URL", "send this run's games to the score board at URL (http or https)",
+     [](Options &options, const std::string &value) {
+         options.boardUrl = value;
+         return IsWebAddress(value);
+     }},
+    {"--name", "NAME", "the name the games are sent to the board under",
+     [](Options &options, const std::string &value) {
+         options.boardName = value;
+         return IsPlayerName(value);
      }},
     {"--version", nullptr, "print the version and exit",
      [](Options &options, const std::string &) { return options.version = true; }},
@@ -126,6 +139,11 @@ std::string Usage() {
              "data folder (the best score):\n"
              "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"
              "  (~/.local/share/zeku when XDG_DATA_HOME is unset), or DIR of --data-dir\n"
+             "\n"
+             "score board (off unless chosen: --board, or send = true in [board] of the\n"
+             "settings with its url and name):\n"
+             "  each game with a score above 0 waits in outbox/ of the data folder until\n"
+             "  the board has it; board-key there proves the name is yours\n"
              "\n"
              "settings (the window's scale and full screen, the sound's volumes and mute,\n"
              "kept when changed in play; your own keys):\n"

@@ -12,8 +12,10 @@ struct Options {
     int32_t scale = 0;   // 0: as the settings say
     // -1: as the settings say; 0 in a window; 1 full screen
     int32_t fullScreen = -1;
-    bool mute = false; // starts muted, whatever the settings say
-    std::string replay;  // a replay to play back instead of a game; empty: none
+    bool mute = false;     // starts muted, whatever the settings say
+    std::string replay;    // a replay (a file or an address) to play back; empty: none
+    std::string boardUrl;  // sends this run's games to the board there; empty: as the settings say
+    std::string boardName; // the name they are sent under; empty: as the settings say
 };
 
 // Reads argv[1..]. On an unknown option or a missing or malformed value,

@@ -14,6 +14,12 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#else
+#include "board_link.h"
+#include "board_sender.h"
+#include "replay_download.h"
+
+#include <unistd.h>
 #endif
 
 namespace {
@@ -47,6 +53,16 @@ Settings WithOptions(Settings settings, const Options &options) {
     return settings;
 }
 
+// A replay file, or on the desktop a replay at a board's address.
+bool ReadReplay(const std::string &where, Replay &replay, std::string &error) {
+#if !defined(__EMSCRIPTEN__)
+    if (IsWebAddress(where)) {
+        return DownloadReplay(where, replay, error);
+    }
+#endif
+    return ReadReplayFile(where, replay, error);
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -68,7 +84,7 @@ int main(int argc, char **argv) {
     // Read before the working directory changes: FILE is relative to where
     // the program was started.
     Replay replay;
-    if (!options.replay.empty() && !ReadReplayFile(options.replay, replay, error)) {
+    if (!options.replay.empty() && !ReadReplay(options.replay, replay, error)) {
         kit::ReportFailure("%s", error.c_str());
         return 2;
     }
@@ -89,12 +105,32 @@ int main(int argc, char **argv) {
         return RunGame();
     }
     // Where the data folder takes no files, its one line on standard error
-    // has said that nothing is saved: games are not recorded either.
+    // has said that nothing is saved: games are not recorded, nor sent.
+#if defined(__EMSCRIPTEN__)
     if (saving) {
         RecordEveryGame();
     }
+#else
+    BoardSettings board = savedSettings.board;
+    if (!ChooseBoard(board, options.boardUrl, options.boardName, error)) {
+        kit::ReportFailure("%s", error.c_str());
+    }
+    if (saving && StartBoard(board)) {
+        RecordEveryGame(PutGameInOutbox, HandBoardSeedOver);
+    } else if (saving) {
+        RecordEveryGame();
+    }
+#endif
     const int status = RunGame();
     SaveUnfinishedGame();
+#if !defined(__EMSCRIPTEN__)
+    if (!StopBoardSender()) {
+        // A transfer is still in flight in the sender's thread: the process
+        // ends here without the clean-ups at exit that thread may still use.
+        std::fflush(nullptr);
+        _exit(status);
+    }
+#endif
 #if defined(__EMSCRIPTEN__)
     // In the browser main returns after waits that handed control back to the
     // page, and the program would go on without it: it ends here instead, so

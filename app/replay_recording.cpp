@@ -14,6 +14,8 @@ const char *const ReplayFolder = "replays";
 
 bool recording = false;
 Replay replay;
+GameSavedListener savedListener = nullptr;
+kit::PresentHook otherFrameHook = nullptr;
 
 void Save(bool beatBest) {
     recording = false;
@@ -23,6 +25,9 @@ void Save(bool beatBest) {
     if (!SaveReplay(ReplayFolder, replay, now, error)) {
         kit::ReportFailure("the replay of this game is not saved: %s", error.c_str());
     }
+    if (savedListener != nullptr) {
+        savedListener(replay, now);
+    }
     replay = Replay{};
 }
 
@@ -30,7 +35,7 @@ void Save(bool beatBest) {
 // shows frame 0 of a game started by fire; each play frame then counts one
 // more frame; the result screen's frame (the count unchanged, the scene a
 // result) ends the game. padState is what both reads of the frame saw.
-void OnFrame() {
+void Record() {
     if (!recording) {
         if (SceneNumber == ScenePlay && frameCount == 0 && (padState & PadFire) != 0) {
             replay = StartRecording(kit::GameSeed());
@@ -49,9 +54,18 @@ void OnFrame() {
     }
 }
 
+void OnFrame() {
+    Record();
+    if (otherFrameHook != nullptr) {
+        otherFrameHook();
+    }
+}
+
 } // namespace
 
-void RecordEveryGame() {
+void RecordEveryGame(GameSavedListener onSaved, kit::PresentHook alsoEachFrame) {
+    savedListener = onSaved;
+    otherFrameHook = alsoEachFrame;
     kit::SetPresentHook(OnFrame);
 }
 

@@ -63,6 +63,10 @@ const std::vector<SettingEntry> &KnownSettings();
 // from 1 to 16.
 bool ReadScale(const std::string &text, int32_t &scale);
 
+// An http:// or https:// address without spaces or quotes: a board's, or
+// a replay's on a board.
+bool IsWebAddress(const std::string &text);
+
 // $XDG_CONFIG_HOME/zeku/settings.ini, or ~/.config/zeku/settings.ini when
 // XDG_CONFIG_HOME is unset or relative; empty when there is no home folder.
 std::string SettingsPath();

@@ -91,8 +91,7 @@ std::string WriteBoardSend(const Settings &settings) {
 }
 
 bool ReadBoardUrl(Settings &settings, const std::string &value) {
-    const bool web = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
-    if (!web || value.find_first_of(" \t\"") != std::string::npos) {
+    if (!IsWebAddress(value)) {
         return false;
     }
     settings.board.url = value;
@@ -108,6 +107,11 @@ bool ReadBoardName(Settings &settings, const std::string &value) {
 }
 
 } // namespace
+
+bool IsWebAddress(const std::string &text) {
+    const bool web = text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+    return web && text.find_first_of(" \t\"") == std::string::npos;
+}
 
 bool ReadScale(const std::string &text, int32_t &scale) {
     return ReadWholeNumber(text, 1, LargestScale, scale);

@@ -63,6 +63,11 @@ void ResetBindings();
 void SetPauseAllowed(bool (*allowed)());
 // Every following ReseedRandom seeds with `seed` instead of the clock.
 void SupplyGameSeed(uint32_t seed);
+// The next ReseedRandom alone seeds with `seed`; the ones after it from the
+// clock again (unless SupplyGameSeed or another call says otherwise).
+void SupplyNextGameSeed(uint32_t seed);
+// A seed given by SupplyNextGameSeed waits for its game.
+bool IsNextGameSeedSupplied();
 // The seed of the last ReseedRandom: the one the current game started from.
 uint32_t GameSeed();
 

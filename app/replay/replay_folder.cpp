@@ -49,31 +49,6 @@ bool TakeDigits(std::string_view &text) {
     return count > 0;
 }
 
-// A name the folder gave a replay: date_time_score-S[-N][_best].replay, as
-// 2026-12-14_10-15-00_score-42_best.replay.
-bool IsSavedReplayName(const std::string &name) {
-    constexpr std::string_view DateAndTime = "dddd-dd-dd_dd-dd-dd";
-    std::string_view rest = name;
-    if (rest.size() < DateAndTime.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < DateAndTime.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(rest[i])) != 0;
-        if (DateAndTime[i] == 'd' ? !digit : rest[i] != DateAndTime[i]) {
-            return false;
-        }
-    }
-    rest.remove_prefix(DateAndTime.size());
-    if (!Take(rest, "_score-") || !TakeDigits(rest)) {
-        return false;
-    }
-    if (Take(rest, "-") && !TakeDigits(rest)) {
-        return false;
-    }
-    Take(rest, BestMark);
-    return rest == Extension;
-}
-
 // Gives the written file the name, unless a file has it already: 0, or the
 // errno. A hard link does that in one step; where the file system has none
 // (FAT, the browser's), the name is claimed by making it, empty, and the
@@ -100,6 +75,29 @@ int NameWithoutReplacing(const std::string &temporary, const std::string &path) 
 
 } // namespace
 
+bool IsSavedReplayName(const std::string &name) {
+    constexpr std::string_view DateAndTime = "dddd-dd-dd_dd-dd-dd";
+    std::string_view rest = name;
+    if (rest.size() < DateAndTime.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < DateAndTime.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(rest[i])) != 0;
+        if (DateAndTime[i] == 'd' ? !digit : rest[i] != DateAndTime[i]) {
+            return false;
+        }
+    }
+    rest.remove_prefix(DateAndTime.size());
+    if (!Take(rest, "_score-") || !TakeDigits(rest)) {
+        return false;
+    }
+    if (Take(rest, "-") && !TakeDigits(rest)) {
+        return false;
+    }
+    Take(rest, BestMark);
+    return rest == Extension;
+}
+
 std::string ReplayFileStem(std::time_t when, int32_t score) {
     std::tm local{};
     localtime_r(&when, &local);
@@ -108,8 +106,8 @@ std::string ReplayFileStem(std::time_t when, int32_t score) {
     return std::string(stamp) + "_score-" + std::to_string(score);
 }
 
-bool SaveReplay(const std::string &folder, const Replay &replay, std::time_t when,
-                std::string &error) {
+bool SaveNewFile(const std::string &folder, const std::string &stem, const std::string &end,
+                 const std::string &contents, std::string &error) {
     if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         error = Reason("cannot make the folder " + folder);
         return false;
@@ -120,35 +118,42 @@ bool SaveReplay(const std::string &folder, const Replay &replay, std::time_t whe
         error = Reason("cannot write in " + folder);
         return false;
     }
-    const bool written = WriteAll(fd, FormatReplay(replay)) && fsync(fd) == 0;
+    const bool written = WriteAll(fd, contents) && fsync(fd) == 0;
     const std::string writeError = Reason("cannot write " + temporary);
     if (close(fd) != 0 || !written) {
         error = writeError;
         unlink(temporary.c_str());
         return false;
     }
-    const std::string stem = folder + '/' + ReplayFileStem(when, replay.score);
-    const std::string end = std::string(replay.bestScore ? BestMark : "") + Extension;
+    const std::string path = folder + '/' + stem;
     bool linked = false;
     for (int32_t n = 1; n <= MaxSameSecond && !linked; ++n) {
-        const std::string path = stem + (n > 1 ? "-" + std::to_string(n) : "") + end;
-        const int namingError = NameWithoutReplacing(temporary, path);
+        const std::string name = path + (n > 1 ? "-" + std::to_string(n) : "") + end;
+        const int namingError = NameWithoutReplacing(temporary, name);
         linked = namingError == 0;
         if (!linked && namingError != EEXIST) {
             errno = namingError;
-            error = Reason("cannot name the replay " + path);
+            error = Reason("cannot name the file " + name);
             break;
         }
     }
     if (!linked && error.empty()) {
-        error = "too many replays saved in one second";
+        error = "too many files saved in one second";
     }
     unlink(temporary.c_str());
     SyncFolder(folder);
-    if (linked) {
-        PruneReplays(folder, KeptReplays);
-    }
     return linked;
+}
+
+bool SaveReplay(const std::string &folder, const Replay &replay, std::time_t when,
+                std::string &error) {
+    const std::string end = std::string(replay.bestScore ? BestMark : "") + Extension;
+    if (!SaveNewFile(folder, ReplayFileStem(when, replay.score), end, FormatReplay(replay),
+                     error)) {
+        return false;
+    }
+    PruneReplays(folder, KeptReplays);
+    return true;
 }
 
 void PruneReplays(const std::string &folder, size_t keep) {

@@ -9,6 +9,9 @@ namespace {
 std::mt19937 generator;
 bool seedSupplied = false;
 uint32_t suppliedSeed = 0;
+// A seed for the next game only (a board's): the game after it seeds afresh.
+bool nextSeedSupplied = false;
+uint32_t nextSeed = 0;
 uint32_t gameSeed = 0;
 } // namespace
 
@@ -17,13 +20,29 @@ void kit::SeedRandom(uint32_t seed) {
 }
 
 void kit::ReseedForGame(uint32_t ownSeed) {
-    gameSeed = seedSupplied ? suppliedSeed : ownSeed;
+    if (seedSupplied) {
+        gameSeed = suppliedSeed;
+    } else if (nextSeedSupplied) {
+        gameSeed = nextSeed;
+        nextSeedSupplied = false;
+    } else {
+        gameSeed = ownSeed;
+    }
     SeedRandom(gameSeed);
 }
 
 void kit::SupplyGameSeed(uint32_t seed) {
     seedSupplied = true;
     suppliedSeed = seed;
+}
+
+void kit::SupplyNextGameSeed(uint32_t seed) {
+    nextSeedSupplied = true;
+    nextSeed = seed;
+}
+
+bool kit::IsNextGameSeedSupplied() {
+    return nextSeedSupplied;
 }
 
 uint32_t kit::GameSeed() {

@@ -307,3 +307,25 @@ best_score_in() {
     cp "$1/data.txt" "$1/data2.txt" "$copy/" 2>/dev/null || return 1
     (cd "$copy" && "$E2E_BEST_SCORE" read)
 }
+
+# header FIELD REPLAY: a field of the replay file's header.
+header() {
+    sed -n "s/^$1 //p" "$2" | head -n1
+}
+
+# Fire held and the craft swerving left and right until "GAME OVER".
+play_until_game_over() {
+    xdotool keydown z
+    until_game_over 60 swerve
+    xdotool keyup z
+}
+
+# played_back WHAT: the game started with --replay (WHAT says from where)
+# plays it back to "GAME OVER" with "REPLAY" shown, then ends with exit code 0.
+played_back() {
+    wait_for_window
+    poll 60 game_over_shown || fail "$1 plays the game back to \"GAME OVER\""
+    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
+    wait_for_exit 30 || fail "$1 ends after the result screen"
+    check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+}

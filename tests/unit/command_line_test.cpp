@@ -41,6 +41,11 @@ TEST(CommandLineTest, OptionsAreStored) {
     ASSERT_TRUE(Parse({"--fullscreen", "--window", "--scale=16"}, display, error)) << error;
     EXPECT_EQ(display.fullScreen, 0);
     EXPECT_EQ(display.scale, 16);
+    Options board;
+    ASSERT_TRUE(Parse({"--board", "https://board.example.org/", "--name=Ann B."}, board, error))
+        << error;
+    EXPECT_EQ(board.boardUrl, "https://board.example.org/");
+    EXPECT_EQ(board.boardName, "Ann B.");
     Options untouched;
     ASSERT_TRUE(Parse({}, untouched, error));
     EXPECT_EQ(untouched.scale, 0);
@@ -65,6 +70,11 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--scale", "2.5"}, "--scale: '2.5' is not a valid N"},
         {{"--scale"}, "--scale needs a value N"},
         {{"--window=yes"}, "--window takes no value"},
+        {{"--board", "board.example.org"}, "--board: 'board.example.org' is not a valid URL"},
+        {{"--board", "ftp://board"}, "--board: 'ftp://board' is not a valid URL"},
+        {{"--name", " Ann"}, "--name: ' Ann' is not a valid NAME"},
+        {{"--name", "a name longer than 24 chars"},
+         "--name: 'a name longer than 24 chars' is not a valid NAME"},
     };
     for (const auto &c : cases) {
         Options options;
@@ -77,7 +87,8 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
 TEST(CommandLineTest, UsageNamesEveryOptionTheKeysAndTheDataFolder) {
     const std::string usage = Usage();
     for (const char *word : {"--data-dir DIR", "--help", "--version", "Escape", "XDG_DATA_HOME",
-                             "--fullscreen", "--window", "--scale N", "F11", "XDG_CONFIG_HOME"}) {
+                             "--fullscreen", "--window", "--scale N", "F11", "XDG_CONFIG_HOME",
+                             "--board URL", "--name NAME", "outbox/", "board-key"}) {
         EXPECT_NE(usage.find(word), std::string::npos) << word;
     }
 }

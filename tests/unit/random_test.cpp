@@ -1,6 +1,7 @@
 // RandomUpTo: the scaled outputs of MT19937 with the seed given, and its range.
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,17 @@ TEST(RandomUpTo, NegativeBoundGivesZeroAndDrawsNothing) {
     EXPECT_EQ(RandomUpTo(-1), 0);
     EXPECT_EQ(RandomUpTo(INT_MIN), 0);
     EXPECT_EQ(RandomUpTo(INT_MAX), static_cast<int32_t>(reference() >> 1));
+}
+
+// A board's seed plays one game: the game after it seeds on its own again.
+TEST(GameSeed, ANextGameSeedServesOneGameOnly) {
+    kit::ReseedForGame(11);
+    EXPECT_FALSE(kit::IsNextGameSeedSupplied());
+    kit::SupplyNextGameSeed(77);
+    EXPECT_TRUE(kit::IsNextGameSeedSupplied());
+    kit::ReseedForGame(12);
+    EXPECT_EQ(kit::GameSeed(), 77u);
+    EXPECT_FALSE(kit::IsNextGameSeedSupplied());
+    kit::ReseedForGame(13);
+    EXPECT_EQ(kit::GameSeed(), 13u);
 }

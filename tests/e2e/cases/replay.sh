@@ -13,20 +13,9 @@ the_replay() {
     echo "${files[0]}"
 }
 
-header() {
-    sed -n "s/^$1 //p" "$2" | head -n1
-}
-
 # verify REPLAY: zeku-sim --replay, from the source folder (its pictures).
 verify() {
     (cd "$SOURCE_DIR" && "$ZEKU_SIM" --replay "$1" >"$WORK/verify.trace" 2>"$WORK/verify.err")
-}
-
-# Fire held and the craft swerving left and right until "GAME OVER".
-play_until_game_over() {
-    xdotool keydown z
-    until_game_over 60 swerve
-    xdotool keyup z
 }
 
 run_case() {
@@ -52,11 +41,7 @@ run_case() {
     local pair
     pair=$(cat "$dir/data.txt" "$dir/data2.txt")
     start_game "$dir" --replay "$replay"
-    wait_for_window
-    poll 60 game_over_shown || fail "zeku --replay plays the game back to \"GAME OVER\""
-    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
-    wait_for_exit 30 || fail "zeku --replay ends after the result screen"
-    check "... with exit code 0 (got $GAME_RC)" [ "$GAME_RC" -eq 0 ]
+    played_back "zeku --replay"
     check "... writing no replay" the_replay "$dir"
     check "... and no best score" [ "$(cat "$dir/data.txt" "$dir/data2.txt")" = "$pair" ]
 

@@ -1,0 +1,86 @@
+#include "board_key.h"
+
+#include "atomic_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sys/random.h>
+
+namespace {
+
+constexpr size_t KeyBytes = 32;
+// A key file is 65 bytes; anything much longer is not one.
+constexpr std::streamsize LongestKeyFile = 128;
+
+bool MakeKey(std::string &key, std::string &error) {
+    uint8_t bytes[KeyBytes];
+    size_t filled = 0;
+    while (filled < KeyBytes) {
+        const ssize_t n = getrandom(bytes + filled, KeyBytes - filled, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error =
+                std::string("the system's random source gives nothing: ") + std::strerror(errno);
+            return false;
+        }
+        filled += static_cast<size_t>(n);
+    }
+    static const char Digits[] = "0123456789abcdef";
+    key.clear();
+    for (const uint8_t byte : bytes) {
+        key += Digits[byte >> 4];
+        key += Digits[byte & 15];
+    }
+    return true;
+}
+
+} // namespace
+
+bool IsBoardKey(const std::string &text) {
+    if (text.size() != 2 * KeyBytes) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadOrMakeBoardKey(const std::string &path, std::string &key, std::string &error) {
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+        std::string text(LongestKeyFile, '\0');
+        file.read(text.data(), LongestKeyFile);
+        text.resize(static_cast<size_t>(file.gcount()));
+        if (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        if (!IsBoardKey(text)) {
+            error = path + " holds no board key (64 hex digits); it is left as it is";
+            return false;
+        }
+        key = text;
+        return true;
+    }
+    if (errno != ENOENT) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string made;
+    std::string reason;
+    if (!MakeKey(made, error)) {
+        return false;
+    }
+    if (!ReplaceFile(path, made + "\n", reason)) {
+        error = "cannot write " + path + ": " + reason;
+        return false;
+    }
+    key = made;
+    return true;
+}

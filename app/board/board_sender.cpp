@@ -1,0 +1,301 @@
+#include "board_sender.h"
+
+#include "board_answer.h"
+#include "board_key.h"
+#include "board_transport.h"
+#include "kit_setup.h"
+#include "outbox.h"
+#include "retry_pause.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The board keeps a seed good for a day; the game lets it go a little sooner.
+constexpr std::chrono::hours SeedLifetime{23};
+// How long the quitting game gives the worker to notice before leaving it.
+constexpr std::chrono::milliseconds StopGrace{200};
+// A run is a replay file, which the board takes up to 64 KiB: more is not read.
+constexpr std::streamsize LongestRun = 1 << 17;
+
+// What the game's thread and the worker share, under `mutex`. The worker
+// holds it only to look and to hand over, never over the network.
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    bool ended = false;
+    // Every call from the game bumps it: the worker wakes to look.
+    uint64_t calls = 0;
+    bool seedWanted = false;
+    bool seedReady = false;
+    uint32_t seed = 0;
+    Clock::time_point seedIssued;
+    std::atomic<bool> abandon{false};
+};
+
+// What one step of the worker leaves to do next.
+enum class Step {
+    Again, // more to do at once
+    Idle,  // nothing left: wait for the game
+    Retry, // the board failed for now: wait a growing pause
+    Halt,  // nothing can be sent in this run of the game
+};
+
+// The worker's own state: only its thread touches it.
+struct Sender {
+    std::shared_ptr<Shared> shared;
+    std::string api; // the board's address with /api/v1
+    std::string url;
+    std::string name;
+    std::string keyPath;
+    std::string outbox;
+    std::string key;
+    bool claimed = false;
+    // 401 on a run right after a claim: the board is not taking the key.
+    int32_t refusedKeys = 0;
+    bool saidUnreachable = false;
+};
+
+std::shared_ptr<Shared> running;
+
+// A board that cannot be reached is said once, until it answers again.
+Step Unreachable(Sender &sender, const BoardAnswer &answer) {
+    if (!sender.saidUnreachable) {
+        const std::string why =
+            answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure;
+        kit::ReportFailure("the board at %s cannot take runs now (%s): they stay in the outbox "
+                           "and are tried again later",
+                           sender.url.c_str(), why.c_str());
+        sender.saidUnreachable = true;
+    }
+    return Step::Retry;
+}
+
+// 408, 429 and server errors pass; other 4xx are the board's final word.
+bool IsPassing(long status) {
+    return status == 0 || status == 408 || status == 429 || status >= 500;
+}
+
+std::string Reason(const BoardAnswer &answer) {
+    const std::string reason = RefusalReason(answer.body);
+    return reason.empty() ? "it answers " + std::to_string(answer.status) : reason;
+}
+
+BoardAnswer Post(Sender &sender, const std::string &route, const std::string &body,
+                 const char *contentType, const std::string &key) {
+    BoardAnswer answer =
+        PostToBoard(sender.api + route, body, contentType, key, sender.shared->abandon);
+    if (!IsPassing(answer.status)) {
+        sender.saidUnreachable = false;
+    }
+    return answer;
+}
+
+Step Claim(Sender &sender) {
+    const nlohmann::json request = {{"name", sender.name}, {"key", sender.key}};
+    const BoardAnswer answer = Post(sender, "/players", request.dump(), "application/json", "");
+    if (answer.status == 200 || answer.status == 201) {
+        sender.claimed = true;
+        return Step::Again;
+    }
+    if (IsPassing(answer.status)) {
+        return Unreachable(sender, answer);
+    }
+    if (answer.status == 409) {
+        kit::ReportFailure("the name \"%s\" is held by another key on the board at %s: nothing "
+                           "is sent, the runs stay in the outbox",
+                           sender.name.c_str(), sender.url.c_str());
+    } else {
+        kit::ReportFailure("the board at %s refuses the name \"%s\": %s; nothing is sent",
+                           sender.url.c_str(), sender.name.c_str(), Reason(answer).c_str());
+    }
+    return Step::Halt;
+}
+
+// The board no longer knows the key (the name was taken off): claimed again.
+Step KeyRefused(Sender &sender) {
+    sender.claimed = false;
+    return ++sender.refusedKeys > 1 ? Step::Retry : Step::Again;
+}
+
+Step SendRun(Sender &sender, const std::string &name) {
+    std::ifstream file(sender.outbox + '/' + name, std::ios::binary);
+    if (!file.is_open()) {
+        return Step::Again; // gone since it was listed
+    }
+    std::string run(LongestRun, '\0');
+    file.read(run.data(), LongestRun);
+    run.resize(static_cast<size_t>(file.gcount()));
+    const BoardAnswer answer = Post(sender, "/runs", run, "text/plain", sender.key);
+    if (answer.status == 201 || answer.status == 202) {
+        sender.refusedKeys = 0;
+        RemoveSentRun(sender.outbox, name);
+        return Step::Again;
+    }
+    if (answer.status == 401) {
+        return KeyRefused(sender);
+    }
+    if (IsPassing(answer.status)) {
+        return Unreachable(sender, answer);
+    }
+    std::string error;
+    if (!SetRefusedRunAside(sender.outbox, name, error)) {
+        kit::ReportFailure("the board refuses the run %s: %s; %s", name.c_str(),
+                           Reason(answer).c_str(), error.c_str());
+        return Step::Halt;
+    }
+    kit::ReportFailure("the board refuses the run %s: %s; it is kept in outbox/refused/",
+                       name.c_str(), Reason(answer).c_str());
+    return Step::Again;
+}
+
+Step AskSeed(Sender &sender) {
+    const BoardAnswer answer = Post(sender, "/seeds", "", "application/json", sender.key);
+    uint32_t seed = 0;
+    if (answer.status == 201 && ReadIssuedSeed(answer.body, seed)) {
+        const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+        sender.shared->seed = seed;
+        sender.shared->seedReady = true;
+        sender.shared->seedIssued = Clock::now();
+        return Step::Again;
+    }
+    if (answer.status == 401) {
+        return KeyRefused(sender);
+    }
+    // A board without seeds, or one that is down: the game plays on the clock.
+    return Step::Retry;
+}
+
+Step DoNextThing(Sender &sender) {
+    bool seedWanted = false;
+    {
+        const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+        seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
+    }
+    const std::vector<std::string> runs = WaitingRuns(sender.outbox);
+    if (runs.empty() && !seedWanted) {
+        return Step::Idle;
+    }
+    if (!sender.claimed) {
+        return Claim(sender);
+    }
+    return !runs.empty() ? SendRun(sender, runs.front()) : AskSeed(sender);
+}
+
+void Work(Sender sender) {
+    Shared &shared = *sender.shared;
+    std::string error;
+    if (!LoadOrMakeBoardKey(sender.keyPath, sender.key, error)) {
+        kit::ReportFailure("nothing is sent to the board: %s", error.c_str());
+    } else {
+        int32_t failures = 0;
+        for (;;) {
+            uint64_t seen = 0;
+            {
+                const std::lock_guard<std::mutex> lock(shared.mutex);
+                if (shared.stop) {
+                    break;
+                }
+                seen = shared.calls;
+            }
+            const Step step = DoNextThing(sender);
+            if (step == Step::Halt) {
+                break;
+            }
+            if (step == Step::Again) {
+                failures = 0;
+                continue;
+            }
+            failures = step == Step::Retry ? failures + 1 : 0;
+            const Clock::time_point until = step == Step::Retry
+                                                ? Clock::now() + RetryPause(failures)
+                                                : Clock::time_point::max();
+            std::unique_lock<std::mutex> lock(shared.mutex);
+            shared.wake.wait_until(lock, until,
+                                   [&] { return shared.stop || shared.calls != seen; });
+        }
+    }
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.ended = true;
+    shared.wake.notify_all();
+}
+
+void Call(const std::function<void(Shared &)> &change) {
+    if (!running) {
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    change(*running);
+    ++running->calls;
+    running->wake.notify_all();
+}
+
+} // namespace
+
+void StartBoardSender(const std::string &url, const std::string &name,
+                      const std::string &dataFolder) {
+    StartTransport();
+    Sender sender;
+    sender.shared = running = std::make_shared<Shared>();
+    sender.url = url;
+    while (!sender.url.empty() && sender.url.back() == '/') {
+        sender.url.pop_back();
+    }
+    sender.api = sender.url + "/api/v1";
+    sender.name = name;
+    sender.keyPath = dataFolder + "/board-key";
+    sender.outbox = dataFolder + "/outbox";
+    ClearInterruptedWrites(sender.outbox);
+    // Never joined: the quitting game does not wait for it (it says when it
+    // has ended), and a process that ends any other way leaves it be.
+    std::thread(Work, std::move(sender)).detach();
+}
+
+void WakeBoardSender() {
+    Call([](Shared &) {});
+}
+
+void WantBoardSeed(bool wanted) {
+    if (running && running->seedWanted != wanted) {
+        Call([wanted](Shared &shared) { shared.seedWanted = wanted; });
+    }
+}
+
+bool TakeBoardSeed(uint32_t &seed) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    if (!running->seedReady) {
+        return false;
+    }
+    running->seedReady = false;
+    if (Clock::now() - running->seedIssued > SeedLifetime) {
+        ++running->calls; // a fresh one is wanted
+        running->wake.notify_all();
+        return false;
+    }
+    seed = running->seed;
+    return true;
+}
+
+bool StopBoardSender() {
+    if (!running) {
+        return true;
+    }
+    running->abandon = true;
+    Call([](Shared &shared) { shared.stop = true; });
+    std::unique_lock<std::mutex> lock(running->mutex);
+    return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
+}

@@ -1,0 +1,39 @@
+// What the game reads from a score board and from its own key file, on
+// arbitrary bytes: the board's answers (a refusal's reason, an issued seed)
+// and board-key. Whatever they hold, a reason is one printable line of
+// bounded length, a seed is taken only from a whole unsigned 32-bit number,
+// and a key is taken only when it is 64 lower-case hex digits, the file
+// left as it was.
+#include "board_answer.h"
+#include "board_key.h"
+#include "fuzz_check.h"
+#include "memory_file.h"
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+
+    const std::string reason = RefusalReason(bytes);
+    Require(reason.size() <= 200 + 30, "a refusal's reason is of bounded length");
+    for (const char c : reason) {
+        Require(c != '\n' && c != '\r' && c != '\0', "a refusal's reason is one line");
+    }
+    uint32_t seed = 0;
+    if (ReadIssuedSeed(bytes, seed)) {
+        Require(bytes.find(std::to_string(seed)) != std::string::npos,
+                "an issued seed is a number the answer holds");
+    }
+
+    static MemoryFile keyFile("board-key");
+    keyFile.Write(data, size);
+    std::string key, error;
+    if (LoadOrMakeBoardKey(keyFile.Path(), key, error)) {
+        Require(IsBoardKey(key), "a key read is 64 lower-case hex digits");
+        Require(bytes == key || bytes == key + "\n", "a key read is the whole file");
+    } else {
+        Require(!error.empty(), "a key file refused says why");
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+# The score board's outbox across runs of the game: a game killed with
+# SIGKILL right after a game ends sends that run at the next start; a file
+# the board refuses for good is set aside with its reason; a name
+# that another key holds sends nothing and says why; with the board switched
+# off the game opens no network socket at all.
+
+source "$E2E_DIR/board.sh"
+
+# child_game PID: the game started by PID is running.
+child_game() {
+    pgrep -P "$1" -x zeku >/dev/null
+}
+
+run_case() {
+    local dir replay score
+    board_settings "Killed Player"
+    dir=$(new_game_dir)
+    start_game "$dir"
+    wait_for_window
+    start_play
+    play_until_game_over
+    poll 30 outbox_holds "$dir" 1 || fail "with no board answering, the ended game waits in the outbox"
+    kill -KILL "$GAME_PID"
+    wait_for_exit 10 || fail "SIGKILL ends the game"
+    pass "the game killed with SIGKILL right after the game ended"
+    replay=$(newest_replay "$dir")
+    score=$(header score "$replay")
+    check "the run kept in the outbox is the replay saved ($score points)" \
+        cmp -s "$replay" "$(find "$dir/outbox" -name '*.replay')"
+
+    # Damaged, and the oldest: sent first.
+    echo "not a replay" >"$dir/outbox/2026-01-01_00-00-00_score-5.replay"
+    start_board
+    start_game "$dir"
+    wait_for_window
+    poll 30 test -f "$dir/outbox/refused/2026-01-01_00-00-00_score-5.replay" ||
+        fail "a file the board refuses moves to outbox/refused/"
+    check "... with the board's reason in one line on standard error" \
+        grep -qx "zeku: the board refuses the run 2026-01-01_00-00-00_score-5.replay: .*; it is kept in outbox/refused/" \
+        "$GAME_DIR/stderr.txt"
+    poll 60 run_verified 1 || fail "the next start sends the run the kill left in the outbox"
+    check "... with its score ($(run_field 1 score))" [ "$(run_field 1 score)" = "$score" ]
+    poll 10 outbox_holds "$dir" 0 || fail "... and empties the outbox"
+    pass "the next start sends that run and empties the outbox"
+    quit_with_escape
+
+    curl -sf -X POST -d '{"name": "Held"}' "$BOARD/api/v1/players" >/dev/null ||
+        fail "another player claims the name Held"
+    dir=$(new_game_dir)
+    mkdir "$dir/outbox"
+    cp "$SOURCE_DIR/tests/replays/sim_clear_seed1.replay" "$dir/outbox/2026-12-14_10-00-00_score-128.replay"
+    start_game "$dir" --board "$BOARD" --name Held
+    wait_for_window
+    poll 30 grep -qx "zeku: the name \"Held\" is held by another key on the board at $BOARD: nothing is sent, the runs stay in the outbox" \
+        "$GAME_DIR/stderr.txt" || fail "a name another key holds: one line on standard error says so"
+    pass "a name another key holds: one line on standard error says so"
+    check "... the run stays in the outbox" outbox_holds "$dir" 1
+    check "... and is not on the board" no_run 2
+    quit_with_escape
+
+    # Switched off, as a player who changed nothing has it: strace from
+    # outside sees every socket the game and its threads open.
+    rm -f "$XDG_CONFIG_HOME/zeku/settings.ini"
+    dir=$(new_game_dir)
+    (cd "$dir" && exec strace -f -qq -e trace=socket,connect -o "$WORK/strace.txt" "$ZEKU" \
+        >stdout.txt 2>stderr.txt) &
+    local tracer=$!
+    track "$tracer"
+    GAME_DIR=$dir
+    poll 30 child_game "$tracer" || fail "the game starts under strace"
+    GAME_PID=$(pgrep -P "$tracer" -x zeku)
+    wait_for_window
+    start_play
+    play_until_game_over
+    poll 30 title_at_rest || fail "switched off, the game plays to its end and back to the title"
+    hold_until Escape "Escape ends the game within 30 s" game_ended
+    wait "$tracer"
+    local rc=$?
+    check "... and ends with exit code 0 (got $rc)" [ "$rc" -eq 0 ]
+    check "strace saw the game connect to its display" grep -q 'socket(AF_UNIX' "$WORK/strace.txt"
+    check "switched off, the game opens no network socket" not grep -q 'socket(AF_INET' "$WORK/strace.txt"
+    check "... and makes no outbox" [ ! -e "$dir/outbox" -a ! -e "$dir/board-key" ]
+}

@@ -1,0 +1,59 @@
+// Reading the board's answers and pacing the retries: what the sender does
+// with a refusal, a seed and a board that is down.
+#include "board_answer.h"
+#include "retry_pause.h"
+
+#include <gtest/gtest.h>
+
+TEST(BoardAnswer, RefusalReasonsAreReadWithoutTrustingTheAnswer) {
+    const struct {
+        const char *body;
+        const char *reason;
+    } cases[] = {
+        {R"({"error": "the replay ends at frame 10, not 20", "frame": 10})",
+         "the replay ends at frame 10, not 20 (frame 10)"},
+        {R"({"error": "the name is taken"})", "the name is taken"},
+        {R"({"error": "two\nlines"})", "two lines"},
+        {R"({"error": 42})", ""},
+        {R"({"error": "x", "frame": -3})", "x"},
+        {R"(["error"])", ""},
+        {"<html>502 Bad Gateway</html>", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(RefusalReason(c.body), c.reason);
+    }
+    EXPECT_EQ(RefusalReason(R"({"error": ")" + std::string(5000, 'x') + "\"}").size(), 200u);
+}
+
+TEST(BoardAnswer, OnlyAnUnsigned32BitSeedIsTaken) {
+    const struct {
+        const char *body;
+        bool taken;
+        uint32_t seed;
+    } cases[] = {
+        {R"({"seed": 4294967295, "expires": "2026-12-16T00:00:00Z"})", true, 4294967295u},
+        {R"({"seed": 0})", true, 0},
+        {R"({"seed": 4294967296})", false, 0},
+        {R"({"seed": -1})", false, 0},
+        {R"({"seed": 1.5})", false, 0},
+        {R"({"seed": "12"})", false, 0},
+        {R"({"seeds": 12})", false, 0},
+        {"12", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        uint32_t seed = 0;
+        EXPECT_EQ(ReadIssuedSeed(c.body, seed), c.taken);
+        EXPECT_EQ(seed, c.seed);
+    }
+}
+
+TEST(RetryPause, DoublesFromTwoSecondsUpToFiveMinutes) {
+    const int64_t expected[] = {2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
+    for (int32_t failures = 1; failures <= 10; ++failures) {
+        EXPECT_EQ(RetryPause(failures).count(), expected[failures - 1]) << failures;
+    }
+    EXPECT_EQ(RetryPause(1000000).count(), 300);
+}
