@@ -123,7 +123,7 @@ verify_rate=$(awk -v f="$game_frames" -v w="$verify_whole" -v s="$verify_startup
     echo "whole replay of $game_frames frames: $verify_whole ms of processor time (start-up alone: $verify_startup ms)"
     echo "start-up excluded: $verify_rate frames per processor second"
 } | tee "$OUT/verify.txt"
-note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 40: $(verdict "$verify_whole" 40)); $verify_rate frames per processor second without (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
+note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 20: $(verdict "$verify_whole" 20)); no frames: $verify_startup ms (target <= 10: $(verdict "$verify_startup" 10)); $verify_rate frames per processor second without start-up (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
 
 echo "== the windowed game under Xvfb"
 SCRATCH=$OUT/scratch
