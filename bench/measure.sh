@@ -104,26 +104,35 @@ echo "== zeku-sim --replay: verifying a recorded game"
 (cd "$ROOT" && "$SIM" --seed $SIM_SEED --frames 100000 --input "$SIM_INPUT" \
     --record "$OUT/game.replay" >/dev/null)
 (cd "$ROOT" && "$SIM" --seed $SIM_SEED --frames 0 --record "$OUT/empty.replay" >/dev/null)
-# Prints the processor milliseconds of one verification, the median of SIM_RUNS
-# (bash's own timing: to the millisecond, where /usr/bin/time gives tens).
-verify_millis() { # replay
+# Prints the processor milliseconds of one run of a command, the median of
+# SIM_RUNS (bash's own timing: to the millisecond, where /usr/bin/time gives
+# tens).
+# The command is timed itself, not a subshell that execs it: bash reports no
+# time for such a subshell.
+process_millis() { # command...
     local run u s TIMEFORMAT='%3U %3S'
     for ((run = 0; run < SIM_RUNS; run++)); do
-        { time (cd "$ROOT" && exec "$SIM" --replay "$1" >/dev/null); } 2>"$OUT/verify_time.txt" ||
-            echo "zeku-sim --replay $1 failed" >&2
+        cd "$ROOT"
+        { time "$@" >/dev/null 2>"$OUT/verify_stderr.txt"; } 2>"$OUT/verify_time.txt" ||
+            echo "$* failed" >&2
         read -r u s <"$OUT/verify_time.txt"
         awk -v u="$u" -v s="$s" 'BEGIN {print (u + s) * 1000}'
     done | median
 }
+verify_millis() { # replay
+    process_millis "$SIM" --replay "$1"
+}
 verify_whole=$(verify_millis "$OUT/game.replay")
 verify_startup=$(verify_millis "$OUT/empty.replay")
+# The floor: a process that starts and ends doing nothing, timed the same way.
+process_floor=$(process_millis /bin/true)
 verify_rate=$(awk -v f="$game_frames" -v w="$verify_whole" -v s="$verify_startup" \
     'BEGIN {print (w > s) ? sprintf("%.0f", f * 1000 / (w - s)) : "n/a"}')
 {
-    echo "whole replay of $game_frames frames: $verify_whole ms of processor time (start-up alone: $verify_startup ms)"
+    echo "whole replay of $game_frames frames: $verify_whole ms of processor time (start-up alone: $verify_startup ms; /bin/true: $process_floor ms)"
     echo "start-up excluded: $verify_rate frames per processor second"
 } | tee "$OUT/verify.txt"
-note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 40: $(verdict "$verify_whole" 40)); $verify_rate frames per processor second without (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
+note "zeku-sim --replay, $game_frames frames: $verify_whole ms of processor time with start-up (target <= 20: $(verdict "$verify_whole" 20)); no frames: $verify_startup ms (target <= 10: $(verdict "$verify_startup" 10)); the floor, /bin/true: $process_floor ms; $verify_rate frames per processor second without start-up (target >= 100000: $(verdict "$verify_rate" 100000 ">="))"
 
 echo "== the windowed game under Xvfb"
 SCRATCH=$OUT/scratch

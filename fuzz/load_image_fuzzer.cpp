@@ -58,6 +58,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 "a loaded picture has all its pixels");
         DrawEverywhere(image, picture->width, picture->height);
     }
+    // Loaded while no pixels are drawn, only its headers are read; decoded
+    // when first looked at, it is the same picture or an empty one.
+    kit::SetPixelsDrawn(false);
+    const int32_t deferred = LoadImage(pictureFile->Path());
+    kit::SetPixelsDrawn(true);
+    Require((deferred >= 0) == (image >= 0) || image < 0,
+            "what loads whole loads from its headers alone");
+    if (deferred >= 0) {
+        const kit::Picture *later = kit::FindPicture(deferred);
+        Require(later != nullptr && (later->width == 0 || image >= 0),
+                "a picture decoded later decodes as a whole load does, or is empty");
+        if (image >= 0) {
+            Require(later->pixels == kit::FindPicture(image)->pixels,
+                    "a picture decoded later has the pixels of a whole load");
+        }
+        DrawEverywhere(deferred, later->width, later->height);
+    }
     kit::ReleaseImages();
     return 0;
 }

@@ -1,12 +1,16 @@
-// The kit's own back buffer: every drawing operation writes here and the
-// backend presents it. There is only this one target.
+// The back buffer: every drawing operation writes here and the backend
+// presents it. There is only this one target: the kit's own pixels, or the
+// window's where the window backend lends them.
 #include "core/kit_core.h"
 #include "kit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-uint32_t backBuffer[ScreenWidth * ScreenHeight];
+constexpr size_t BackBufferSize = ScreenWidth * ScreenHeight;
+uint32_t ownBuffer[BackBufferSize];
+uint32_t *backBuffer = ownBuffer;
 bool pixelsDrawn = true;
 
 int32_t ClampComponent(int32_t value) {
@@ -26,6 +30,21 @@ uint32_t *kit::BackBufferPixels() {
     return backBuffer;
 }
 
+void kit::LendBackBuffer(uint32_t *pixels) {
+    backBuffer = pixels != nullptr ? pixels : ownBuffer;
+}
+
+void kit::TakeBackBufferBack() {
+    if (backBuffer != ownBuffer) {
+        std::memcpy(ownBuffer, backBuffer, sizeof ownBuffer);
+        backBuffer = ownBuffer;
+    }
+}
+
+bool kit::IsBackBufferLent() {
+    return backBuffer != ownBuffer;
+}
+
 // Every target draws to the back buffer: the game only ever selects it.
 int32_t SelectDrawTarget(int32_t) {
     return 0;
@@ -40,7 +59,7 @@ int32_t ClearScreen() {
         kit::NotifyDraw({kit::DrawCall::Clear, 0, 0, 0, 0, 0, 0, 0, 0, {}});
     }
     if (pixelsDrawn) {
-        std::fill(std::begin(backBuffer), std::end(backBuffer), 0u);
+        std::fill_n(backBuffer, BackBufferSize, 0u);
     }
     return 0;
 }

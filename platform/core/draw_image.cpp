@@ -11,12 +11,12 @@ int32_t DrawImage(int32_t x, int32_t y, int32_t image, int32_t transparent) {
     if (kit::IsDrawObserved()) {
         kit::NotifyDraw({kit::DrawCall::Image, x, y, 0, 0, image, 0, 0, 0, {}});
     }
+    if (!kit::ArePixelsDrawn()) {
+        return kit::IsPictureHandle(image) ? 0 : -1;
+    }
     const kit::Picture *picture = kit::FindPicture(image);
     if (picture == nullptr) {
         return -1;
-    }
-    if (!kit::ArePixelsDrawn()) {
-        return 0;
     }
     // The part of the picture that lands in the buffer, in picture coordinates.
     const int64_t left = x, top = y;

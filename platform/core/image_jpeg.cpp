@@ -72,7 +72,8 @@ bool ReadPixels(JpegDecoding &decoding, uint32_t *pixels) {
 
 } // namespace
 
-bool kit::DecodeJpeg(const std::vector<uint8_t> &file, Picture &picture, std::string &reason) {
+bool kit::DecodeJpeg(const std::vector<uint8_t> &file, Picture &picture, std::string &reason,
+                     Decoding extent) {
     JpegDecoding decoding{};
     decoding.info.err = jpeg_std_error(&decoding.error.manager);
     decoding.error.manager.error_exit = EscapeOnError;
@@ -89,6 +90,8 @@ bool kit::DecodeJpeg(const std::vector<uint8_t> &file, Picture &picture, std::st
     if (decoded) {
         picture.width = static_cast<int32_t>(decoding.info.image_width);
         picture.height = static_cast<int32_t>(decoding.info.image_height);
+    }
+    if (decoded && extent == Decoding::Whole) {
         picture.pixels.resize(static_cast<size_t>(picture.width) *
                               static_cast<size_t>(picture.height));
         decoded = ReadPixels(decoding, picture.pixels.data());

@@ -40,18 +40,19 @@ bool ReadWholeFile(const std::string &path, std::vector<uint8_t> &bytes, std::st
     return true;
 }
 
-bool Decode(const std::vector<uint8_t> &bytes, kit::Picture &picture, std::string &reason) {
+} // namespace
+
+bool kit::DecodePicture(const std::vector<uint8_t> &bytes, Picture &picture, std::string &reason,
+                        Decoding decoding) {
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
-        return kit::DecodeBmp(bytes, picture, reason);
+        return DecodeBmp(bytes, picture, reason, decoding);
     }
     if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-        return kit::DecodeJpeg(bytes, picture, reason);
+        return DecodeJpeg(bytes, picture, reason, decoding);
     }
     reason = "neither BMP nor JPEG";
     return false;
 }
-
-} // namespace
 
 int32_t LoadImage(const char *path) {
     if (path == nullptr) {
@@ -68,9 +69,19 @@ int32_t LoadImage(const char *path) {
     std::vector<uint8_t> bytes;
     kit::Picture picture;
     std::string reason;
-    if (!ReadWholeFile(localPath, bytes, reason) || !Decode(bytes, picture, reason)) {
+    // Where no pixels are drawn (the simulator, verifying a replay) only the
+    // headers are read now; the pixels are decoded if the picture is ever
+    // looked at.
+    const kit::Decoding decoding =
+        kit::ArePixelsDrawn() ? kit::Decoding::Whole : kit::Decoding::SizeOnly;
+    if (!ReadWholeFile(localPath, bytes, reason) ||
+        !kit::DecodePicture(bytes, picture, reason, decoding)) {
         kit::ReportFailure("cannot load picture %s: %s", path, reason.c_str());
         return -1;
+    }
+    if (decoding == kit::Decoding::SizeOnly) {
+        picture.file = std::move(bytes);
+        picture.path = path;
     }
     return kit::StorePicture(std::move(picture));
 }

@@ -15,6 +15,16 @@ namespace kit {
 // The 640 x 480 back buffer, row after row, one 0x00RRGGBB value a pixel.
 uint32_t *BackBufferPixels();
 
+// The window backend may lend memory that the window shows, of the same
+// layout, holding the same picture: the game then draws straight into it.
+// TakeBackBufferBack copies what it holds into the kit's own buffer, which is
+// the back buffer again; the lender calls it before that memory goes away or
+// gets another picture. Lending null gives the kit its own buffer back as it
+// was, for memory that went away before it could be copied.
+void LendBackBuffer(uint32_t *pixels);
+void TakeBackBufferBack();
+bool IsBackBufferLent();
+
 // Whether drawing operations write pixels (the default). A run that only
 // needs the game's state, such as verifying a replay, skips the pixel work;
 // drawing calls are still observed.

@@ -32,16 +32,33 @@ struct Picture {
     std::vector<uint32_t> pixels;      // row after row, 0x00RRGGBB
     std::vector<OpaqueRun> runs;       // row after row, left to right
     std::vector<uint32_t> rowFirstRun; // height + 1 entries: row r owns runs from [r] to [r + 1]
+    // A picture loaded while no pixels are drawn keeps its file and its path
+    // here, and is decoded when it is first looked at.
+    std::vector<uint8_t> file;
+    std::string path;
 };
 
 // Decoders fill width, height and pixels, or give a short reason and false.
-bool DecodeBmp(const std::vector<uint8_t> &file, Picture &picture, std::string &reason);
-bool DecodeJpeg(const std::vector<uint8_t> &file, Picture &picture, std::string &reason);
+// Sized only, they read the headers and fill width and height.
+enum class Decoding { Whole, SizeOnly };
+bool DecodeBmp(const std::vector<uint8_t> &file, Picture &picture, std::string &reason,
+               Decoding decoding = Decoding::Whole);
+bool DecodeJpeg(const std::vector<uint8_t> &file, Picture &picture, std::string &reason,
+                Decoding decoding = Decoding::Whole);
+// Either, told apart by the file's first bytes.
+bool DecodePicture(const std::vector<uint8_t> &file, Picture &picture, std::string &reason,
+                   Decoding decoding = Decoding::Whole);
 
-// Finds the opaque runs of a decoded picture and keeps it; returns its handle.
+// Finds the opaque runs of a decoded picture (or keeps its file to decode
+// later) and keeps it; returns its handle.
 int32_t StorePicture(Picture &&picture);
 
-// The picture behind a handle, or null when the handle names none.
+// Whether a handle names a picture, without decoding it.
+bool IsPictureHandle(int32_t handle);
+
+// The picture behind a handle, decoded, or null when the handle names none.
+// One whose file fails to decode when first looked at is reported once and
+// stays empty (0 x 0).
 const Picture *FindPicture(int32_t handle);
 
 } // namespace kit

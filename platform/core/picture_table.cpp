@@ -1,6 +1,7 @@
 // The table of loaded pictures: a handle is an index into it.
 #include "core/kit_core.h"
 #include "core/picture.h"
+#include "kit.h"
 
 #include <utility>
 
@@ -30,19 +31,41 @@ void FindOpaqueRuns(kit::Picture &picture) {
     }
 }
 
+void DecodeKeptFile(kit::Picture &picture) {
+    std::vector<uint8_t> file;
+    file.swap(picture.file);
+    std::string reason;
+    if (!kit::DecodePicture(file, picture, reason)) {
+        kit::ReportFailure("cannot load picture %s: %s", picture.path.c_str(), reason.c_str());
+        picture.width = picture.height = 0;
+        picture.pixels.clear();
+    }
+    FindOpaqueRuns(picture);
+}
+
 } // namespace
 
 int32_t kit::StorePicture(Picture &&picture) {
-    FindOpaqueRuns(picture);
+    if (picture.file.empty()) {
+        FindOpaqueRuns(picture);
+    }
     pictures.push_back(std::move(picture));
     return static_cast<int32_t>(pictures.size() - 1);
 }
 
+bool kit::IsPictureHandle(int32_t handle) {
+    return handle >= 0 && static_cast<size_t>(handle) < pictures.size();
+}
+
 const kit::Picture *kit::FindPicture(int32_t handle) {
-    if (handle < 0 || static_cast<size_t>(handle) >= pictures.size()) {
+    if (!IsPictureHandle(handle)) {
         return nullptr;
     }
-    return &pictures[static_cast<size_t>(handle)];
+    Picture &picture = pictures[static_cast<size_t>(handle)];
+    if (!picture.file.empty()) {
+        DecodeKeptFile(picture);
+    }
+    return &picture;
 }
 
 void kit::ReleaseImages() {

@@ -1,9 +1,9 @@
 // Keyboard and joypad 1, read as levels when the game asks. Bound keys are
 // found on the keyboard through its layout at every reading, so that Z is the
 // key labelled Z whatever the layout, and stays so if it changes.
-#include "core/key_bindings.h"
 #include "kit.h"
 #include "kit_setup.h"
+#include "sdl/key_bindings.h"
 #include "sdl/sdl_backend.h"
 
 namespace {

@@ -1,7 +1,10 @@
 // Presentation into the window's own surface: the back buffer is copied once,
 // scaled by a whole factor, straight into the memory the window system shows,
 // and only the picture's part of it is handed over; the black borders round it
-// (full screen) are drawn when the surface is new or was damaged.
+// (full screen) are drawn when the surface is new or was damaged. Where the
+// surface is the picture itself (1 x, the back buffer's format and row length)
+// the kit is lent the surface's memory as its back buffer after that copy:
+// the game then draws straight into it and a frame is handed over uncopied.
 #include "core/kit_core.h"
 #include "kit.h"
 #include "sdl/presenters.h"
@@ -23,6 +26,36 @@ int drawnHeight = 0;
 bool wholeSurface = true;
 SDL_Rect picture{};
 
+// The surface whose memory the kit draws into, and the window size it was made
+// for: SDL frees it at the next SDL_GetWindowSurface after a resize.
+SDL_Surface *lentFrom = nullptr;
+int lentWidth = 0;
+int lentHeight = 0;
+
+bool CanLend(const SDL_Surface *surface) {
+    return surface->w == ScreenWidth && surface->h == ScreenHeight &&
+           surface->format->format == SDL_PIXELFORMAT_RGB888 &&
+           surface->pitch == ScreenWidth * static_cast<int>(sizeof(uint32_t)) &&
+           !SDL_MUSTLOCK(surface);
+}
+
+void TakeBack() {
+    kit::TakeBackBufferBack();
+    lentFrom = nullptr;
+}
+
+// Before anything that may free the surface or put another picture into it.
+void TakeBackUnlessStillShown(const uint32_t *pixels) {
+    if (lentFrom == nullptr) {
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    if (width != lentWidth || height != lentHeight || pixels != lentFrom->pixels) {
+        TakeBack();
+    }
+}
+
 } // namespace
 
 bool sdlkit::OpenSurface(SDL_Window *target) {
@@ -39,6 +72,9 @@ bool sdlkit::OpenSurface(SDL_Window *target) {
 }
 
 void sdlkit::CloseSurface() {
+    if (lentFrom != nullptr) {
+        TakeBack();
+    }
     if (source != nullptr) {
         SDL_FreeSurface(source);
         source = nullptr;
@@ -52,8 +88,19 @@ void sdlkit::RedrawWholeSurface() {
 }
 
 void sdlkit::DrawOnSurface(const uint32_t *pixels) {
+    TakeBackUnlessStillShown(pixels);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
+    if (lentFrom != nullptr && surface != lentFrom) {
+        // Made anew after all (resized and back within one frame): the
+        // memory lent is gone, and with it this frame.
+        kit::LendBackBuffer(nullptr);
+        lentFrom = nullptr;
+    }
     if (surface == nullptr) {
+        return;
+    }
+    if (lentFrom != nullptr) {
+        // The frame is already where the window shows it.
         return;
     }
     if (surface != drawn || surface->w != drawnWidth || surface->h != drawnHeight) {
@@ -79,6 +126,11 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     }
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_IntersectRect(&picture, &whole, &picture);
+    if (pixels == kit::BackBufferPixels() && CanLend(surface)) {
+        kit::LendBackBuffer(static_cast<uint32_t *>(surface->pixels));
+        lentFrom = surface;
+        SDL_GetWindowSizeInPixels(window, &lentWidth, &lentHeight);
+    }
 }
 
 void sdlkit::HandOverSurface() {

@@ -103,3 +103,37 @@ TEST_F(LoadImageTest, RelativePathsAreLookedUpInTheFoldersInOrder) {
     EXPECT_EQ(secondOnly->width, 8);
     EXPECT_NE(kit::FindPicture(absoluteHandle), nullptr) << "an absolute path is taken as it is";
 }
+
+// Where no pixels are drawn (the simulator, verifying a replay) a load reads
+// only the headers: the pixels come when the picture is first looked at, the
+// same as a whole load gives, and a body that fails then is reported once and
+// leaves an empty picture that draws nothing.
+TEST_F(LoadImageTest, WithoutPixelsDrawnOnlyTheHeadersAreReadAtFirst) {
+    std::string damagedJpeg = SmallJpeg();
+    damagedJpeg.resize(damagedJpeg.size() - 4); // the end of its scan
+    kit::SetPixelsDrawn(false);
+    const int32_t bmp = LoadImage(WriteScratchFile("later.bmp", SmallBmp()).c_str());
+    const int32_t jpeg = LoadImage(WriteScratchFile("later.jpg", SmallJpeg()).c_str());
+    const std::string damagedPath = WriteScratchFile("damaged.jpg", damagedJpeg);
+    const int32_t damaged = LoadImage(damagedPath.c_str());
+    ExpectLoadFailsWithOneReportLine(WriteScratchFile("short.bmp", SmallBmp().substr(0, 20)));
+    EXPECT_EQ(DrawImage(0, 0, damaged, 0), 0) << "a handle, drawn as nothing";
+    EXPECT_EQ(DrawImage(0, 0, damaged + 1, 0), -1) << "no handle";
+    kit::SetPixelsDrawn(true);
+
+    ASSERT_NE(kit::FindPicture(bmp), nullptr);
+    EXPECT_EQ(kit::FindPicture(bmp)->pixels, (std::vector<uint32_t>{0xFF0000, 0xFFFFFF}));
+    const int32_t wholeJpeg = LoadImage(WriteScratchFile("now.jpg", SmallJpeg()).c_str());
+    EXPECT_EQ(kit::FindPicture(jpeg)->pixels, kit::FindPicture(wholeJpeg)->pixels);
+    EXPECT_EQ(kit::FindPicture(jpeg)->runs.size(), kit::FindPicture(wholeJpeg)->runs.size());
+
+    testing::internal::CaptureStderr();
+    const kit::Picture *empty = kit::FindPicture(damaged);
+    kit::FindPicture(damaged);
+    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->width, 0);
+    EXPECT_EQ(report.rfind("zeku: cannot load picture " + damagedPath + ": ", 0), 0u) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+    EXPECT_EQ(DrawImage(0, 0, damaged, 0), 0);
+}

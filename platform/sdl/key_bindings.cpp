@@ -1,6 +1,6 @@
 // Which keys and joypad buttons stand for each action, read from lists as the
 // settings file writes them.
-#include "core/key_bindings.h"
+#include "sdl/key_bindings.h"
 
 #include "core/kit_core.h"
 #include "kit.h"
