@@ -370,11 +370,11 @@ std::string Value(OptionItem item) {
 const char *Hint() {
     switch (screen.mode) {
     case Mode::AwaitingPress:
-        return "Press the new key or joypad button.   Escape: keep the old one.";
+        return "Press the new key or joypad button.   Esc: keep the old one";
     case Mode::EditingName:
-        return "Type, or Up/Down a letter, Right one more.   Enter: keep.   Esc: cancel.";
+        return "Type it (joypad: Up, Down, Right)   Enter: keep   Esc: cancel";
     default:
-        return "Arrows: choose and change.   Z or Enter: select.   Esc or F1: close.";
+        return "Arrows: move and change   Z, Enter: select   Esc, F1: close";
     }
 }
 
