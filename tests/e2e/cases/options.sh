@@ -9,15 +9,6 @@ source "$E2E_DIR/listening.sh"
 
 SETTINGS=$XDG_CONFIG_HOME/zeku/settings.ini
 
-# "OPTIONS" in white at the top left of the panel, over a frame dimmed and
-# darkened beneath it.
-options_shown() {
-    grab options
-    local white
-    white=$(pixels count "$(shot options)" 50,14,170,44 255,255,255)
-    [ "$white" -ge 150 ]
-}
-
 options_closed() {
     ! options_shown
 }
