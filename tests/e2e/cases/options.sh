@@ -1,7 +1,7 @@
 # The options, F1 at any moment. On the title they open over the dimmed
 # frame; the music turned down is in settings.ini at once and heard lower;
-# fire rebound to X by pressing X is kept, X starts play and Z no longer
-# does; Escape closes them and the game goes on, without ending it. In play
+# full screen, the board and a typed name are saved too; fire rebound to X by
+# pressing X is kept, X starts play and Z no longer does; Escape closes them and the game goes on, without ending it. In play
 # they hold the frame, and closing them goes on from it. The first squadrons'
 # fall tells the frame.
 
@@ -50,12 +50,29 @@ run_case() {
     check "... and heard lower: 10 dB down or more" \
         awk -v a="$(rms_of "$loud")" -v b="$(rms_of "$soft")" 'BEGIN {exit !(b < a - 10)}'
 
-    # Down nine items to fire; Enter chooses it, X is pressed for it.
-    keys Down 9
+    # Down four items to full screen, on and off again as F11 does.
+    keys Down 4
+    xdotool key Return
+    check "full screen chosen is in settings.ini" poll 30 grep -qx 'fullscreen = true' "$SETTINGS"
+    xdotool key Return
+    check "... and the window again" poll 30 grep -qx 'fullscreen = false' "$SETTINGS"
+
+    # Down five more to fire; Enter chooses it, X is pressed for it.
+    keys Down 5
     xdotool key Return
     xdotool key x
     check "fire rebound to X by pressing X is in settings.ini at once" \
         poll 30 grep -qx 'fire = X, button 0' "$SETTINGS"
+
+    # Down three to sending to the board, one more to the name, typed.
+    keys Down 3
+    xdotool key Return
+    check "sending to the board switched on is in settings.ini" \
+        poll 30 grep -qx 'send = true' "$SETTINGS"
+    xdotool key Down Return
+    xdotool type "Ace 1"
+    xdotool key Return
+    check "the name typed for the board is in settings.ini" poll 30 grep -qx 'name = Ace 1' "$SETTINGS"
     xdotool key Escape
     check "Escape closes the options, and the game goes on" poll 30 title_at_rest
     check "... without ending it" kill -0 "$GAME_PID"
