@@ -86,6 +86,10 @@ bool KeyItemAction(OptionItem item, kit::Action &action) {
     return true;
 }
 
+OptionItem KeyItemOf(kit::Action action) {
+    return static_cast<OptionItem>(static_cast<int32_t>(OptionItem::KeyUp) + action);
+}
+
 int32_t SteppedVolume(int32_t volume, int32_t step) {
     const int32_t onStep = step > 0
                                ? (volume / VolumeStep + 1) * VolumeStep

@@ -34,6 +34,8 @@ OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.
 bool KeyItemAction(OptionItem item, kit::Action &action);
+// The key item of the action.
+OptionItem KeyItemOf(kit::Action action);
 
 // A volume one step louder (1) or softer (-1): steps of 10, from 0 to 100; a
 // volume between steps goes to the next step that way.

@@ -82,6 +82,26 @@ void UseDefaultKeys() {
     screen.note = "Every key is back on its default.";
 }
 
+const char *Label(OptionItem item) {
+    static const char *const labels[OptionItemCount] = {"Music volume",
+                                                        "Effects volume",
+                                                        "Sound",
+                                                        "Window scale",
+                                                        "Full screen",
+                                                        "Move up",
+                                                        "Move down",
+                                                        "Move left",
+                                                        "Move right",
+                                                        "Fire",
+                                                        "Pause",
+                                                        "Default keys",
+                                                        "Send runs to the board",
+                                                        "Name on the board",
+                                                        "Board address",
+                                                        "Back"};
+    return labels[static_cast<int32_t>(item)];
+}
+
 // The press for the action chosen: bound, swapped when pressed again while
 // another action holds it.
 void BindChosen(const std::string &press) {
@@ -99,8 +119,8 @@ void BindChosen(const std::string &press) {
     } else if (!BindPress(lists, action, press, holder)) {
         screen.pendingPress = press;
         screen.pendingHolder = holder;
-        screen.note = press + " is " + kit::ActionName(holder) +
-                      "'s: press it again to swap, Escape to keep it.";
+        screen.note = press + " is taken by " + Label(KeyItemOf(holder)) +
+                      ": press it again to swap, Esc to keep.";
         return;
     }
     UseKeyLists(lists);
@@ -311,26 +331,6 @@ const char *OnOff(bool on) {
 
 std::string Volume(int32_t volume) {
     return "<  " + std::to_string(volume) + "  >";
-}
-
-const char *Label(OptionItem item) {
-    static const char *const labels[OptionItemCount] = {"Music volume",
-                                                        "Effects volume",
-                                                        "Sound",
-                                                        "Window scale",
-                                                        "Full screen",
-                                                        "Move up",
-                                                        "Move down",
-                                                        "Move left",
-                                                        "Move right",
-                                                        "Fire",
-                                                        "Pause",
-                                                        "Default keys",
-                                                        "Send runs to the board",
-                                                        "Name on the board",
-                                                        "Board address",
-                                                        "Back"};
-    return labels[static_cast<int32_t>(item)];
 }
 
 std::string Value(OptionItem item) {

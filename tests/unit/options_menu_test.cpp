@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(OptionsMenuTest, TheCursorGoesRoundAndPassesOverTheBoardsAddress) {
+TEST(OptionsMenuTest, TheCursorGoesRoundPassingTheBoardsAddressAndEachActionHasItsItem) {
     EXPECT_EQ(NextItem(OptionItem::Music, -1), OptionItem::Back);
     EXPECT_EQ(NextItem(OptionItem::Back, 1), OptionItem::Music);
     EXPECT_EQ(NextItem(OptionItem::BoardName, 1), OptionItem::Back);
@@ -17,6 +17,13 @@ TEST(OptionsMenuTest, TheCursorGoesRoundAndPassesOverTheBoardsAddress) {
         item = NextItem(item, 1);
     }
     EXPECT_EQ(item, OptionItem::Music) << "fifteen items can be chosen";
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        kit::Action bound = kit::ActionUp;
+        EXPECT_TRUE(KeyItemAction(KeyItemOf(static_cast<kit::Action>(action)), bound));
+        EXPECT_EQ(bound, action) << "each action has its key item";
+    }
+    kit::Action none = kit::ActionUp;
+    EXPECT_FALSE(KeyItemAction(OptionItem::DefaultKeys, none));
 }
 
 TEST(OptionsMenuTest, VolumesStepByTenWithinZeroAndAHundred) {
