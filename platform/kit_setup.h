@@ -1,5 +1,6 @@
 // The kit's configuration, for the layer above the game (the command line,
-// the settings, replays): the program calls these before or around RunGame.
+// the settings, replays, the options): the program calls these before or
+// around RunGame.
 // The game never includes this header.
 #pragma once
 
