@@ -127,6 +127,7 @@ std::string Usage() {
              "  Z, joypad button 0           fire; on the title, start\n"
              "  M                            sound off or on\n"
              "  P, the joypad's Start        pause and go on, in play\n"
+             "  F1, the joypad's Back        the options: sound, screen, keys, board\n"
              "  F12                          save the picture in the data folder\n"
              "  Escape                       quit\n"
              "  F11, Alt+Enter               full screen or window\n"

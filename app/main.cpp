@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "data_folder.h"
 #include "kit_setup.h"
+#include "options_screen.h"
 #include "pause_rule.h"
 #include "picture_folders.h"
 #include "replay_playback.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv) {
     kit::SetDisplayModeListener(RememberDisplayMode);
     kit::SetMuteListener(RememberMute);
     kit::SetPauseAllowed(InPlay);
+    OfferOptions(savedSettings, settingsPath);
     const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {
         PlayBack(replay);

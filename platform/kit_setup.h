@@ -1,5 +1,6 @@
 // The kit's configuration, for the layer above the game (the command line,
-// the settings, replays): the program calls these before or around RunGame.
+// the settings, replays, the options): the program calls these before or
+// around RunGame.
 // The game never includes this header.
 #pragma once
 
@@ -28,6 +29,10 @@ struct DisplayMode {
 // Before KitStart: the player's choice, which the kit uses in place of the
 // game's ChangeWindowMode.
 void ChooseDisplayMode(DisplayMode mode);
+// While the game runs: the mode shown, and a change made as F9, F10 and F11
+// make it (the scale kept within the desktop, the listener told).
+DisplayMode CurrentDisplayMode();
+void ChangeDisplayMode(DisplayMode mode);
 
 // Told of every change the player makes while the game runs (full screen on
 // F11 or Alt+Enter, the window scale on F9 and F10), with the mode now shown.
@@ -91,5 +96,38 @@ int32_t CurrentTextSize();
 
 // From now on ProcessMessage returns -1, as if the window had been closed.
 void RequestEnd();
+
+// The options: F1 or the joypad's Back asks for them, and at the start of
+// the next frame (or during a wait of the game) the kit calls the hook;
+// nothing of the game runs until it returns. Keys and buttons held when it
+// returns reach the game only once released. Unset, F1 does nothing.
+using OptionsHook = void (*)();
+void SetOptionsHook(OptionsHook hook);
+
+// A press while the options are shown, with what it means in a menu: the
+// arrows, the keypad's 2 4 6 8, the joypad's d-pad, stick or hat move; Z,
+// Enter and the joypad's south button choose; Escape, F1 and Back close.
+enum class MenuMove : int32_t { None, Up, Down, Left, Right, Choose, Close };
+struct MenuPress {
+    MenuMove move;
+    // The key or button as BindAction reads it ("X", "Return", "button 2");
+    // empty for the stick, the hat, a key held down repeating, typed text.
+    std::string binding;
+    // Text typed on the keyboard (UTF-8), for a name.
+    std::string text;
+};
+// Waits a moment, then hands over every press since the last call; false
+// once the end of the program is requested (the window closed).
+bool ReadMenuPresses(std::vector<MenuPress> &presses);
+// The frame the game presented last, 640 x 480, one 0x00RRGGBB a pixel.
+const uint32_t *LastFrame();
+// Shows such a picture in place of the frame until the next frame (the kit
+// shows it again when the window loses its content). The game's back buffer
+// is left as the game drew it.
+void ShowInPlaceOfFrame(const uint32_t *pixels);
+// Draws text like PrintText, in a cell `size` pixels high, onto such a
+// picture; no draw call is recorded.
+void DrawTextOnto(uint32_t *pixels, int32_t x, int32_t y, int32_t size, const char *text,
+                  uint32_t pixel);
 
 } // namespace kit

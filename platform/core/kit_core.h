@@ -56,11 +56,6 @@ void SetDrawObserver(DrawObserver observer);
 void NotifyDraw(const DrawCall &call);
 bool IsDrawObserved();
 
-// Draws text like PrintText, in a cell `size` pixels high, onto another
-// 640 x 480 picture than the back buffer; no draw call is recorded.
-void DrawTextOnto(uint32_t *pixels, int32_t x, int32_t y, int32_t size, const char *text,
-                  uint32_t pixel);
-
 // Releases loaded pictures and the font: KitFinish of both backends calls these.
 void ReleaseImages();
 void ReleaseText();

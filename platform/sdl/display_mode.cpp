@@ -129,3 +129,20 @@ void sdlkit::OnKeyPressed(const SDL_Keysym &key) {
         StepWindowScale(window, +1);
     }
 }
+
+kit::DisplayMode kit::CurrentDisplayMode() {
+    return {windowScale, fullScreen};
+}
+
+void kit::ChangeDisplayMode(DisplayMode mode) {
+    SDL_Window *window = sdlkit::OpenWindow();
+    if (window == nullptr) {
+        return;
+    }
+    if (mode.fullScreen != fullScreen) {
+        ToggleFullScreen(window);
+    }
+    if (mode.scale != windowScale) {
+        StepWindowScale(window, mode.scale - windowScale);
+    }
+}

@@ -1,8 +1,9 @@
 // The event pump: the end request (close box, the window manager's close,
 // SIGINT and SIGTERM, which SDL turns into SDL_QUIT) and whether the window is
 // active. While it is not, the game waits here, so it pauses in the
-// background and resumes the same frame. The pause key and F12 are heard here
-// too; both act between frames, so a frame is never cut in two.
+// background and resumes the same frame. The pause key, F1 (the options) and
+// F12 are heard here too; they act between frames, so a frame is never cut in
+// two.
 #include "core/kit_core.h"
 #include "kit.h"
 #include "kit_setup.h"
@@ -44,7 +45,23 @@ bool (*pauseAllowed)() = nullptr;
 // lost it.
 bool repaintNeeded = false;
 
-void HandleEvent(const SDL_Event &event) {
+kit::OptionsHook optionsHook = nullptr;
+// Once the options are asked for, the events after the asking press wait in
+// SDL's queue: they are the options' to read, not the game's.
+bool optionsAsked = false;
+bool optionsShown = false;
+
+bool AsksForOptions(const SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN) {
+        return event.key.repeat == 0 && event.key.keysym.sym == SDLK_F1;
+    }
+    return event.type == SDL_CONTROLLERBUTTONDOWN &&
+           sdlkit::PressedButton(event) == SDL_CONTROLLER_BUTTON_BACK;
+}
+
+// What any screen handles alike: the end request, focus, the window's
+// content, pads plugged in and pulled out.
+void HandleWindowEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
         endRequested = true;
@@ -62,6 +79,20 @@ void HandleEvent(const SDL_Event &event) {
         }
         repaintNeeded = true;
         break;
+    case SDL_JOYDEVICEADDED:
+        sdlkit::OnJoystickAdded(event.jdevice.which);
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        sdlkit::OnJoystickRemoved(event.jdevice.which);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleEvent(const SDL_Event &event) {
+    optionsAsked = optionsAsked || (optionsHook != nullptr && AsksForOptions(event));
+    switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
             sdlkit::OnKeyPressed(event.key.keysym);
@@ -76,14 +107,24 @@ void HandleEvent(const SDL_Event &event) {
     case SDL_JOYBUTTONDOWN:
         pauseAsked = pauseAsked || sdlkit::IsPressOf(kit::ActionPause, event);
         break;
-    case SDL_JOYDEVICEADDED:
-        sdlkit::OnJoystickAdded(event.jdevice.which);
-        break;
-    case SDL_JOYDEVICEREMOVED:
-        sdlkit::OnJoystickRemoved(event.jdevice.which);
-        break;
     default:
+        HandleWindowEvent(event);
         break;
+    }
+}
+
+// A press while the options are shown: the keys of the display and F12 act
+// as ever; the mute key is the options' own, since it may be a letter of a
+// name.
+void HandleMenuEvent(const SDL_Event &event, std::vector<kit::MenuPress> &presses) {
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+        sdlkit::OnKeyPressed(event.key.keysym);
+        screenshotAsked = screenshotAsked || event.key.keysym.scancode == SDL_SCANCODE_F12;
+    }
+    HandleWindowEvent(event);
+    kit::MenuPress press = sdlkit::MenuPressOf(event);
+    if (press.move != kit::MenuMove::None || !press.binding.empty() || !press.text.empty()) {
+        presses.push_back(std::move(press));
     }
 }
 
@@ -105,6 +146,7 @@ void sdlkit::ResetEvents() {
     pumpedThisFrame = false;
     pauseAsked = false;
     screenshotAsked = false;
+    optionsAsked = false;
 }
 
 void kit::SetPauseAllowed(bool (*allowed)()) {
@@ -127,7 +169,7 @@ void sdlkit::PumpEvents() {
         return;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (!optionsAsked && SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
     }
     pumpedThisFrame = true;
@@ -176,16 +218,55 @@ void sdlkit::PauseIfAsked() {
     while (!endRequested && !pauseAsked) {
         SDL_Delay(PausedPollMillis);
         PumpEvents();
-        if (SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0) {
+        if (sdlkit::HeldKeys()[SDL_SCANCODE_ESCAPE] != 0) {
             endRequested = true;
         }
         TakeAskedScreenshot();
-        if (repaintNeeded) {
+        if (ShowOptionsIfAsked() || repaintNeeded) {
             repaintNeeded = false;
             ShowPaused();
         }
     }
     pauseAsked = false;
+}
+
+void kit::SetOptionsHook(OptionsHook hook) {
+    optionsHook = hook;
+    optionsAsked = false;
+}
+
+bool sdlkit::ShowOptionsIfAsked() {
+    if (!optionsAsked || optionsShown || endRequested) {
+        return false;
+    }
+    optionsAsked = false;
+    optionsShown = true;
+    optionsHook();
+    optionsShown = false;
+    optionsAsked = false;
+    ShowFrameAgain();
+    // The pause key read by the options is theirs.
+    pauseAsked = false;
+    IgnoreHeldInput();
+    return true;
+}
+
+bool kit::ReadMenuPresses(std::vector<MenuPress> &presses) {
+    presses.clear();
+    SDL_Delay(PausedPollMillis);
+    SDL_Event event;
+    while (!endRequested && SDL_PollEvent(&event) != 0) {
+        HandleMenuEvent(event, presses);
+    }
+    // The sound pauses with the window inactive, as in the game.
+    pumpedThisFrame = true;
+    sdlkit::WaitWhileInactive();
+    sdlkit::TakeAskedScreenshot();
+    if (repaintNeeded) {
+        repaintNeeded = false;
+        sdlkit::ShowAgain();
+    }
+    return !endRequested;
 }
 
 int32_t ProcessMessage() {
@@ -194,7 +275,11 @@ int32_t ProcessMessage() {
     }
     framePresentedSincePump = false;
     sdlkit::UnlatchPad();
-    return sdlkit::ServiceWindow();
+    if (sdlkit::ServiceWindow() != 0) {
+        return -1;
+    }
+    sdlkit::ShowOptionsIfAsked();
+    return endRequested ? -1 : 0;
 }
 
 void kit::RequestEnd() {

@@ -6,6 +6,8 @@
 #include "sdl/key_bindings.h"
 #include "sdl/sdl_backend.h"
 
+#include <algorithm>
+
 namespace {
 
 struct KeyBit {
@@ -95,8 +97,13 @@ bool padLatched = false;
 int32_t latchedPad = 0;
 kit::PadFilter padFilter = nullptr;
 
+// What was held when the options closed, not heard until released.
+Uint8 ignoredKeys[SDL_NUM_SCANCODES] = {};
+Uint8 heldKeys[SDL_NUM_SCANCODES] = {};
+int32_t ignoredPadBits = 0;
+
 int32_t KeyboardBits() {
-    const Uint8 *keys = SDL_GetKeyboardState(nullptr);
+    const Uint8 *keys = sdlkit::HeldKeys();
     int32_t bits = HeldKeyBits(keys);
     for (const KeyBit &entry : PadKeys) {
         if (keys[entry.key] != 0) {
@@ -192,9 +199,11 @@ int32_t PadBits() {
     return bits;
 }
 
+} // namespace
+
 // A button's number as the bindings count: the controller's for a mapped
 // pad, else the joystick's.
-int32_t PressedButton(const SDL_Event &event) {
+int32_t sdlkit::PressedButton(const SDL_Event &event) {
     if (controller != nullptr && event.type == SDL_CONTROLLERBUTTONDOWN &&
         event.cbutton.which == SDL_JoystickInstanceID(joystick)) {
         return event.cbutton.button;
@@ -206,7 +215,31 @@ int32_t PressedButton(const SDL_Event &event) {
     return -1;
 }
 
-} // namespace
+bool sdlkit::IsPadEvent(SDL_JoystickID instance) {
+    return joystick != nullptr && SDL_JoystickInstanceID(joystick) == instance;
+}
+
+bool sdlkit::PadIsController() {
+    return controller != nullptr;
+}
+
+const Uint8 *sdlkit::HeldKeys() {
+    int count = 0;
+    const Uint8 *keyboard = SDL_GetKeyboardState(&count);
+    for (int key = 0; key < count && key < SDL_NUM_SCANCODES; ++key) {
+        ignoredKeys[key] = ignoredKeys[key] != 0 && keyboard[key] != 0;
+        heldKeys[key] = ignoredKeys[key] != 0 ? 0 : keyboard[key];
+    }
+    return heldKeys;
+}
+
+void sdlkit::IgnoreHeldInput() {
+    int count = 0;
+    const Uint8 *keyboard = SDL_GetKeyboardState(&count);
+    std::copy_n(keyboard, std::min(count, static_cast<int>(SDL_NUM_SCANCODES)), ignoredKeys);
+    ignoredPadBits = PadBits();
+    padLatched = false;
+}
 
 void sdlkit::OnJoystickAdded(int32_t deviceIndex) {
     if (joystick != nullptr) {
@@ -253,7 +286,7 @@ int32_t IsKeyDown(int32_t code) {
     sdlkit::WaitWhileInactive();
     for (const ScanCode &entry : KeyCodes) {
         if (entry.pcCode == code) {
-            return SDL_GetKeyboardState(nullptr)[entry.key] != 0 ? 1 : 0;
+            return sdlkit::HeldKeys()[entry.key] != 0 ? 1 : 0;
         }
     }
     return 0;
@@ -268,7 +301,9 @@ int32_t ReadPad(int32_t selector) {
         return 0;
     }
     if (!padLatched) {
-        const int32_t held = KeyboardBits() | PadBits();
+        const int32_t padBits = PadBits();
+        ignoredPadBits &= padBits;
+        const int32_t held = KeyboardBits() | (padBits & ~ignoredPadBits);
         latchedPad = padFilter != nullptr ? padFilter(held) : held;
         padLatched = true;
     }

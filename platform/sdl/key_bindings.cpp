@@ -81,11 +81,11 @@ SDL_Keycode KeyNamed(const std::string &name) {
     return SDL_GetKeyFromName(name.c_str());
 }
 
-std::string KeyName(SDL_Keycode key) {
+} // namespace
+
+std::string kit::KeyName(SDL_Keycode key) {
     return key == SDLK_COMMA ? CommaName : SDL_GetKeyName(key);
 }
-
-} // namespace
 
 const char *kit::ActionName(Action action) {
     return ActionNames[action];

@@ -8,6 +8,7 @@
 #include <SDL_keycode.h>
 
 #include <cstdint>
+#include <string>
 
 namespace kit {
 
@@ -25,5 +26,8 @@ const Binding &BindingOf(Action action);
 
 // The pad bit the action sets; 0 for pause, which the kit handles itself.
 int32_t PadBitOf(Action action);
+
+// The key's name as BindAction reads it ("Z", "Left Shift", "Comma").
+std::string KeyName(SDL_Keycode key);
 
 } // namespace kit

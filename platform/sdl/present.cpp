@@ -42,6 +42,9 @@ constexpr int32_t PauseTextSize = 60;
 constexpr int32_t PauseTextX = 245;
 constexpr int32_t PauseTextY = 200;
 
+// What stands in place of the frame while the game is held.
+const uint32_t *shownInstead = nullptr;
+
 } // namespace
 
 bool sdlkit::OpenPresentation(SDL_Window *window) {
@@ -86,8 +89,31 @@ void sdlkit::ShowPaused() {
         pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
     }
     kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
-    Draw(pausedPicture);
-    HandOver();
+    kit::ShowInPlaceOfFrame(pausedPicture);
+}
+
+void sdlkit::ShowAgain() {
+    if (opened && shownInstead != nullptr) {
+        Draw(shownInstead);
+        HandOver();
+    }
+}
+
+void sdlkit::ShowFrameAgain() {
+    shownInstead = nullptr;
+    if (opened) {
+        Draw();
+        HandOver();
+    }
+}
+
+void kit::ShowInPlaceOfFrame(const uint32_t *pixels) {
+    shownInstead = pixels;
+    sdlkit::ShowAgain();
+}
+
+const uint32_t *kit::LastFrame() {
+    return kit::BackBufferPixels();
 }
 
 int32_t PresentFrame() {
@@ -103,6 +129,7 @@ int32_t PresentFrame() {
         return 0;
     }
     passedOver = 0;
+    shownInstead = nullptr;
     Draw();
     sdlkit::TakeAskedScreenshot();
     sdlkit::WaitUntilFrameDue();
@@ -124,13 +151,18 @@ void kit::ShowOneFrameIn(int32_t count) {
 
 // Each turn services the window, so closing it ends the wait at once. The
 // game waits with its last frame on screen: F12 saves that.
+// The options hold the wait as they hold a frame: their time does not count.
 int32_t WaitMillis(int32_t ms) {
-    const Uint64 start = SDL_GetTicks64();
+    Uint64 start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < static_cast<Uint64>(std::max(ms, 0))) {
         if (sdlkit::ServiceWindow() != 0) {
             return -1;
         }
         sdlkit::TakeAskedScreenshot();
+        const Uint64 before = SDL_GetTicks64();
+        if (sdlkit::ShowOptionsIfAsked()) {
+            start += SDL_GetTicks64() - before;
+        }
         SDL_Delay(1);
     }
     return 0;

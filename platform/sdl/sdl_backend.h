@@ -54,6 +54,9 @@ void TakeAskedScreenshot();
 // is allowed, shows the frame paused until the key is pressed again or the end
 // is requested.
 void PauseIfAsked();
+// Between frames: if F1 or the joypad's Back was pressed, runs the options
+// hook; true when it did.
+bool ShowOptionsIfAsked();
 
 // input.cpp: joypad 1 is the first joystick plugged in; another takes its
 // place when it is pulled out.
@@ -64,6 +67,22 @@ void ClosePad();
 bool IsPressOf(kit::Action action, const SDL_Event &event);
 // ProcessMessage starts a new frame: the next ReadPad reads the pad afresh.
 void UnlatchPad();
+// The button a press event is of, numbered as the bindings number them; -1
+// for any other event or pad.
+int32_t PressedButton(const SDL_Event &event);
+// Whether an event comes from joypad 1, and whether that has SDL's
+// game-controller mapping.
+bool IsPadEvent(SDL_JoystickID instance);
+bool PadIsController();
+// The keyboard as the game reads it: SDL's state less the keys held when the
+// options closed, until each is released.
+const Uint8 *HeldKeys();
+// The keys and buttons held now reach the game only once released.
+void IgnoreHeldInput();
+
+// menu_input.cpp: an event as the options read it (move None and nothing
+// else for events that mean nothing there).
+kit::MenuPress MenuPressOf(const SDL_Event &event);
 
 // present.cpp: the frame pacing and the way frames reach the window.
 // OpenPresentation shows the window black.
@@ -75,6 +94,11 @@ void NoteWindowDamaged();
 // Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
 // as the game drew it.
 void ShowPaused();
+// Shows again what was shown last in place of a frame (the paused picture or
+// the options).
+void ShowAgain();
+// Shows the game's last frame again, once what stood in its place is gone.
+void ShowFrameAgain();
 
 // screenshot.cpp: F12 copies the back buffer, a writer thread saves it as
 // screenshots/zeku-<date>-<time>.png in the working directory.

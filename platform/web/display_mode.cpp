@@ -8,6 +8,12 @@ void kit::ChooseDisplayMode(DisplayMode) {}
 
 void kit::SetDisplayModeListener(DisplayModeListener) {}
 
+kit::DisplayMode kit::CurrentDisplayMode() {
+    return {1, false};
+}
+
+void kit::ChangeDisplayMode(DisplayMode) {}
+
 SDL_Point sdlkit::WindowPosition(int, int) {
     return {0, 0};
 }

@@ -201,6 +201,15 @@ game_over_shown() {
     [ "$red" -ge 500 ] && fills "$(shot game_over)" 0,0,100,190 0,0,0 2>/dev/null
 }
 
+# F1's options are shown: "OPTIONS" in white at the top left of the panel, over a frame dimmed and
+# darkened beneath it.
+options_shown() {
+    grab options
+    local white
+    white=$(pixels count "$(shot options)" 50,14,170,44 255,255,255)
+    [ "$white" -ge 150 ]
+}
+
 # From the title: Z starts a game.
 start_play() {
     poll 30 title_at_rest || fail "the title comes to rest"

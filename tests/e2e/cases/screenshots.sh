@@ -1,5 +1,5 @@
-# Not a test: saves docs/title.png and docs/play.png from the game's window,
-# for the README. Run by `./dev screenshots`.
+# Not a test: saves docs/title.png, docs/play.png and docs/options.png from
+# the game's window, for the README. Run by `./dev screenshots`.
 
 run_case() {
     open_game
@@ -17,5 +17,17 @@ run_case() {
     xdotool keyup z
     cp "$(shot play)" "$SOURCE_DIR/docs/play.png"
     pass "docs/play.png"
+
+    # The options over that frame, the cursor on fire.
+    xdotool key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    for _ in $(seq 9); do
+        xdotool key Down
+    done
+    sleep 0.5
+    grab options
+    cp "$(shot options)" "$SOURCE_DIR/docs/options.png"
+    pass "docs/options.png"
+    xdotool key F1
     quit_with_escape
 }

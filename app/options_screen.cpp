@@ -1,0 +1,427 @@
+#include "options_screen.h"
+
+#include "kit.h"
+#include "options_menu.h"
+#include "player_name.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+Settings *saved = nullptr;
+std::string settingsPath;
+
+enum class Mode { Browsing, AwaitingPress, EditingName };
+
+struct Screen {
+    bool open = false;
+    OptionItem cursor = OptionItem::Music;
+    Mode mode = Mode::Browsing;
+    // A line under the items: why a press did nothing, or what it asks.
+    std::string note;
+    // A press another action holds, waiting to be pressed again to swap.
+    std::string pendingPress;
+    kit::Action pendingHolder = kit::ActionUp;
+    std::string nameDraft;
+};
+
+Screen screen;
+
+void Save() {
+    SaveSettings(settingsPath, *saved);
+}
+
+// Sound -----------------------------------------------------------------
+
+void ApplyVolumes() {
+    kit::SetSoundVolumes(saved->sound.musicVolume, saved->sound.effectVolume);
+    Save();
+}
+
+void ToggleMute() {
+    kit::SetMuted(!kit::IsMuted());
+    saved->sound.muted = kit::IsMuted();
+    Save();
+}
+
+// Screen: the kit tells the program's listener, which saves the mode.
+
+void ChangeDisplay(int32_t scaleStep, bool toggleFullScreen) {
+    kit::DisplayMode mode = kit::CurrentDisplayMode();
+    mode.scale += scaleStep;
+    mode.fullScreen = mode.fullScreen != toggleFullScreen;
+    kit::ChangeDisplayMode(mode);
+}
+
+// Keys ------------------------------------------------------------------
+
+void ReadKeyLists(KeyLists &lists) {
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        lists[action] = kit::DescribeBinding(static_cast<kit::Action>(action));
+    }
+}
+
+void UseKeyLists(const KeyLists &lists) {
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        const auto named = static_cast<kit::Action>(action);
+        if (lists[action] != kit::DescribeBinding(named)) {
+            kit::BindAction(named, lists[action].c_str());
+            saved->keys.bindings[action] = kit::DescribeBinding(named);
+        }
+    }
+    Save();
+}
+
+void UseDefaultKeys() {
+    kit::ResetBindings();
+    for (int32_t action = 0; action < kit::ActionCount; ++action) {
+        saved->keys.bindings[action] = kit::DescribeBinding(static_cast<kit::Action>(action));
+    }
+    Save();
+    screen.note = "Every key is back on its default.";
+}
+
+const char *Label(OptionItem item) {
+    static const char *const labels[OptionItemCount] = {"Music volume",
+                                                        "Effects volume",
+                                                        "Sound",
+                                                        "Window scale",
+                                                        "Full screen",
+                                                        "Move up",
+                                                        "Move down",
+                                                        "Move left",
+                                                        "Move right",
+                                                        "Fire",
+                                                        "Pause",
+                                                        "Default keys",
+                                                        "Send runs to the board",
+                                                        "Name on the board",
+                                                        "Board address",
+                                                        "Back"};
+    return labels[static_cast<int32_t>(item)];
+}
+
+// The press for the action chosen: bound, swapped when pressed again while
+// another action holds it.
+void BindChosen(const std::string &press) {
+    kit::Action action = kit::ActionUp;
+    KeyItemAction(screen.cursor, action);
+    KeyLists lists;
+    ReadKeyLists(lists);
+    if (IsReservedKey(press)) {
+        screen.note = press + " keeps its own job: choose another.";
+        return;
+    }
+    kit::Action holder = kit::ActionUp;
+    if (press == screen.pendingPress) {
+        SwapPress(lists, action, press, screen.pendingHolder);
+    } else if (!BindPress(lists, action, press, holder)) {
+        screen.pendingPress = press;
+        screen.pendingHolder = holder;
+        screen.note = press + " is taken by " + Label(KeyItemOf(holder)) +
+                      ": press it again to swap, Esc to keep.";
+        return;
+    }
+    UseKeyLists(lists);
+    screen.mode = Mode::Browsing;
+    screen.pendingPress.clear();
+    screen.note.clear();
+}
+
+// The board's name ------------------------------------------------------
+
+void KeepName() {
+    std::string name = screen.nameDraft;
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!IsPlayerName(name)) {
+        screen.note = name.empty() ? "A name needs a letter or a digit."
+                                   : "A name holds letters, digits, spaces, - _ and . only.";
+        return;
+    }
+    saved->board.name = name;
+    Save();
+    screen.mode = Mode::Browsing;
+    screen.note.clear();
+}
+
+// Presses ---------------------------------------------------------------
+
+void Change(int32_t step) {
+    switch (screen.cursor) {
+    case OptionItem::Music:
+        saved->sound.musicVolume = SteppedVolume(saved->sound.musicVolume, step);
+        ApplyVolumes();
+        break;
+    case OptionItem::Effects:
+        saved->sound.effectVolume = SteppedVolume(saved->sound.effectVolume, step);
+        ApplyVolumes();
+        break;
+    case OptionItem::Mute:
+        ToggleMute();
+        break;
+    case OptionItem::Scale:
+        ChangeDisplay(step, false);
+        break;
+    case OptionItem::FullScreen:
+        ChangeDisplay(0, true);
+        break;
+    case OptionItem::BoardSend:
+        saved->board.send = !saved->board.send;
+        Save();
+        break;
+    default:
+        break;
+    }
+}
+
+void Choose() {
+    kit::Action action = kit::ActionUp;
+    if (KeyItemAction(screen.cursor, action)) {
+        screen.mode = Mode::AwaitingPress;
+        screen.pendingPress.clear();
+        return;
+    }
+    switch (screen.cursor) {
+    case OptionItem::Mute:
+    case OptionItem::FullScreen:
+    case OptionItem::BoardSend:
+        Change(1);
+        break;
+    case OptionItem::DefaultKeys:
+        UseDefaultKeys();
+        break;
+    case OptionItem::BoardName:
+        screen.mode = Mode::EditingName;
+        screen.nameDraft = saved->board.name;
+        break;
+    case OptionItem::Back:
+        screen.open = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void Browse(const kit::MenuPress &press) {
+    if (press.move != kit::MenuMove::None) {
+        screen.note.clear();
+    }
+    switch (press.move) {
+    case kit::MenuMove::Close:
+        screen.open = false;
+        break;
+    case kit::MenuMove::Up:
+        screen.cursor = NextItem(screen.cursor, -1);
+        break;
+    case kit::MenuMove::Down:
+        screen.cursor = NextItem(screen.cursor, 1);
+        break;
+    case kit::MenuMove::Left:
+        Change(-1);
+        break;
+    case kit::MenuMove::Right:
+        Change(1);
+        break;
+    case kit::MenuMove::Choose:
+        Choose();
+        break;
+    default:
+        if (press.binding == "M") {
+            ToggleMute();
+        }
+        break;
+    }
+}
+
+void AwaitPress(const kit::MenuPress &press) {
+    if (press.move == kit::MenuMove::Close) {
+        screen.mode = Mode::Browsing;
+        screen.note.clear();
+    } else if (!press.binding.empty()) {
+        BindChosen(press.binding);
+    }
+}
+
+// Typed on the keyboard; or with a joypad, up and down change the last
+// letter, right adds one, left takes one away, the south button keeps it.
+void EditName(const kit::MenuPress &press) {
+    const bool button = press.binding.rfind("button ", 0) == 0;
+    std::string &draft = screen.nameDraft;
+    if (!press.text.empty()) {
+        draft = NameWithTyped(draft, press.text);
+    } else if (press.move == kit::MenuMove::Close) {
+        screen.mode = Mode::Browsing;
+        screen.note.clear();
+    } else if (press.binding == "Return" || press.binding == "Keypad Enter" ||
+               (button && press.move == kit::MenuMove::Choose)) {
+        KeepName();
+    } else if (press.binding == "Backspace" || press.move == kit::MenuMove::Left) {
+        if (!draft.empty()) {
+            draft.pop_back();
+        }
+    } else if (press.move == kit::MenuMove::Up || press.move == kit::MenuMove::Down) {
+        draft = NameWithLetterStepped(draft, press.move == kit::MenuMove::Up ? 1 : -1);
+    } else if (press.move == kit::MenuMove::Right) {
+        draft = NameWithTyped(draft, "A");
+    }
+}
+
+void Handle(const kit::MenuPress &press) {
+    switch (screen.mode) {
+    case Mode::Browsing:
+        Browse(press);
+        break;
+    case Mode::AwaitingPress:
+        AwaitPress(press);
+        break;
+    case Mode::EditingName:
+        EditName(press);
+        break;
+    }
+}
+
+// Drawing ---------------------------------------------------------------
+
+constexpr uint32_t White = 0xFFFFFFu;
+constexpr uint32_t Grey = 0x9A9A9Au;
+constexpr uint32_t Yellow = 0xFFE040u;
+constexpr uint32_t CursorBar = 0x28407Cu;
+
+constexpr int32_t TitleSize = 24;
+constexpr int32_t TextSize = 16;
+constexpr int32_t PanelLeft = 24;
+constexpr int32_t PanelRight = 616;
+constexpr int32_t PanelTop = 12;
+constexpr int32_t PanelBottom = 470;
+constexpr int32_t LabelX = 56;
+constexpr int32_t ValueX = 300;
+constexpr int32_t FirstRowY = 56;
+constexpr int32_t RowHeight = 22;
+constexpr int32_t NoteY = FirstRowY + OptionItemCount * RowHeight + 6;
+constexpr int32_t HintY = NoteY + RowHeight;
+
+uint32_t picture[ScreenWidth * ScreenHeight];
+
+uint32_t Dimmed(uint32_t pixel) {
+    return (pixel >> 1) & 0x7F7F7Fu;
+}
+
+void Fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t pixel) {
+    for (int32_t y = top; y < bottom; ++y) {
+        std::fill(picture + y * ScreenWidth + left, picture + y * ScreenWidth + right, pixel);
+    }
+}
+
+void Darken(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            picture[y * ScreenWidth + x] = Dimmed(Dimmed(picture[y * ScreenWidth + x]));
+        }
+    }
+}
+
+void Text(int32_t x, int32_t y, const std::string &text, uint32_t pixel) {
+    kit::DrawTextOnto(picture, x, y, TextSize, text.c_str(), pixel);
+}
+
+const char *OnOff(bool on) {
+    return on ? "on" : "off";
+}
+
+std::string Volume(int32_t volume) {
+    return "<  " + std::to_string(volume) + "  >";
+}
+
+std::string Value(OptionItem item) {
+    const kit::DisplayMode display = kit::CurrentDisplayMode();
+    kit::Action action = kit::ActionUp;
+    if (KeyItemAction(item, action)) {
+        if (screen.mode == Mode::AwaitingPress && item == screen.cursor) {
+            return "press a key or button...";
+        }
+        return kit::DescribeBinding(action);
+    }
+    switch (item) {
+    case OptionItem::Music:
+        return Volume(saved->sound.musicVolume);
+    case OptionItem::Effects:
+        return Volume(saved->sound.effectVolume);
+    case OptionItem::Mute:
+        return kit::IsMuted() ? "muted (M)" : "on (M)";
+    case OptionItem::Scale:
+        return "<  " + std::to_string(display.scale) + " x  >";
+    case OptionItem::FullScreen:
+        return OnOff(display.fullScreen);
+    case OptionItem::BoardSend:
+        return OnOff(saved->board.send);
+    case OptionItem::BoardName:
+        if (screen.mode == Mode::EditingName) {
+            return screen.nameDraft + "_";
+        }
+        return saved->board.name.empty() ? "(none)" : saved->board.name;
+    case OptionItem::BoardAddress:
+        return saved->board.url.empty() ? "(none: url in settings.ini)" : saved->board.url;
+    default:
+        return "";
+    }
+}
+
+const char *Hint() {
+    switch (screen.mode) {
+    case Mode::AwaitingPress:
+        return "Press the new key or joypad button.   Esc: keep the old one";
+    case Mode::EditingName:
+        return "Type it (joypad: Up, Down, Right)   Enter: keep   Esc: cancel";
+    default:
+        return "Arrows: move and change   Z, Enter: select   Esc, F1: close";
+    }
+}
+
+void Redraw() {
+    const uint32_t *frame = kit::LastFrame();
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        picture[i] = Dimmed(frame[i]);
+    }
+    Darken(PanelLeft, PanelTop, PanelRight, PanelBottom);
+    kit::DrawTextOnto(picture, LabelX, PanelTop + 6, TitleSize, "OPTIONS", White);
+    for (int32_t row = 0; row < OptionItemCount; ++row) {
+        const auto item = static_cast<OptionItem>(row);
+        const int32_t y = FirstRowY + row * RowHeight;
+        const bool current = item == screen.cursor;
+        if (current) {
+            Fill(PanelLeft + 16, y - 3, PanelRight - 16, y + RowHeight - 3, CursorBar);
+        }
+        const uint32_t colour = item == OptionItem::BoardAddress ? Grey : current ? Yellow : White;
+        Text(LabelX, y, Label(item), colour);
+        Text(ValueX, y, Value(item), colour);
+    }
+    Text(LabelX, NoteY, screen.note, Yellow);
+    Text(LabelX, HintY, Hint(), Grey);
+    kit::ShowInPlaceOfFrame(picture);
+}
+
+void RunOptions() {
+    screen = Screen{};
+    screen.open = true;
+    Redraw();
+    std::vector<kit::MenuPress> presses;
+    while (screen.open && kit::ReadMenuPresses(presses)) {
+        for (const kit::MenuPress &press : presses) {
+            if (screen.open) {
+                Handle(press);
+            }
+        }
+        if (!presses.empty() && screen.open) {
+            Redraw();
+        }
+    }
+}
+
+} // namespace
+
+void OfferOptions(Settings &savedSettings, const std::string &path) {
+    saved = &savedSettings;
+    settingsPath = path;
+    kit::SetOptionsHook(RunOptions);
+}
