@@ -1,8 +1,8 @@
 // The keyboard and joypad 1 as the options read them: presses with what they
 // mean in a menu and their names for binding them to an action. The stick and
 // the hat move once each time they leave the centre.
-#include "core/key_bindings.h"
 #include "kit_setup.h"
+#include "sdl/key_bindings.h"
 #include "sdl/sdl_backend.h"
 
 namespace {
