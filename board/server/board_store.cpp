@@ -179,13 +179,13 @@ std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leas
     const auto rows =
         db_.Run("UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
                 "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
-                "ORDER BY id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay",
+                "ORDER BY id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts",
                 {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)});
     transaction.Commit();
     if (rows.empty()) {
         return std::nullopt;
     }
-    return LeasedRun{Integer(rows[0][0]), rows[0][1].value_or(""), token};
+    return LeasedRun{Integer(rows[0][0]), rows[0][1].value_or(""), token, Integer(rows[0][2])};
 }
 
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {

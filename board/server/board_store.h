@@ -46,6 +46,8 @@ struct LeasedRun {
     int64_t id = 0;
     std::string replay;
     std::string token;
+    // Leases taken on this run, this one included.
+    int64_t attempts = 0;
 };
 
 class BoardStore {

@@ -10,6 +10,8 @@
 #include "verifier_worker.h"
 #include "version.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -85,7 +87,11 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     }
     std::fprintf(stderr, "zeku-board: listening on http://%s:%d/\n", options.host.c_str(),
                  options.port);
-    std::thread listener([&server] { server.listen_after_bind(); });
+    std::atomic<bool> listening{true};
+    std::thread listener([&server, &listening] {
+        server.listen_after_bind();
+        listening = false;
+    });
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
@@ -93,6 +99,10 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::fprintf(stderr, "zeku-board: stopping: finishing the requests and runs in hand\n");
+    // A signal at start-up waits for the server to run, so that it stops.
+    while (listening && !server.is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // Stops accepting; the requests in flight are answered before listening returns.
     server.stop();
     listener.join();

@@ -56,12 +56,8 @@ void RemoveName(BoardContext &context, const httplib::Request &request,
 void IssueSeed(BoardContext &context, const httplib::Request &request,
                httplib::Response &response) {
     BoardStore store = ThreadStore(context);
-    const std::optional<Player> player = AuthorizedPlayer(store, request, response);
+    const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
-        return;
-    }
-    if (const int wait = context.playerLimit.Take(player->name)) {
-        ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
         return;
     }
     // A draw that meets a seed the player already holds draws again.
@@ -81,7 +77,8 @@ void IssueSeed(BoardContext &context, const httplib::Request &request,
 
 } // namespace
 
-std::optional<Player> AuthorizedPlayer(BoardStore &store, const httplib::Request &request,
+std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
+                                       const httplib::Request &request,
                                        httplib::Response &response) {
     std::string key;
     std::optional<Player> player;
@@ -90,6 +87,11 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, const httplib::Request
     }
     if (!player) {
         ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
+        return std::nullopt;
+    }
+    if (const int wait = context.playerLimit.Take(player->name)) {
+        ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
+        return std::nullopt;
     }
     return player;
 }

@@ -12,7 +12,8 @@ void AddRunRoutes(httplib::Server &server, BoardContext &context);
 // GET /api/v1/board, GET /api/v1/health.
 void AddBoardRoutes(httplib::Server &server, BoardContext &context);
 
-// The player whose key the Authorization header carries; answers 401 and
-// gives nothing otherwise.
-std::optional<Player> AuthorizedPlayer(BoardStore &store, const httplib::Request &request,
+// The player whose key the Authorization header carries, within the
+// player's rate; answers 401 or 429 and gives nothing otherwise.
+std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
+                                       const httplib::Request &request,
                                        httplib::Response &response);

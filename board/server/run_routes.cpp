@@ -48,12 +48,8 @@ void ReplyStoredRun(httplib::Response &response, BoardStore &store, int64_t id) 
 void SubmitRun(BoardContext &context, const httplib::Request &request,
                httplib::Response &response) {
     BoardStore store = ThreadStore(context);
-    const std::optional<Player> player = AuthorizedPlayer(store, request, response);
+    const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
-        return;
-    }
-    if (const int wait = context.playerLimit.Take(player->name)) {
-        ReplyTooMany(response, wait, "too many runs from '" + player->name + "' at once");
         return;
     }
     Replay replay;

@@ -26,6 +26,8 @@ void Stop(int) {
 // being woken: runs sent to other board processes, and leases that ran out.
 constexpr int IdlePollMs = 250;
 constexpr int RetryAfterFailureMs = 1000;
+// A run whose verifiers all died in its middle is not tried for ever.
+constexpr int64_t MostAttempts = 3;
 
 void InstallStopHandler() {
     struct sigaction action {};
@@ -75,7 +77,12 @@ bool VerifyOne(BoardStore &store, int leaseSeconds) {
     if (!run) {
         return false;
     }
-    const RunResult result = JudgeReplay(run->replay);
+    RunResult result;
+    if (run->attempts > MostAttempts) {
+        result.error = "its verification failed " + std::to_string(MostAttempts) + " times";
+    } else {
+        result = JudgeReplay(run->replay);
+    }
     Report(*run, result, store.FinishRun(*run, result));
     return true;
 }

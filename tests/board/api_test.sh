@@ -174,18 +174,16 @@ expect_status 404 "a name no one holds"
 start_board limited --address-rate 2 --player-rate 0.1 --workers 1
 URL=$URL_limited
 CAROL=$(claim Carol)
-statuses=""
-for _ in 1 2 3 4 5 6 7 8; do
-    api GET "$URL/api/v1/health"
-    statuses+="$STATUS "
-done
-[[ $statuses == *429* ]] || fail "a flood from one address: $statuses"
-sleep 2 # the address's bucket refills at 2 a second
 for _ in 1 2; do
     api POST "$URL/api/v1/seeds" -H "Authorization: Bearer $CAROL" -d ''
 done
 expect_status 429 "Carol's second seed at once"
 [[ $(field .error) == *Carol* ]] || fail "$BODY"
+# Thirty requests on one connection, far more than 2 a second and a burst of 6.
+statuses=$(curl -s -D "$SCRATCH/flood.headers" -o /dev/null -w '%{http_code}\n' \
+    $(printf "$URL/api/v1/health %.0s" {1..30}))
+[ "$(grep -c 429 <<<"$statuses")" -ge 10 ] || fail "a flood from one address: $statuses"
+grep -qi '^retry-after: [0-9]' "$SCRATCH/flood.headers" || fail "429 says when to try again"
 
 # A half-sent request is let go by the read timeout.
 if [ "$KIND" = sqlite ]; then

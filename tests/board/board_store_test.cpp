@@ -50,6 +50,7 @@ TEST_F(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) 
     const auto taken = store_.LeaseRun("living verifier", 30);
     ASSERT_TRUE(lost && taken);
     EXPECT_EQ(lost->id, taken->id);
+    EXPECT_EQ(taken->attempts, 2) << "a run whose verifiers keep dying is given up";
     EXPECT_FALSE(store_.FinishRun(*lost, Verified(1)));
     EXPECT_TRUE(store_.FinishRun(*taken, Verified(128)));
     EXPECT_FALSE(store_.FinishRun(*taken, Verified(999))) << "a result is written once";
