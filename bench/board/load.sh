@@ -11,7 +11,8 @@
 #    straight into the database, then wrk reading the first page for
 #    READ_SECONDS: requests a second and the 99th percentile.
 # The board's peak resident memory after each. Rate limits are off: one
-# address sends everything.
+# address sends everything. DATABASES="sqlite" (or "postgresql") measures
+# one alone.
 set -euo pipefail
 
 BUILD_DIR=$(cd "${1:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
@@ -47,7 +48,7 @@ stop_board() {
 sql() {
     case $1 in
     sqlite:*) sqlite3 -batch "${1#sqlite:}" <<<"$2" ;;
-    *) psql --quiet --no-psqlrc --tuples-only --no-align "$1" <<<"$2" ;;
+    *) psql --quiet --no-psqlrc --tuples-only --no-align -v ON_ERROR_STOP=1 "$1" <<<"$2" ;;
     esac
 }
 
@@ -156,7 +157,7 @@ INSERT INTO players (id, name, key_hash, created_at) $override
 INSERT INTO runs (id, player_id, digest, replay, seed, live, status, score, outcome, frames,
                   submitted_at, verified_at) $override
     SELECT i, (i - 1) % $SEEDED_PLAYERS + 1, 'seeded ' || i, CAST('seeded' AS $( [[ $database == sqlite:* ]] && echo BLOB || echo BYTEA)),
-           i, 0, 'verified', (i * 7919) % 10000, 'game-over', 3000, 1765000000 + i, 1765000000 + i
+           i, 0, 'verified', ((i % 10000) * 7919) % 10000, 'game-over', 3000, 1765000000 + i, 1765000000 + i
     FROM ($series_runs) AS s;
 INSERT INTO best_runs (player_id, run_id, score)
     SELECT player_id, id, score FROM (
@@ -198,7 +199,7 @@ read_first_page() {
 }
 
 echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
-for name in sqlite postgresql; do
+for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL
     read -r ceiling_rate mean_frames cpu_ms < <(ceiling)
