@@ -8,14 +8,17 @@
 #include "retry_pause.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -129,10 +132,27 @@ Step KeyRefused(Sender &sender) {
     return ++sender.refusedKeys > 1 ? Step::Retry : Step::Again;
 }
 
+// A run that can never be sent is kept in outbox/refused/, so that the runs
+// after it go; `why` goes on standard error.
+Step SetAside(Sender &sender, const std::string &name, const std::string &why) {
+    std::string error;
+    if (!SetRefusedRunAside(sender.outbox, name, error)) {
+        kit::ReportFailure("%s; %s", why.c_str(), error.c_str());
+        return Step::Halt;
+    }
+    kit::ReportFailure("%s; it is kept in outbox/refused/", why.c_str());
+    return Step::Again;
+}
+
 Step SendRun(Sender &sender, const std::string &name) {
-    std::ifstream file(sender.outbox + '/' + name, std::ios::binary);
+    const std::string path = sender.outbox + '/' + name;
+    std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
-        return Step::Again; // gone since it was listed
+        // Gone since it was listed; else set aside, so the runs after it go.
+        const std::string reason = std::strerror(errno);
+        return access(path.c_str(), F_OK) != 0
+                   ? Step::Again
+                   : SetAside(sender, name, "cannot read the run " + name + ": " + reason);
     }
     std::string run(LongestRun, '\0');
     file.read(run.data(), LongestRun);
@@ -149,15 +169,7 @@ Step SendRun(Sender &sender, const std::string &name) {
     if (IsPassing(answer.status)) {
         return Unreachable(sender, answer);
     }
-    std::string error;
-    if (!SetRefusedRunAside(sender.outbox, name, error)) {
-        kit::ReportFailure("the board refuses the run %s: %s; %s", name.c_str(),
-                           Reason(answer).c_str(), error.c_str());
-        return Step::Halt;
-    }
-    kit::ReportFailure("the board refuses the run %s: %s; it is kept in outbox/refused/",
-                       name.c_str(), Reason(answer).c_str());
-    return Step::Again;
+    return SetAside(sender, name, "the board refuses the run " + name + ": " + Reason(answer));
 }
 
 Step AskSeed(Sender &sender) {

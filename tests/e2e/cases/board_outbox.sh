@@ -62,8 +62,10 @@ run_case() {
     # outside sees every socket the game and its threads open.
     rm -f "$XDG_CONFIG_HOME/zeku/settings.ini"
     dir=$(new_game_dir)
-    (cd "$dir" && exec strace -f -qq -e trace=socket,connect -o "$WORK/strace.txt" "$ZEKU" \
-        >stdout.txt 2>stderr.txt) &
+    # (LeakSanitizer cannot work under ptrace: in the sanitizer build the
+    # leak check is left to the other cases.)
+    (cd "$dir" && ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" exec strace -f -qq \
+        -e trace=socket,connect -o "$WORK/strace.txt" "$ZEKU" >stdout.txt 2>stderr.txt) &
     local tracer=$!
     track "$tracer"
     GAME_DIR=$dir
