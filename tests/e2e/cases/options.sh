@@ -9,10 +9,6 @@ source "$E2E_DIR/listening.sh"
 
 SETTINGS=$XDG_CONFIG_HOME/zeku/settings.ini
 
-options_closed() {
-    ! options_shown
-}
-
 # keys KEY COUNT: taps the key COUNT times.
 keys() {
     local i
@@ -96,9 +92,11 @@ run_case() {
     grab options_play_later
     check "the frame is held for 3 s, fire held too" \
         pixels same "$(shot options_play)" "$(shot options_play_later)"
+    # A Faller is never found in the dimmed options: once found, they are
+    # closed (one screenshot the fewer while frames go by).
     xdotool key F1
-    check "F1 again closes them" poll 30 options_closed
-    poll 30 first_faller_shown after_options || fail "the first Faller is on screen after the options"
+    poll 30 first_faller_shown after_options || fail "F1 again closes them, and a Faller is on screen"
+    pass "F1 again closes them"
     check "... and play goes on from the same frame ($before, then $FRAME)" \
         [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le $ALLOWED_FRAMES ]
     quit_with_escape
