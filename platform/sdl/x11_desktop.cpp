@@ -96,8 +96,17 @@ int32_t sdlkit::DesktopScale(SDL_Window *) {
     return 1;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The page's 2D canvas takes a 640 x 480 frame for half the main thread's
+// time that WebGL drawn by the processor takes, and the page scales either
+// the same sharp way.
+bool sdlkit::MayHaveGraphicsCard(SDL_Window *) {
+    return false;
+}
+#else
 bool sdlkit::MayHaveGraphicsCard(SDL_Window *) {
     return true;
 }
+#endif
 
 #endif
