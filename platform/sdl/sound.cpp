@@ -240,11 +240,10 @@ void sdlkit::ReleaseSounds() {
 
 void sdlkit::CloseSound() {
     waitingForPress = false;
+    ReleaseSounds();
     if (!audioOpen) {
-        ReleaseSounds();
         return;
     }
-    ReleaseSounds();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

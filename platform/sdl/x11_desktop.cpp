@@ -97,9 +97,9 @@ int32_t sdlkit::DesktopScale(SDL_Window *) {
 }
 
 #if defined(__EMSCRIPTEN__)
-// The page's 2D canvas takes a 640 x 480 frame for half the main thread's
-// time that WebGL drawn by the processor takes, and the page scales either
-// the same sharp way.
+// In a browser without a graphics card WebGL is drawn by the processor; the
+// page's 2D canvas takes the frame as it is, and the page scales either the
+// same sharp way.
 bool sdlkit::MayHaveGraphicsCard(SDL_Window *) {
     return false;
 }
