@@ -63,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     kit::SetPixelsDrawn(false);
     const int32_t deferred = LoadImage(pictureFile->Path());
     kit::SetPixelsDrawn(true);
-    Require((deferred >= 0) == (image >= 0) || image < 0,
-            "what loads whole loads from its headers alone");
+    Require(image < 0 || deferred >= 0, "what loads whole loads from its headers alone");
     if (deferred >= 0) {
         const kit::Picture *later = kit::FindPicture(deferred);
         Require(later != nullptr && (later->width == 0 || image >= 0),

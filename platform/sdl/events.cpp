@@ -95,6 +95,7 @@ void HandleEvent(const SDL_Event &event) {
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
+            sdlkit::NoteKeyPressed();
             sdlkit::OnKeyPressed(event.key.keysym);
             if (event.key.keysym.sym == SDLK_m) {
                 sdlkit::ToggleMute();

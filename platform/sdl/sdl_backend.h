@@ -17,8 +17,9 @@ SDL_Window *OpenWindow();
 
 // x11_desktop.cpp: whether the window is on an X display; the desktop's
 // scale (1 but on X11, where the desktop sets it, as other window systems
-// scale the window themselves); false only on an X display that can render
-// by the processor alone (a virtual or remote one).
+// scale the window themselves); false on an X display that can render by
+// the processor alone (a virtual or remote one), and in the browser, whose 2D
+// canvas is the cheaper there.
 bool IsOnX11(SDL_Window *window);
 int32_t DesktopScale(SDL_Window *window);
 bool MayHaveGraphicsCard(SDL_Window *window);
@@ -106,11 +107,14 @@ void SaveScreenshot(const uint32_t *pixels);
 // Waits until every screenshot asked for is written.
 void FinishScreenshots();
 
-// sound.cpp: opened by KitStart after the window; without an audio device the
-// game plays silently (OpenSound reports why and returns false). The sound
-// pauses while the window is inactive.
+// sound.cpp: opened by KitStart after the window (in the browser, at the
+// first key press); without an audio device the game plays silently
+// (OpenSound reports why and returns false). The sound pauses while the
+// window is inactive.
 bool OpenSound();
 void CloseSound();
+// Each key press; in the browser the first opens the sound.
+void NoteKeyPressed();
 // Stops and frees every loaded sound and music; the handles given so far
 // play nothing and are given again by the next loads.
 void ReleaseSounds();

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,7 +28,21 @@ constexpr int MixingChannels = 32;
 constexpr int32_t MaxSounds = 32;
 constexpr int32_t MaxMusic = 8;
 
+// In the browser no sound plays before the player's first key press, and
+// setting it up (the page's audio context and SDL's output) held the title's
+// first frame back by half a second: there the sound opens at that press, and
+// what the game loaded and started until then is loaded and started then.
+#if defined(__EMSCRIPTEN__)
+constexpr bool OpensAtFirstPress = true;
+#else
+constexpr bool OpensAtFirstPress = false;
+#endif
+
 bool audioOpen = false;
+bool waitingForPress = false;
+std::vector<std::string> soundPaths; // loaded while waiting, by handle
+std::vector<std::string> musicPaths;
+int32_t musicStarted = -1; // started while waiting
 Mix_Chunk *sounds[MaxSounds];
 int32_t soundCount = 0;
 Mix_Music *tunes[MaxMusic];
@@ -93,12 +108,73 @@ SDL_RWops *ReadFrom(const std::vector<uint8_t> &bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-} // namespace
-
-bool sdlkit::OpenSound() {
-    if (audioOpen) {
-        return true;
+// An effect, decoded whole: the file's bytes are not kept. Null, with one
+// report line, when it cannot be.
+Mix_Chunk *ReadEffect(const char *path) {
+    std::vector<uint8_t> file;
+    if (!ReadSoundFile("sound", path, file)) {
+        return nullptr;
     }
+    // The reader is closed here whatever happens (SDL_mixer may leave it open
+    // when it does not know the format).
+    SDL_RWops *reader = ReadFrom(file);
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(reader, 0);
+    SDL_RWclose(reader);
+    if (chunk == nullptr) {
+        kit::ReportFailure("cannot load sound %s: %s", path, Mix_GetError());
+    }
+    return chunk;
+}
+
+// Music into its slot: decoded as it plays, from the bytes and the reader
+// kept beside it, which are released with it. False, with one report line,
+// when it cannot be.
+bool ReadMusic(const char *path, int32_t slot) {
+    std::vector<uint8_t> &file = musicFiles[slot];
+    if (!ReadSoundFile("music", path, file)) {
+        return false;
+    }
+    SDL_RWops *reader = ReadFrom(file);
+    Mix_Music *music = Mix_LoadMUS_RW(reader, 0);
+    if (music == nullptr) {
+        SDL_RWclose(reader);
+        file = {};
+        kit::ReportFailure("cannot load music %s: %s", path, Mix_GetError());
+        return false;
+    }
+    tunes[slot] = music;
+    musicReaders[slot] = reader;
+    return true;
+}
+
+bool OpenAudio();
+
+// The first key press in the browser: the sound opens, and what the game
+// loaded and started meanwhile is loaded and started. A file that cannot be
+// loaded keeps its handle and plays nothing.
+void OpenAfterWaiting() {
+    waitingForPress = false;
+    if (!OpenAudio()) {
+        soundCount = musicCount = 0;
+    }
+    for (int32_t i = 0; i < soundCount; ++i) {
+        sounds[i] = ReadEffect(soundPaths[static_cast<size_t>(i)].c_str());
+    }
+    for (int32_t i = 0; i < musicCount; ++i) {
+        if (!ReadMusic(musicPaths[static_cast<size_t>(i)].c_str(), i)) {
+            tunes[i] = nullptr;
+            musicReaders[i] = nullptr;
+        }
+    }
+    soundPaths.clear();
+    musicPaths.clear();
+    if (musicStarted >= 0 && musicStarted < musicCount && tunes[musicStarted] != nullptr) {
+        Mix_PlayMusic(tunes[musicStarted], -1);
+    }
+    musicStarted = -1;
+}
+
+bool OpenAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         kit::ReportFailure("no sound: %s", SDL_GetError());
         return false;
@@ -117,18 +193,45 @@ bool sdlkit::OpenSound() {
     return true;
 }
 
+} // namespace
+
+bool sdlkit::OpenSound() {
+    if (audioOpen || waitingForPress) {
+        return true;
+    }
+    if (OpensAtFirstPress) {
+        waitingForPress = true;
+        return true;
+    }
+    return OpenAudio();
+}
+
+void sdlkit::NoteKeyPressed() {
+    if (waitingForPress) {
+        OpenAfterWaiting();
+    }
+}
+
 void sdlkit::ReleaseSounds() {
+    soundPaths.clear();
+    musicPaths.clear();
+    musicStarted = -1;
     if (!audioOpen) {
+        soundCount = musicCount = 0;
         return;
     }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (int32_t i = 0; i < soundCount; ++i) {
-        Mix_FreeChunk(sounds[i]);
+        if (sounds[i] != nullptr) {
+            Mix_FreeChunk(sounds[i]);
+        }
     }
     for (int32_t i = 0; i < musicCount; ++i) {
-        Mix_FreeMusic(tunes[i]);
-        SDL_RWclose(musicReaders[i]);
+        if (tunes[i] != nullptr) {
+            Mix_FreeMusic(tunes[i]);
+            SDL_RWclose(musicReaders[i]);
+        }
         musicFiles[i] = {};
     }
     soundCount = 0;
@@ -136,10 +239,11 @@ void sdlkit::ReleaseSounds() {
 }
 
 void sdlkit::CloseSound() {
+    waitingForPress = false;
+    ReleaseSounds();
     if (!audioOpen) {
         return;
     }
-    ReleaseSounds();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -187,21 +291,15 @@ bool kit::IsMuted() {
 }
 
 int32_t LoadSound(const char *path) {
-    if (!audioOpen || soundCount == MaxSounds || path == nullptr) {
+    if (!(audioOpen || waitingForPress) || soundCount == MaxSounds || path == nullptr) {
         return -1;
     }
-    std::vector<uint8_t> file;
-    if (!ReadSoundFile("sound", path, file)) {
-        return -1;
+    if (waitingForPress) {
+        soundPaths.emplace_back(path);
+        return soundCount++;
     }
-    // The effect is decoded whole here: the file's bytes are not kept. The
-    // reader is closed here whatever happens (SDL_mixer may leave it open
-    // when it does not know the format).
-    SDL_RWops *reader = ReadFrom(file);
-    Mix_Chunk *chunk = Mix_LoadWAV_RW(reader, 0);
-    SDL_RWclose(reader);
+    Mix_Chunk *chunk = ReadEffect(path);
     if (chunk == nullptr) {
-        kit::ReportFailure("cannot load sound %s: %s", path, Mix_GetError());
         return -1;
     }
     sounds[soundCount] = chunk;
@@ -209,7 +307,8 @@ int32_t LoadSound(const char *path) {
 }
 
 int32_t PlaySound(int32_t sound) {
-    if (sound < 0 || sound >= soundCount || muted || !kit::IsFirstStartThisFrame(sound)) {
+    if (!audioOpen || sound < 0 || sound >= soundCount || sounds[sound] == nullptr || muted ||
+        !kit::IsFirstStartThisFrame(sound)) {
         return 0;
     }
     // With every channel busy the new sound is dropped: the ones playing are
@@ -219,25 +318,16 @@ int32_t PlaySound(int32_t sound) {
 }
 
 int32_t LoadMusic(const char *path) {
-    if (!audioOpen || musicCount == MaxMusic || path == nullptr) {
+    if (!(audioOpen || waitingForPress) || musicCount == MaxMusic || path == nullptr) {
         return -1;
     }
-    std::vector<uint8_t> &file = musicFiles[musicCount];
-    if (!ReadSoundFile("music", path, file)) {
+    if (waitingForPress) {
+        musicPaths.emplace_back(path);
+        return musicCount++;
+    }
+    if (!ReadMusic(path, musicCount)) {
         return -1;
     }
-    // Music is decoded as it plays, from the bytes and the reader kept beside
-    // it, which are released with it.
-    SDL_RWops *reader = ReadFrom(file);
-    Mix_Music *music = Mix_LoadMUS_RW(reader, 0);
-    if (music == nullptr) {
-        SDL_RWclose(reader);
-        file = {};
-        kit::ReportFailure("cannot load music %s: %s", path, Mix_GetError());
-        return -1;
-    }
-    tunes[musicCount] = music;
-    musicReaders[musicCount] = reader;
     return musicCount++;
 }
 
@@ -245,11 +335,16 @@ int32_t PlayMusic(int32_t music) {
     if (music < 0 || music >= musicCount) {
         return 0;
     }
-    Mix_PlayMusic(tunes[music], -1);
+    if (waitingForPress) {
+        musicStarted = music;
+    } else if (tunes[music] != nullptr) {
+        Mix_PlayMusic(tunes[music], -1);
+    }
     return 0;
 }
 
 int32_t StopMusic() {
+    musicStarted = -1;
     if (audioOpen) {
         Mix_HaltMusic();
     }

@@ -96,8 +96,17 @@ int32_t sdlkit::DesktopScale(SDL_Window *) {
     return 1;
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a browser without a graphics card WebGL is drawn by the processor; the
+// page's 2D canvas takes the frame as it is, and the page scales either the
+// same sharp way.
+bool sdlkit::MayHaveGraphicsCard(SDL_Window *) {
+    return false;
+}
+#else
 bool sdlkit::MayHaveGraphicsCard(SDL_Window *) {
     return true;
 }
+#endif
 
 #endif

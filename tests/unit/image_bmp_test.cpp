@@ -213,6 +213,15 @@ std::vector<DamagedCase> DamagedBmpCases() {
          BuildBmp({Width, Height, 8, Rle8, sixColours, {}, false}, std::string("\x02\x01", 2))},
         {"RLE4 absolute block past the data",
          BuildBmp({Width, Height, 4, Rle4, sixColours, {}, false}, std::string("\x00\xFF\x12", 3))},
+        {"run-length coded from the top down",
+         BuildBmp({Width, -Height, 8, Rle8, sixColours, {}, false},
+                  std::string(rle8Data, sizeof rle8Data - 1))},
+        {"a JPEG inside (compression 4)", BuildBmp({Width, Height, 24, 4, {}, {}, false}, "")},
+        {"RLE8 on 4 bits a pixel", BuildBmp({Width, Height, 4, Rle8, sixColours, {}, false},
+                                            std::string(rle8Data, sizeof rle8Data - 1))},
+        {"more colours than 8 bits index",
+         BuildBmp({Width, Height, 8, Rgb, std::vector<uint32_t>(257, 0xFFFFFF), {}, false},
+                  std::string(8 * Height, '\0'))},
     };
 }
 

@@ -15,9 +15,13 @@ run_case() {
     white=$(pixels count "$(shot title)" 505,0,640,20 255,255,255)
     check "the best score is drawn in white at (510, 5) ($white white pixels)" [ "$white" -ge 30 ]
 
+    # The browser plays no sound before a key press: the page sets none up.
+    local sound
+    sound=$(driver sound)
+    check "the page sets up no sound before the first key press (it is $sound)" [ "$sound" = none ]
+
     hold_until z "Z starts the play scene" play_scene_shown
     pass "Z starts the play scene"
-    local sound
     sound=$(driver sound)
     check "the page's sound is playing (it is $sound)" [ "$sound" = running ]
     check_panels "$(shot play)"
