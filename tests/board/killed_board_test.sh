@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two board processes on one PostgreSQL; one is killed outright while its
-# verifier is in the middle of a run. Nothing is lost: the run's lease runs
+# verifiers are in the middle of their runs. Nothing is lost: the run's lease runs
 # out, the other board verifies it, and every run sent is verified once.
 #   killed_board_test.sh ZEKU_BOARD ZEKU_SIM
 set -uo pipefail
@@ -15,7 +15,15 @@ start_board doomed --workers 2 --lease 3 --address-rate 0 --player-rate 0 --pend
 URL=$URL_doomed
 mapfile -t DOOMED_VERIFIERS < <(pgrep -P "$PID_doomed")
 [ "${#DOOMED_VERIFIERS[@]}" = 2 ] || fail "two verifiers, found ${DOOMED_VERIFIERS[*]}"
-kill -STOP "${DOOMED_VERIFIERS[@]}"
+
+# The database holds back every verdict of the doomed board: each of its
+# verifiers takes a run and then waits inside its write, lease held, until
+# the board is killed. Observable, and never a race with the verifier.
+sql "CREATE FUNCTION hold_verdict() RETURNS trigger LANGUAGE plpgsql AS
+     \$\$ BEGIN PERFORM pg_sleep(600); RETURN NEW; END \$\$"
+sql "CREATE TRIGGER hold_verdict BEFORE UPDATE ON runs FOR EACH ROW
+     WHEN (OLD.status = 'pending' AND NEW.status <> 'pending') EXECUTE FUNCTION hold_verdict()"
+held_writes() { sql "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"; }
 
 # The same game sent at distinct times: distinct files, one verdict.
 KEY=$(claim Ann)
@@ -26,34 +34,34 @@ for k in $(seq 1 $RUNS); do
     expect_status 202 "run $k"
 done
 
-# One verifier of the doomed board let go until it holds a run, and frozen
-# in the middle of it.
-VERIFIER=${DOOMED_VERIFIERS[0]}
-held_by_verifier() {
-    kill -CONT "$VERIFIER"
-    sql "SELECT 1 FROM runs LIMIT 0" >/dev/null
-    kill -STOP "$VERIFIER"
-    HELD=$(sql "SELECT id FROM runs WHERE status = 'pending' AND lease_token LIKE '%:$VERIFIER:%'")
-    [ -n "$HELD" ]
-}
-wait_for 30 "run held by verifier $VERIFIER" held_by_verifier
+both_held() { [ "$(held_writes)" = 2 ]; }
+wait_for 60 "verdict held for each of the doomed board's verifiers" both_held
+mapfile -t HELD < <(sql "SELECT id FROM runs WHERE status = 'pending' AND lease_token IS NOT NULL")
+[ "${#HELD[@]}" = 2 ] || fail "two runs leased by the doomed board, found ${HELD[*]}"
 
-start_board survivor --workers 2 --address-rate 0 --player-rate 0
 kill -KILL "$PID_doomed"
 wait "$PID_doomed" 2>/dev/null
 verifiers_gone() { ! kill -0 "${DOOMED_VERIFIERS[@]}" 2>/dev/null; }
 wait_for 10 "end of the killed board's verifiers" verifiers_gone
+# The database ends the dead verifiers' sessions, their writes undone.
+sql "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event = 'PgSleep'" >/dev/null
+none_held() { [ "$(held_writes)" = 0 ]; }
+wait_for 30 "end of the held writes" none_held
+sql "DROP TRIGGER hold_verdict ON runs"
 
+start_board survivor --workers 2 --address-rate 0 --player-rate 0
 all_done() { [ "$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending'")" = 0 ]; }
 wait_for 60 "verdict on every run" all_done
 [ "$(sql "SELECT COUNT(*) FROM runs WHERE status = 'verified' AND score = 128 AND frames = 2888")" = $RUNS ] ||
     fail "every run verified: $(sql "SELECT id, status, score, error FROM runs")"
-[ "$(sql "SELECT attempts FROM runs WHERE id = $HELD")" = 2 ] ||
-    fail "run $HELD taken again once its lease ran out"
+for id in "${HELD[@]}"; do
+    [ "$(sql "SELECT attempts FROM runs WHERE id = $id")" = 2 ] ||
+        fail "run $id taken again once its lease ran out"
+    grep -q "run $id verified" "$SCRATCH/survivor.log" || fail "the survivor verified run $id"
+done
 # Each run's verdict written by one verifier, once, in one board's log.
 for id in $(sql "SELECT id FROM runs"); do
     count=$(cat "$SCRATCH/doomed.log" "$SCRATCH/survivor.log" | grep -c "run $id verified")
     [ "$count" = 1 ] || fail "run $id verified $count times"
 done
-grep -q "run $HELD verified" "$SCRATCH/survivor.log" || fail "the survivor verified run $HELD"
 echo "killed board: passed"
