@@ -40,11 +40,11 @@ expect_status 400 "binary garbage"
 declare -A RUN_OF
 for replay in "$REPLAYS"/*.replay; do
     # Three pending at most: wait for the queue to move when it is full.
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
+    taken() {
         submit "$ANN" "$replay"
-        [ "$STATUS" = 429 ] || break
-        sleep 0.2
-    done
+        [ "$STATUS" != 429 ]
+    }
+    wait_for 60 "room in the queue for $replay" taken
     expect_status 202 "sending $replay"
     RUN_OF[$replay]=$(field .id)
 done
@@ -179,10 +179,15 @@ for _ in 1 2; do
 done
 expect_status 429 "Carol's second seed at once"
 [[ $(field .error) == *Carol* ]] || fail "$BODY"
-# Thirty requests on one connection, far more than 2 a second and a burst of 6.
+# Thirty requests on one connection, far more than 2 a second and a burst of
+# 6: all but those the rate lets through in the time they took are refused,
+# however slowly a busy machine sends them.
+started=$(date +%s)
 statuses=$(curl -s -D "$SCRATCH/flood.headers" -o /dev/null -w '%{http_code}\n' \
     $(printf "$URL/api/v1/health %.0s" {1..30}))
-[ "$(grep -c 429 <<<"$statuses")" -ge 10 ] || fail "a flood from one address: $statuses"
+let_through=$((6 + 2 * ($(date +%s) - started + 1)))
+[ "$(grep -c 429 <<<"$statuses")" -ge $((30 - let_through)) ] &&
+    [ "$(grep -c 429 <<<"$statuses")" -ge 1 ] || fail "a flood from one address: $statuses"
 grep -qi '^retry-after: [0-9]' "$SCRATCH/flood.headers" || fail "429 says when to try again"
 
 # A half-sent request is let go by the read timeout.
