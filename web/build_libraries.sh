@@ -29,7 +29,6 @@ if [ -e "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
-rm -rf "$cache/$key"
 mkdir -p "$prefix"
 
 jobs=$(nproc)
@@ -48,11 +47,18 @@ build() {
     local name=$1
     shift
     local source
+    # A library once installed is kept: a build stopped midway goes on from
+    # the library it was making, started afresh.
+    if [ -e "$prefix/.built-$name" ]; then
+        return
+    fi
     source=$(echo "$cache/src/$name"-[0-9]*/)
     echo "building $name" >&2
+    rm -rf "$cache/$key/build/$name"
     emcmake cmake -S "$source" -B "$cache/$key/build/$name" "${common[@]}" "$@" >&2
     cmake --build "$cache/$key/build/$name" -j "$jobs" >&2
     cmake --install "$cache/$key/build/$name" >&2
+    touch "$prefix/.built-$name"
 }
 
 # Threads would need the page to be cross-origin isolated; the game needs none.
