@@ -88,6 +88,8 @@ void sdlkit::RedrawWholeSurface() {
 }
 
 void sdlkit::DrawOnSurface(const uint32_t *pixels) {
+    // The back buffer may move below, out of memory about to be freed.
+    const bool backBuffer = pixels == kit::BackBufferPixels();
     TakeBackUnlessStillShown(pixels);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     if (lentFrom != nullptr && surface != lentFrom) {
@@ -95,6 +97,9 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
         // memory lent is gone, and with it this frame.
         kit::LendBackBuffer(nullptr);
         lentFrom = nullptr;
+    }
+    if (backBuffer) {
+        pixels = kit::BackBufferPixels();
     }
     if (surface == nullptr) {
         return;
