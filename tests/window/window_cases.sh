@@ -189,7 +189,8 @@ has_pixels() {
 
 # shows_pixels "x y RRGGBB"...: a screenshot of the window has each pixel.
 shows_pixels() {
-    import -window "$window" "$work/shot.png" || return 1
+    # A window that vanished (its program crashed) must not hold the wait.
+    timeout 10 import -window "$window" "$work/shot.png" || return 1
     has_pixels "$@"
 }
 
