@@ -284,7 +284,13 @@ echo "== the game's processor share against the floor program, at the same size"
 # whole screen in full screen) at 60 frames a second the cheapest way SDL
 # allows. Each pair runs one after the other with fire held the same way.
 FLOOR=$BUILD/bench/zeku_present_floor
-FLOOR_SECONDS=20
+FLOOR_SECONDS=12
+# Processor time of a process's threads, in nanoseconds: the scheduler's own
+# count, finer than the clock ticks, which at a share of 1 % over a few
+# seconds are too coarse to compare two programs by.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{t += $1} END {print t + 0}'
+}
 # share_of PID NAME: waits for its window NAME, then prints its share of one
 # core, in per cent, over FLOOR_SECONDS of fire held.
 share_of() {
@@ -294,27 +300,39 @@ share_of() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     sleep 1
     xdotool keydown z sleep 0.2 keyup z sleep 1
-    before=$(ticks "$pid")
+    before=$(cpu_ns "$pid")
     start=$(date +%s.%N)
     hold_fire "$FLOOR_SECONDS"
-    after=$(ticks "$pid")
+    after=$(cpu_ns "$pid")
     end=$(date +%s.%N)
-    awk -v t=$((after - before)) -v hz="$CLOCK_TICKS" -v s="$start" -v e="$end" \
-        'BEGIN {printf "%.2f\n", 100 * t / hz / (e - s)}'
+    awk -v t=$((after - before)) -v s="$start" -v e="$end" \
+        'BEGIN {printf "%.3f\n", 100 * t / 1e9 / (e - s)}'
+}
+# The pair is taken FLOOR_ROUNDS times, game and floor in turn, so that a
+# slow stretch of the machine falls on both; the shares are their means.
+FLOOR_ROUNDS=3
+mean() {
+    awk '{t += $1; n++} END {if (n) printf "%.2f\n", t / n; else print "n/a"}'
 }
 for size in "1x:--scale 1" "2x:--scale 2" "full screen:--fullscreen"; do
     name=${size%%:*}
     read -r -a options <<<"${size#*:}"
-    (cd "$SCRATCH/run" && exec "$ZEKU" "${options[@]}") >"$SCRATCH/zeku-floor.log" 2>&1 &
-    game=$!
-    STARTED_PIDS+=("$game")
-    game_share=$(share_of "$game" '^ZEKU$')
-    stop "$game"
-    "$FLOOR" "${options[@]}" >"$SCRATCH/floor.log" 2>&1 &
-    floor=$!
-    STARTED_PIDS+=("$floor")
-    floor_share=$(share_of "$floor" '^ZEKU floor$')
-    stop "$floor"
+    game_shares=() floor_shares=()
+    for ((round = 0; round < FLOOR_ROUNDS; round++)); do
+        (cd "$SCRATCH/run" && exec "$ZEKU" "${options[@]}") >"$SCRATCH/zeku-floor.log" 2>&1 &
+        game=$!
+        STARTED_PIDS+=("$game")
+        game_shares+=("$(share_of "$game" '^ZEKU$')")
+        stop "$game"
+        "$FLOOR" "${options[@]}" >"$SCRATCH/floor.log" 2>&1 &
+        floor=$!
+        STARTED_PIDS+=("$floor")
+        floor_shares+=("$(share_of "$floor" '^ZEKU floor$')")
+        stop "$floor"
+    done
+    echo "$name rounds: game ${game_shares[*]}; floor ${floor_shares[*]}" | tee -a "$OUT/floor.txt"
+    game_share=$(printf '%s\n' "${game_shares[@]}" | mean)
+    floor_share=$(printf '%s\n' "${floor_shares[@]}" | mean)
     target=$([ "$name" = 1x ] && echo 1.3 || echo 1.5)
     ratio=$(awk -v g="$game_share" -v f="$floor_share" 'BEGIN {if (f > 0) printf "%.2f", g / f; else print "n/a"}')
     echo "$name: game $game_share % of one core, floor $floor_share %, ratio $ratio" |
