@@ -14,6 +14,8 @@
 #include <cstdio>
 
 #if defined(__EMSCRIPTEN__)
+#include "page_board.h"
+
 #include <emscripten.h>
 #else
 #include "board_link.h"
@@ -110,7 +112,7 @@ int main(int argc, char **argv) {
     // has said that nothing is saved: games are not recorded, nor sent.
 #if defined(__EMSCRIPTEN__)
     if (saving) {
-        RecordEveryGame();
+        OfferRunsToPage(savedSettings, settingsPath);
     }
 #else
     BoardSettings board = savedSettings.board;

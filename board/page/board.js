@@ -63,6 +63,7 @@ function runRow(run) {
   cell(row, `wide played ${played}`, played);
   const links = cell(row, 'links', '');
   link(links, `api/v1/runs/${id}/replay`, 'replay', `the replay of run ${id}`);
+  link(links, `play/?watch=${id}`, 'watch', `watch run ${id}`);
   return row;
 }
 

@@ -5,7 +5,7 @@
 # Two players submit three runs of tests/replays with curl; once the board
 # has verified them, the page, loaded as a 360-pixel-wide phone shows it,
 # must show each player's best run with its rank, name and score, in the
-# board's order, with a link to its replay.
+# board's order, with links to its replay and to watching it.
 set -uo pipefail
 
 BUILD_DIR=$(cd "${1:?usage: page_test.sh BUILD_DIR}" && pwd)
@@ -53,8 +53,8 @@ rows=$(jq -c '[.rows[] | [.id, .rank, .name, .score]]' "$WORK/page.json")
 check "the page shows the best run of each player, highest first, with its rank, name and score ($rows)" \
     [ "$rows" = "[[$best,\"1\",\"Ace Pilot\",\"128\"],[$other,\"2\",\"page_test-2.b\",\"54\"]]" ]
 links=$(jq -c ".rows[0].links" "$WORK/page.json")
-check "a row links to its run's replay ($links)" \
-    [ "$links" = "[\"api/v1/runs/$best/replay\"]" ]
+check "a row links to its run's replay and to watching it ($links)" \
+    [ "$links" = "[\"api/v1/runs/$best/replay\",\"play/?watch=$best\"]" ]
 check "the replay the page links to is the file submitted, byte for byte" \
     cmp <(curl -sf "$URL/api/v1/runs/$best/replay") tests/replays/sim_clear_seed1.replay
 overflow=$(jq .overflow "$WORK/page.json")

@@ -7,9 +7,10 @@ BOARD_PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1"
 BOARD="http://127.0.0.1:$BOARD_PORT"
 
 # Starts the board (again, on the same database) and waits until it answers.
+# With BOARD_SITE set it serves that page under /play/.
 start_board() {
     "$ZEKU_BOARD" --listen "127.0.0.1:$BOARD_PORT" --database "sqlite:$WORK/board.sqlite" \
-        --player-rate 0 >>"$WORK/board.log" 2>&1 &
+        --player-rate 0 ${BOARD_SITE:+--site "$BOARD_SITE"} >>"$WORK/board.log" 2>&1 &
     BOARD_PID=$!
     track "$BOARD_PID"
     poll 30 curl -sf -o /dev/null "$BOARD/api/v1/health" || fail "zeku-board answers on $BOARD"

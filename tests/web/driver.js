@@ -10,6 +10,12 @@
 //   ended             "ok yes" once the game has ended, else "ok no"
 //   hide | show       another tab in front of the page's, and the page's again
 //   sound             the state of the page's sound: running, suspended or none
+//   play ADDRESS      another address of the game's page, once its game runs
+//   open ADDRESS      another page (the board's), once it has loaded
+//   text SELECTOR     the text of the first element it selects ("" if none)
+//   href SELECTOR     the address its link leads to
+//   type SELECTOR TEXT  the field's text replaced by TEXT, typed key by key
+//   click SELECTOR    a click on it
 //   quit
 // The browser's console goes to standard error.
 'use strict';
@@ -23,14 +29,16 @@ async function openPage(browser) {
   const page = (await browser.pages())[0] || (await browser.newPage());
   page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
   page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
-  await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+  // Room for the picture at one to one, and for the line a board's page
+  // shows under it.
+  await page.setViewport({width: 640, height: 540, deviceScaleFactor: 1});
   return page;
 }
 
 // Until the game's files are read in and it runs: the status line is
 // emptied then.
-async function load(page) {
-  await page.goto(url, {waitUntil: 'load'});
+async function load(page, address = url) {
+  await page.goto(address, {waitUntil: 'load'});
   await page.waitForFunction(
       () => document.getElementById('status').textContent === '' && typeof Module.FS === 'object',
       {timeout: 30000});
@@ -66,8 +74,7 @@ async function main() {
     },
     list: async folder => (await page.evaluate(f => Module.FS.readdir(f), folder))
         .filter(name => name !== '.' && name !== '..').join(' '),
-    ended: async () => (await page.evaluate(
-        () => document.getElementById('status').textContent.startsWith('ZEKU has ended')))
+    ended: async () => (await page.evaluate(() => document.body.dataset.ended === 'yes'))
         ? 'yes' : 'no',
     hide: async () => {
       otherTab = otherTab || (await browser.newPage());
@@ -82,6 +89,22 @@ async function main() {
       const context = Module.SDL2 && Module.SDL2.audioContext;
       return context ? context.state : 'none';
     }),
+    play: async address => load(page, address),
+    open: async address => {
+      await page.goto(address, {waitUntil: 'load'});
+    },
+    text: async (...selector) => page.evaluate(
+        s => (document.querySelector(s)?.textContent ?? '').replace(/\s+/g, ' ').trim(),
+        selector.join(' ')),
+    href: async (...selector) => page.$eval(selector.join(' '), a => a.href),
+    type: async (selector, ...words) => {
+      await page.$eval(selector, field => {
+        field.focus();
+        field.select();
+      });
+      await page.keyboard.type(words.join(' '));
+    },
+    click: async (...selector) => page.click(selector.join(' ')),
     quit: async () => {
       await browser.close();
       process.exit(0);

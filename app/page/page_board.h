@@ -1,0 +1,15 @@
+// The page served by a score board: each game that ends with a score is
+// offered to the page's own script (web/board_client.js), which asks the
+// player and sends it from the browser's storage. The name is the one the
+// options keep in the settings.
+#pragma once
+
+#include "settings.h"
+
+#include <string>
+
+// Before RunGame, in the data folder: records every game, hands each one with
+// a score to the page, and lets the page send the runs still waiting from
+// earlier visits. The page's name changes are kept in `saved` and written to
+// the file at `settingsPath`.
+void OfferRunsToPage(Settings &saved, const std::string &settingsPath);

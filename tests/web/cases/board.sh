@@ -1,0 +1,110 @@
+# The page served by a local zeku-board (SQLite) under /play/: after a whole
+# game the line under the picture offers to put the run on the board; a name
+# another key holds is refused there and another is asked for; the run sent
+# shows on the board, verified, with the game's score, and the browser's
+# outbox is empty. The board's page links to watching it: the page plays the
+# run back, faster with Space held, with "REPLAY" shown and the run told
+# under the picture, to the same result screen the game ended on.
+
+source "$E2E_DIR/board.sh"
+BOARD_SITE=$SITE_DIR
+DATA=/home/web_user/.local/share/zeku
+SETTINGS=/home/web_user/.config/zeku/settings.ini
+
+# The board is the page's server here: the case's end stops it.
+track() {
+    SERVER_PID=$1
+}
+
+serve_page() {
+    start_board
+    URL=$BOARD/play/
+}
+
+line_says() {
+    [[ "$(driver text '#board-line')" == *"$1"* ]]
+}
+
+board_page_shows() {
+    [ "$(driver text 'tr[data-id="1"] .player')" = "$1" ]
+}
+
+# The right-hand panel's "REPLAY" aside, both screens are the same; and the
+# line under "GAME OVER" aside, which compares the score with the best score
+# of whoever plays or watches it.
+same_result_screen() {
+    local rect
+    for rect in 0,0,540,255 540,0,640,30 540,70,640,255 0,310,640,480; do
+        pixels same "$1" "$2" $rect || return 1
+    done
+}
+
+run_case() {
+    curl -sf -X POST -d '{"name": "Taken"}' "$BOARD/api/v1/players" >/dev/null ||
+        fail "another player claims the name Taken"
+    poll 30 title_at_rest || fail "the title comes to rest on the page the board serves"
+    check "nothing shows under the picture before a game" [ -z "$(driver text '#board-line')" ]
+
+    driver down KeyZ >/dev/null
+    poll 30 play_scene_shown || fail "Z starts the play scene"
+    local started
+    started=$(date +%s%N)
+    wait_for_game_over
+    local played_millis
+    played_millis=$(millis_since "$started")
+    driver up KeyZ >/dev/null
+    cp "$(shot game_over)" "$(shot played_result)"
+    pass "the game ends in \"GAME OVER\" after $played_millis ms"
+
+    local replays replay score
+    replays=$(driver list "$DATA/replays") && set -- $replays && replay=$WORK/$1 &&
+        driver read "$DATA/replays/$1" "$replay" >/dev/null || fail "the browser kept the game's replay"
+    score=$(header score "$replay")
+    check "the game scored ($score)" [ "${score:-0}" -gt 0 ]
+    poll 30 line_says "Put this run ($score) on the board as" ||
+        fail "under the picture the page offers to put the run of $score on the board"
+    pass "under the picture the page offers to put the run of $score on the board"
+
+    driver type '#board-name' Taken >/dev/null && driver click '#board-send' >/dev/null ||
+        fail "the name Taken is typed and sent"
+    poll 30 line_says "The name Taken is taken on this board" ||
+        fail "a name another key holds: the line says it is taken"
+    check "... and the run is not on the board" no_run 1
+    pass "a name another key holds: the line says so and asks for another"
+    driver type '#board-name' Web Player >/dev/null && driver click '#board-send' >/dev/null ||
+        fail "the name Web Player is typed and sent"
+    poll 60 run_verified 1 || fail "the run sent from the page appears on the board, verified"
+    check "the board's run has the game's score ($(run_field 1 score))" [ "$(run_field 1 score)" = "$score" ]
+    check "... under the name typed" [ "$(curl -sf "$BOARD/api/v1/runs/1" | jq -r .name)" = "Web Player" ]
+    poll 30 line_says "Your run is on the board (run 1)" || fail "the line says the run is on the board"
+    check "the browser's outbox is empty ($(driver list "$DATA/outbox"))" [ -z "$(driver list "$DATA/outbox")" ]
+    driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null
+    check "the settings keep the name for the next game and the options" grep -qx "name = Web Player" "$WORK/settings.ini"
+    check "the board key is kept in the browser's storage" driver read "$DATA/board-key" "$WORK/board-key"
+    check "... and it is a key" grep -qxE '[0-9a-f]{64}' "$WORK/board-key"
+
+    driver open "$BOARD/" >/dev/null || fail "the board's page opens"
+    poll 30 board_page_shows "Web Player" ||
+        fail "the board's page shows the run of Web Player"
+    local watch
+    watch=$(driver href 'a[aria-label="watch run 1"]')
+    check "the board's page links to watching the run ($watch)" [ "$watch" = "$BOARD/play/?watch=1" ]
+
+    driver play "$watch" >/dev/null || fail "the watch page opens and plays"
+    poll 30 line_says "Web Player · $score · verified by the board" ||
+        fail "under the picture: the player, the score and the board's verdict ($(driver text '#board-line'))"
+    pass "under the picture: the player, the score and the board's verdict"
+    driver down Space >/dev/null
+    started=$(date +%s%N)
+    poll 60 game_over_shown || fail "the run plays to \"GAME OVER\""
+    local watched_millis
+    watched_millis=$(millis_since "$started")
+    driver up Space >/dev/null
+    check "the run played back reaches the same result screen as the game" \
+        same_result_screen "$(shot played_result)" "$(shot game_over)"
+    check "... with \"REPLAY\" shown" [ "$(pixels count "$(shot game_over)" 540,30,640,70 255,255,255)" -ge 20 ]
+    check "Space held plays it faster: $watched_millis ms against $played_millis played" \
+        [ "$watched_millis" -lt $((played_millis / 2)) ]
+    poll 30 game_ended || fail "the watch ends after the result screen"
+    check "... and says so ($(driver text '#status'))" [ "$(driver text '#status')" = "The run is over. Reload the page to watch it again." ]
+}

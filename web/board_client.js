@@ -1,0 +1,358 @@
+// The page served by a score board (under its /play/) puts runs on that
+// board. After each game with a score the game hands the run over here; the
+// line under the picture offers to send it under the player's name. A run the
+// player sends waits in outbox/ of the data folder, in the browser's storage,
+// until the board has it, exactly as the desktop game's outbox does: sent
+// oldest first, removed only once the board has answered that it has it, set
+// aside in outbox/refused/ when the board refuses it for good, and tried again
+// after growing pauses, and at the next visit, when the board cannot take it
+// now. The key that proves the name is the player's is made here, from the
+// browser's random source, and kept in board-key of the data folder.
+Module['zekuBoard'] = (function () {
+  var api = new URL('../api/v1/', window.location.href).href;
+  // Whether the page came from a board: its health route answers.
+  var boardHere = fetch(api + 'health', {headers: {Accept: 'application/json'}})
+      .then(function (response) { return response.ok; })
+      .catch(function () { return false; });
+
+  var folder = '';
+  var name = '';
+  var nameClaimed = '';
+  var sending = false;
+  var failures = 0;
+  var retryTimer = null;
+  var refusedKeys = 0;
+
+  function outbox() { return folder + '/outbox'; }
+
+  function line() { return document.getElementById('board-line'); }
+
+  // The line under the picture: text, and a link to the board's page.
+  function say(text, withBoardLink) {
+    var element = line();
+    var words = document.createElement('span');
+    words.textContent = text;
+    element.replaceChildren(words);
+    if (withBoardLink) {
+      var link = document.createElement('a');
+      link.href = '../';
+      link.textContent = 'See the board';
+      element.append(' ', link);
+    }
+    showLine();
+  }
+
+  function showLine() {
+    line().hidden = false;
+    window.dispatchEvent(new Event('resize'));
+  }
+
+  function exists(path) {
+    return FS.analyzePath(path).exists;
+  }
+
+  // The names of the runs waiting, oldest first: they begin with the date.
+  function waitingRuns() {
+    if (!exists(outbox())) {
+      return [];
+    }
+    return FS.readdir(outbox()).filter(function (file) {
+      return /^\d{4}-\d\d-\d\d_.*\.replay$/.test(file);
+    }).sort();
+  }
+
+  // Written under a temporary name, then renamed: whole or absent.
+  function putInOutbox(file, text) {
+    if (!exists(outbox())) {
+      FS.mkdir(outbox());
+    }
+    var temporary = outbox() + '/.replay-' + Math.random().toString(36).slice(2, 8);
+    FS.writeFile(temporary, text);
+    FS.rename(temporary, outbox() + '/' + file);
+  }
+
+  // What a write cut off by a closed page left behind.
+  function clearInterruptedWrites() {
+    if (exists(outbox())) {
+      FS.readdir(outbox()).forEach(function (file) {
+        if (file.indexOf('.replay-') === 0) {
+          FS.unlink(outbox() + '/' + file);
+        }
+      });
+    }
+  }
+
+  function setAside(file) {
+    var refused = outbox() + '/refused';
+    if (!exists(refused)) {
+      FS.mkdir(refused);
+    }
+    FS.rename(outbox() + '/' + file, refused + '/' + file);
+  }
+
+  // The key in board-key: made once, and never written over when the file
+  // holds something else (the player may want it back).
+  function boardKey() {
+    var path = folder + '/board-key';
+    if (exists(path)) {
+      var text = FS.readFile(path, {encoding: 'utf8'}).replace(/\n$/, '');
+      if (!/^[0-9a-f]{64}$/.test(text)) {
+        throw new Error('board-key in the browser\'s storage holds no key: no run is sent');
+      }
+      return text;
+    }
+    var bytes = new Uint8Array(32);
+    crypto.getRandomValues(bytes);
+    var key = Array.from(bytes, function (b) { return b.toString(16).padStart(2, '0'); }).join('');
+    var temporary = folder + '/.board-key-new';
+    FS.writeFile(temporary, key + '\n');
+    FS.rename(temporary, path);
+    return key;
+  }
+
+  function reason(response) {
+    return response.json().then(function (body) {
+      return body && typeof body.error === 'string' ? body.error : 'the board answered ' + response.status;
+    }, function () { return 'the board answered ' + response.status; });
+  }
+
+  // Each step ends in one of these.
+  var SENT = 'sent', RETRY = 'retry', STOP = 'stop', NEXT = 'next';
+  var retryAfterSeconds = 0;
+
+  function lasting(status) {
+    return status >= 400 && status < 500 && status !== 408 && status !== 429;
+  }
+
+  function claimName(key) {
+    if (nameClaimed === name) {
+      return Promise.resolve(NEXT);
+    }
+    return fetch(api + 'players', {
+      method: 'POST',
+      headers: {'Content-Type': 'application/json'},
+      body: JSON.stringify({name: name, key: key}),
+    }).then(function (response) {
+      if (response.ok) {
+        nameClaimed = name;
+        return NEXT;
+      }
+      if (response.status === 409) {
+        console.error('zeku: the name ' + name + ' is taken on the board: the runs stay unsent');
+        askForAnotherName();
+        return STOP;
+      }
+      return reason(response).then(function (why) {
+        if (lasting(response.status)) {
+          say('The board does not take the name ' + name + ': ' + why + '.');
+          return STOP;
+        }
+        retryAfterSeconds = Number(response.headers.get('Retry-After')) || 0;
+        return RETRY;
+      });
+    });
+  }
+
+  function sendRun(file, key) {
+    var bytes = FS.readFile(outbox() + '/' + file);
+    return fetch(api + 'runs', {
+      method: 'POST',
+      headers: {Authorization: 'Bearer ' + key, 'Content-Type': 'text/plain'},
+      body: bytes,
+    }).then(function (response) {
+      if (response.status === 201 || response.status === 202) {
+        return response.json().catch(function () { return {}; }).then(function (body) {
+          FS.unlink(outbox() + '/' + file);
+          refusedKeys = 0;
+          say('Your run is on the board' + (body.id ? ' (run ' + body.id + ')' : '') + '.', true);
+          return SENT;
+        });
+      }
+      if (response.status === 401) {
+        // The board has forgotten the name (taken off, or a new board): it
+        // is claimed again, once; then the run waits.
+        nameClaimed = '';
+        return ++refusedKeys > 1 ? RETRY : NEXT;
+      }
+      if (lasting(response.status)) {
+        return reason(response).then(function (why) {
+          setAside(file);
+          console.error('zeku: the board refuses the run ' + file + ' for good: ' + why);
+          say('The board refuses your run: ' + why + '.');
+          return SENT;
+        });
+      }
+      retryAfterSeconds = Number(response.headers.get('Retry-After')) || 0;
+      return RETRY;
+    });
+  }
+
+  function sendOldest(file) {
+    var key;
+    try {
+      key = boardKey();
+    } catch (error) {
+      say(error.message + '.');
+      return Promise.resolve(STOP);
+    }
+    return claimName(key).then(function (step) {
+      return step === NEXT ? sendRun(file, key) : step;
+    });
+  }
+
+  // After `failures` failed tries in a row: 2 s, doubled each time, at most
+  // 5 minutes; longer when the board asks for it.
+  function retryPause() {
+    var seconds = Math.min(300, 2 * Math.pow(2, Math.min(failures - 1, 8)));
+    return Math.max(seconds, Math.min(retryAfterSeconds, 3600)) * 1000;
+  }
+
+  function sendWaiting() {
+    if (sending || !name) {
+      return;
+    }
+    var runs = waitingRuns();
+    if (runs.length === 0) {
+      return;
+    }
+    sending = true;
+    retryAfterSeconds = 0;
+    sendOldest(runs[0]).catch(function () {
+      return RETRY;
+    }).then(function (step) {
+      sending = false;
+      if (step === RETRY) {
+        failures += 1;
+        if (failures === 1) {
+          console.error('zeku: the board cannot take runs now; they wait in the browser and are tried again');
+          say('The board cannot take your run now: it waits here and is sent later.');
+        }
+        clearTimeout(retryTimer);
+        retryTimer = setTimeout(sendWaiting, retryPause());
+      } else if (step !== STOP) {
+        failures = 0;
+        sendWaiting();
+      }
+    });
+  }
+
+  function queue(file, text) {
+    putInOutbox(file, text);
+    say('Sending your run to the board…');
+    failures = 0;
+    clearTimeout(retryTimer);
+    sendWaiting();
+  }
+
+  // The settings keep the name when the board's rules allow it: the game
+  // takes it at its next frame and answers (the page never calls into the
+  // game, which is paused in a wait whenever this script runs).
+  var typedName = null;
+  var nameAnswer = null;
+  function keepName(typed) {
+    typedName = typed;
+    return new Promise(function (resolve) { nameAnswer = resolve; });
+  }
+
+  // A question under the picture with a name to type (the one kept shown),
+  // Send and Not now; `sent` hears of a name the board's rules allow, which
+  // the settings then keep. Keys typed here never reach the game.
+  function askName(question, sent) {
+    var form = document.createElement('form');
+    var words = document.createElement('span');
+    words.textContent = question + ' ';
+    var field = document.createElement('input');
+    field.id = 'board-name';
+    field.value = name;
+    field.maxLength = 24;
+    field.placeholder = 'your name';
+    field.setAttribute('aria-label', 'your name on the board');
+    var send = document.createElement('button');
+    send.id = 'board-send';
+    send.textContent = 'Send';
+    var later = document.createElement('button');
+    later.id = 'board-not-now';
+    later.type = 'button';
+    later.textContent = 'Not now';
+    var note = document.createElement('span');
+    note.className = 'note';
+    form.append(words, field, '? ', send, ' ', later, ' ', note);
+    ['keydown', 'keyup', 'keypress'].forEach(function (type) {
+      form.addEventListener(type, function (event) { event.stopPropagation(); });
+    });
+    form.addEventListener('submit', function (event) {
+      event.preventDefault();
+      var typed = field.value.trim();
+      send.disabled = true;
+      keepName(typed).then(function (kept) {
+        send.disabled = false;
+        if (!kept) {
+          note.textContent = 'A name is 1 to 24 letters, digits, spaces, - _ and .';
+          return;
+        }
+        name = typed;
+        Module.canvas.focus();
+        sent();
+      });
+    });
+    later.addEventListener('click', function () {
+      line().hidden = true;
+      window.dispatchEvent(new Event('resize'));
+      Module.canvas.focus();
+    });
+    line().replaceChildren(form);
+    showLine();
+  }
+
+  function askForAnotherName() {
+    askName('The name ' + name + ' is taken on this board. Send your runs as', function () {
+      say('Sending your runs to the board…');
+      sendWaiting();
+    });
+  }
+
+  return {
+    // Asked by the game once a frame.
+    takeTypedName: function () {
+      var typed = typedName;
+      typedName = null;
+      return typed;
+    },
+    nameAnswered: function (kept) {
+      var answer = nameAnswer;
+      nameAnswer = null;
+      if (answer) {
+        answer(kept);
+      }
+    },
+    // The game runs, in its data folder: what earlier visits left waiting
+    // is sent.
+    start: function (dataFolder, keptName) {
+      folder = dataFolder;
+      name = keptName;
+      boardHere.then(function (here) {
+        if (here) {
+          clearInterruptedWrites();
+          sendWaiting();
+        }
+      });
+    },
+    // A game ended with a score: sent at once when the player has switched
+    // sending on in the options, else offered.
+    offer: function (file, text, score, keptName, sendAlways) {
+      name = keptName;
+      boardHere.then(function (here) {
+        if (!here) {
+          return;
+        }
+        if (sendAlways && name) {
+          queue(file, text);
+        } else {
+          askName('Put this run (' + score.toLocaleString('en') + ') on the board as', function () {
+            queue(file, text);
+          });
+        }
+      });
+    },
+  };
+})();

@@ -1,0 +1,70 @@
+// ?watch=N: the page plays run N of the board it came from, as
+// `zeku --replay` plays a file: "REPLAY" in the right-hand panel, Space for
+// four times faster. The line under the picture says whose run it is, its
+// score and what the board made of it.
+(function () {
+  var asked = new URLSearchParams(window.location.search).get('watch');
+  if (asked === null) {
+    return;
+  }
+  Module['watching'] = true;
+  var status = document.getElementById('status');
+  if (!/^[1-9][0-9]{0,15}$/.test(asked)) {
+    status.textContent = 'There is no run "' + asked + '" to watch.';
+    // Nothing to play: the game never starts.
+    Module['preRun'] = (Module['preRun'] || []).concat(function () { addRunDependency('watch'); });
+    return;
+  }
+  var file = '/tmp/run-' + asked + '.replay';
+  var run = new URL('../api/v1/runs/' + asked, window.location.href).href;
+  Module['arguments'] = ['--replay', file];
+
+  function fetched(address, read) {
+    return fetch(address).then(function (response) {
+      if (response.ok) {
+        return read(response);
+      }
+      return response.json().catch(function () { return {}; }).then(function (body) {
+        throw new Error(body.error || 'the board answered ' + response.status);
+      });
+    });
+  }
+
+  function verdict(run) {
+    if (run.status === 'verified') {
+      return 'verified by the board';
+    }
+    if (run.status === 'refused') {
+      return 'refused by the board: ' + run.error;
+    }
+    return 'not verified yet';
+  }
+
+  function describe(run) {
+    var line = document.getElementById('board-line');
+    var words = document.createElement('span');
+    var score = run.score === null ? 'no score yet' : Number(run.score).toLocaleString('en');
+    words.textContent = String(run.name) + ' · ' + score + ' · ' + verdict(run) + ' · ';
+    var board = document.createElement('a');
+    board.href = '../';
+    board.textContent = 'the board';
+    line.replaceChildren(words, board);
+    line.hidden = false;
+    window.dispatchEvent(new Event('resize'));
+  }
+
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    addRunDependency('watch');
+    Promise.all([
+      fetched(run, function (response) { return response.json(); }),
+      fetched(run + '/replay', function (response) { return response.arrayBuffer(); }),
+    ]).then(function (answers) {
+      FS.writeFile(file, new Uint8Array(answers[1]));
+      describe(answers[0]);
+      removeRunDependency('watch');
+    }).catch(function (error) {
+      status.textContent = 'Run ' + asked + ' cannot be watched: ' + error.message + '.';
+    });
+  });
+})();
