@@ -10,6 +10,9 @@ Module['preRun'].push(function () {
 
   var saving = false;
   var saveAgain = false;
+  // A save that fails is tried once more at once: it fails when a file
+  // changes while it is being copied, which the next save finds settled.
+  var triedAgain = false;
   function save() {
     if (saving) {
       saveAgain = true;
@@ -18,8 +21,12 @@ Module['preRun'].push(function () {
     saving = true;
     setTimeout(function () {
       FS.syncfs(false, function (error) {
-        if (error) {
+        if (error && !triedAgain) {
+          triedAgain = saveAgain = true;
+        } else if (error) {
           err('zeku: cannot keep the saved files in the browser: ' + error);
+        } else {
+          triedAgain = false;
         }
         saving = false;
         if (saveAgain) {
