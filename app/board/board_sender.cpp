@@ -7,6 +7,7 @@
 #include "outbox.h"
 #include "retry_pause.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -68,12 +69,19 @@ struct Sender {
     // 401 on a run right after a claim: the board is not taking the key.
     int32_t refusedKeys = 0;
     bool saidUnreachable = false;
+    // What the board last asked to wait before the next try.
+    std::chrono::seconds askedPause{0};
 };
+
+// A board asking for more than an hour's pause is tried again after one.
+constexpr long LongestAskedPauseSeconds = 3600;
 
 std::shared_ptr<Shared> running;
 
 // A board that cannot be reached is said once, until it answers again.
 Step Unreachable(Sender &sender, const BoardAnswer &answer) {
+    sender.askedPause =
+        std::chrono::seconds(std::min(std::max(answer.retryAfter, 0L), LongestAskedPauseSeconds));
     if (!sender.saidUnreachable) {
         const std::string why =
             answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure;
@@ -230,9 +238,10 @@ void Work(Sender sender) {
                 continue;
             }
             failures = step == Step::Retry ? failures + 1 : 0;
-            const Clock::time_point until = step == Step::Retry
-                                                ? Clock::now() + RetryPause(failures)
-                                                : Clock::time_point::max();
+            const Clock::time_point until =
+                step == Step::Retry
+                    ? Clock::now() + std::max(RetryPause(failures), sender.askedPause)
+                    : Clock::time_point::max();
             std::unique_lock<std::mutex> lock(shared.mutex);
             shared.wake.wait_until(lock, until,
                                    [&] { return shared.stop || shared.calls != seen; });

@@ -1,6 +1,7 @@
 #include "board_transport.h"
 
-#include <curl/curl.h>
+#include "curl_library.h"
+
 #include <memory>
 
 namespace {
@@ -31,34 +32,50 @@ int CheckAbandoned(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return transfer.abandon != nullptr && transfer.abandon->load() ? 1 : 0;
 }
 
+// Loaded by StartTransport, before any transfer.
+const CurlLibrary *lib = nullptr;
+std::string loadFailure = "the board's transport was not started";
+
 struct EasyCleanup {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *curl) const { lib->easyCleanup(curl); }
 };
 struct ListCleanup {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { lib->slistFreeAll(list); }
 };
+
+// A transfer, or the answer of a failure to start one.
+std::unique_ptr<CURL, EasyCleanup> NewTransfer(BoardAnswer &failed) {
+    std::unique_ptr<CURL, EasyCleanup> curl(lib != nullptr ? lib->easyInit() : nullptr);
+    if (!curl) {
+        failed.failure = lib != nullptr ? "libcurl cannot start a transfer" : loadFailure;
+    }
+    return curl;
+}
 
 BoardAnswer Perform(CURL *curl, Transfer &transfer, const std::string &url) {
     BoardAnswer answer;
     char failure[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // timeouts without signals, in a thread
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, TransferTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, failure);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbandoned);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    const CURLcode result = curl_easy_perform(curl);
+    lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L); // timeouts without signals, in a thread
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT, TransferTimeoutSeconds);
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, failure);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, TakeBytes);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbandoned);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    const CURLcode result = lib->easyPerform(curl);
     if (transfer.tooLong) {
         answer.failure = "the answer is longer than " + std::to_string(transfer.longest) + " bytes";
     } else if (result != CURLE_OK) {
-        answer.failure = failure[0] != '\0' ? failure : curl_easy_strerror(result);
+        answer.failure = failure[0] != '\0' ? failure : lib->easyStrerror(result);
     } else {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        curl_off_t retryAfter = 0;
+        lib->easyGetinfo(curl, CURLINFO_RETRY_AFTER, &retryAfter);
+        answer.retryAfter = static_cast<long>(retryAfter);
         answer.body = std::move(transfer.body);
     }
     return answer;
@@ -67,26 +84,26 @@ BoardAnswer Perform(CURL *curl, Transfer &transfer, const std::string &url) {
 } // namespace
 
 void StartTransport() {
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)started;
+    lib = LoadCurl(loadFailure);
 }
 
 BoardAnswer PostToBoard(const std::string &url, const std::string &body, const char *contentType,
                         const std::string &key, const std::atomic<bool> &abandon,
                         size_t longestAnswer) {
-    const std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+    BoardAnswer failed;
+    const std::unique_ptr<CURL, EasyCleanup> curl = NewTransfer(failed);
     if (!curl) {
-        return BoardAnswer{0, "", "libcurl cannot start a transfer"};
+        return failed;
     }
     std::unique_ptr<curl_slist, ListCleanup> headers(
-        curl_slist_append(nullptr, (std::string("Content-Type: ") + contentType).c_str()));
+        lib->slistAppend(nullptr, (std::string("Content-Type: ") + contentType).c_str()));
     if (!key.empty()) {
         headers.reset(
-            curl_slist_append(headers.release(), ("Authorization: Bearer " + key).c_str()));
+            lib->slistAppend(headers.release(), ("Authorization: Bearer " + key).c_str()));
     }
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    lib->easySetopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    lib->easySetopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
+    lib->easySetopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     Transfer transfer;
     transfer.longest = longestAnswer;
     transfer.abandon = &abandon;
@@ -94,9 +111,10 @@ BoardAnswer PostToBoard(const std::string &url, const std::string &body, const c
 }
 
 BoardAnswer GetFromBoard(const std::string &url, size_t longestAnswer) {
-    const std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+    BoardAnswer failed;
+    const std::unique_ptr<CURL, EasyCleanup> curl = NewTransfer(failed);
     if (!curl) {
-        return BoardAnswer{0, "", "libcurl cannot start a transfer"};
+        return failed;
     }
     Transfer transfer;
     transfer.longest = longestAnswer;

@@ -10,6 +10,8 @@ struct BoardAnswer {
     long status = 0;
     std::string body;
     std::string failure;
+    // The seconds the board asks the client to wait (Retry-After), or 0.
+    long retryAfter = 0;
 };
 
 // Initialises libcurl, once, from the program's main thread before any
