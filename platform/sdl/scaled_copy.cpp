@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,6 +50,37 @@ void WidenRow(const uint32_t *in, uint32_t *out, int32_t count, int32_t scale, i
     }
 }
 
+#if defined(__SSE2__)
+// The whole picture doubled into a target whose rows are 16-byte aligned:
+// each source row is widened once in registers and written to both its rows
+// with streaming stores, which do not read the target into the cache first.
+// The target is the window's memory, which the display server reads between
+// frames; an ordinary store would first take every line back from it.
+bool StreamDoubled(const uint32_t *source, uint8_t *target, int32_t pitchBytes) {
+    if (reinterpret_cast<uintptr_t>(target) % 16 != 0 || pitchBytes % 16 != 0) {
+        return false;
+    }
+    for (int32_t y = 0; y < ScreenHeight; ++y) {
+        const uint32_t *in = source + y * ScreenWidth;
+        auto *upper =
+            reinterpret_cast<__m128i *>(target + static_cast<ptrdiff_t>(2 * y) * pitchBytes);
+        auto *lower = reinterpret_cast<__m128i *>(reinterpret_cast<uint8_t *>(upper) + pitchBytes);
+        for (int32_t i = 0; i < ScreenWidth; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+            const __m128i low = _mm_unpacklo_epi32(four, four);
+            const __m128i high = _mm_unpackhi_epi32(four, four);
+            _mm_stream_si128(upper + i / 2, low);
+            _mm_stream_si128(upper + i / 2 + 1, high);
+            _mm_stream_si128(lower + i / 2, low);
+            _mm_stream_si128(lower + i / 2 + 1, high);
+        }
+    }
+    // The stores are seen before the picture is handed over.
+    _mm_sfence();
+    return true;
+}
+#endif
+
 } // namespace
 
 sdlkit::Placement sdlkit::PlacePicture(int32_t width, int32_t height) {
@@ -66,6 +98,18 @@ void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchB
     if (left >= right || top >= bottom) {
         return;
     }
+#if defined(__SSE2__)
+    const bool wholePicture = left == placement.x && top == placement.y &&
+                              right == left + ScreenWidth * scale &&
+                              bottom == top + ScreenHeight * scale;
+    if (scale == 2 && wholePicture &&
+        StreamDoubled(source,
+                      reinterpret_cast<uint8_t *>(target) +
+                          static_cast<ptrdiff_t>(top) * pitchBytes + left * sizeof(uint32_t),
+                      pitchBytes)) {
+        return;
+    }
+#endif
     const size_t spanBytes = static_cast<size_t>(right - left) * sizeof(uint32_t);
     auto targetRow = [&](int32_t y) {
         return reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(target) +
