@@ -32,10 +32,12 @@ constexpr Uint32 PausedPollMillis = 10;
 bool framePresentedSincePump = true;
 constexpr Uint32 PollingPauseMillis = 1;
 
-// Whether the events were pumped since the last frame went out. ProcessMessage,
-// ReadPad and WaitMillis always pump; IsKeyDown and presenting in the same
-// frame need not ask the window system again.
+// Whether the events were pumped since the last frame went out, and when.
+// ProcessMessage and WaitMillis always pump; ReadPad only where that was over
+// a millisecond ago; IsKeyDown and presenting in the same frame need not ask
+// the window system again.
 bool pumpedThisFrame = false;
+Uint64 lastPumpTicks = 0;
 
 // Presses heard since the last frame.
 bool pauseAsked = false;
@@ -174,6 +176,18 @@ void sdlkit::PumpEvents() {
         HandleEvent(event);
     }
     pumpedThisFrame = true;
+    lastPumpTicks = SDL_GetTicks64();
+}
+
+// A frame reads the pad twice, microseconds after ProcessMessage pumped: asking
+// the window system (and the joypads' udev) again each time cost a dozen
+// system calls a frame and brought nothing new. A loop that reads the pad
+// without presenting or pumping still hears of new presses within a
+// millisecond or two.
+void sdlkit::PumpEventsUnlessFresh() {
+    if (!pumpedThisFrame || SDL_GetTicks64() - lastPumpTicks >= 1) {
+        PumpEvents();
+    }
 }
 
 bool sdlkit::EndRequested() {

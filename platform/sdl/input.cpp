@@ -293,9 +293,10 @@ int32_t IsKeyDown(int32_t code) {
 }
 
 // Only joypad 1 together with the keyboard exists; any other selector reads 0.
-// The pad is read as it is at the call: the events are pumped first.
+// The pad is read as it is at the call: the events are pumped first, unless
+// they were a moment ago.
 int32_t ReadPad(int32_t selector) {
-    sdlkit::PumpEvents();
+    sdlkit::PumpEventsUnlessFresh();
     sdlkit::WaitWhileInactive();
     if (selector != PadOneAndKeyboard) {
         return 0;

@@ -37,6 +37,9 @@ void OnKeyPressed(const SDL_Keysym &key);
 void ResetEvents();
 // Handles every pending event: the end request, focus and joypads.
 void PumpEvents();
+// PumpEvents, unless that was done since the last frame went out and within
+// the last millisecond.
+void PumpEventsUnlessFresh();
 // True from the moment the window is closed or SIGINT/SIGTERM arrives.
 bool EndRequested();
 // Returns at once while the window is active (pumping the events first unless
