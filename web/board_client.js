@@ -10,9 +10,10 @@
 // browser's random source, and kept in board-key of the data folder.
 Module['zekuBoard'] = (function () {
   var api = new URL('../api/v1/', window.location.href).href;
-  // Whether the page came from a board: its health route answers.
+  // Whether the page came from a board: its health route answers (503 while
+  // the board's database is away: runs then wait in the outbox).
   var boardHere = fetch(api + 'health', {headers: {Accept: 'application/json'}})
-      .then(function (response) { return response.ok; })
+      .then(function (response) { return response.ok || response.status === 503; })
       .catch(function () { return false; });
 
   var folder = '';
