@@ -12,7 +12,8 @@
   if (!/^[1-9][0-9]{0,15}$/.test(asked)) {
     status.textContent = 'There is no run "' + asked + '" to watch.';
     // Nothing to play: the game never starts.
-    Module['preRun'] = (Module['preRun'] || []).concat(function () { addRunDependency('watch'); });
+    Module['preRun'] = Module['preRun'] || [];
+    Module['preRun'].push(function () { addRunDependency('watch'); });
     return;
   }
   var file = '/tmp/run-' + asked + '.replay';

@@ -80,8 +80,6 @@ std::shared_ptr<Shared> running;
 
 // A board that cannot be reached is said once, until it answers again.
 Step Unreachable(Sender &sender, const BoardAnswer &answer) {
-    sender.askedPause =
-        std::chrono::seconds(std::min(std::max(answer.retryAfter, 0L), LongestAskedPauseSeconds));
     if (!sender.saidUnreachable) {
         const std::string why =
             answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure;
@@ -107,6 +105,9 @@ BoardAnswer Post(Sender &sender, const std::string &route, const std::string &bo
                  const char *contentType, const std::string &key) {
     BoardAnswer answer =
         PostToBoard(sender.api + route, body, contentType, key, sender.shared->abandon);
+    // Only the latest answer's wish counts: a pause asked long ago is over.
+    sender.askedPause =
+        std::chrono::seconds(std::min(std::max(answer.retryAfter, 0L), LongestAskedPauseSeconds));
     if (!IsPassing(answer.status)) {
         sender.saidUnreachable = false;
     }
