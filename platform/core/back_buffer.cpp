@@ -9,7 +9,8 @@
 
 namespace {
 constexpr size_t BackBufferSize = ScreenWidth * ScreenHeight;
-uint32_t ownBuffer[BackBufferSize];
+// Rows start on a cache line, as the pieces cleared by BlackenDrawn do.
+alignas(64) uint32_t ownBuffer[BackBufferSize];
 uint32_t *backBuffer = ownBuffer;
 bool pixelsDrawn = true;
 
@@ -27,13 +28,25 @@ bool kit::ArePixelsDrawn() {
 }
 
 uint32_t *kit::BackBufferPixels() {
+    kit::MarkAllDrawn();
+    return backBuffer;
+}
+
+const uint32_t *kit::FramePixels() {
+    return backBuffer;
+}
+
+uint32_t *kit::PixelsToDrawOn() {
     return backBuffer;
 }
 
 void kit::LendBackBuffer(uint32_t *pixels) {
+    // Given back as it was, the kit's own buffer holds another picture.
+    kit::MarkAllDrawn();
     backBuffer = pixels != nullptr ? pixels : ownBuffer;
 }
 
+// The kit's own buffer gets the same picture: what is drawn on stays as it was.
 void kit::TakeBackBufferBack() {
     if (backBuffer != ownBuffer) {
         std::memcpy(ownBuffer, backBuffer, sizeof ownBuffer);
@@ -59,7 +72,7 @@ int32_t ClearScreen() {
         kit::NotifyDraw({kit::DrawCall::Clear, 0, 0, 0, 0, 0, 0, 0, 0, {}});
     }
     if (pixelsDrawn) {
-        std::fill_n(backBuffer, BackBufferSize, 0u);
+        kit::BlackenDrawn();
     }
     return 0;
 }

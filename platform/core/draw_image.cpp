@@ -27,9 +27,10 @@ int32_t DrawImage(int32_t x, int32_t y, int32_t image, int32_t transparent) {
     if (columnBegin >= columnEnd || rowBegin >= rowEnd) {
         return 0;
     }
+    kit::MarkDrawn(left + columnBegin, top + rowBegin, left + columnEnd, top + rowEnd);
     for (int64_t row = rowBegin; row < rowEnd; ++row) {
         const uint32_t *source = picture->pixels.data() + row * picture->width;
-        uint32_t *target = kit::BackBufferPixels() + (top + row) * ScreenWidth;
+        uint32_t *target = kit::PixelsToDrawOn() + (top + row) * ScreenWidth;
         if (transparent == 0) {
             std::memcpy(target + left + columnBegin, source + columnBegin,
                         static_cast<size_t>(columnEnd - columnBegin) * sizeof(uint32_t));

@@ -3,7 +3,6 @@
 #include "kit.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -17,17 +16,17 @@ void FillArea(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t pixel) {
     if (x1 >= x2 || y1 >= y2) {
         return;
     }
-    uint32_t *row = kit::BackBufferPixels() + y1 * ScreenWidth;
-    const size_t bytes = static_cast<size_t>(x2 - x1) * sizeof(uint32_t);
-    for (int64_t y = y1; y < y2; ++y, row += ScreenWidth) {
-        // Black, the side panels, is most of what is filled: the library's
-        // byte fill does it many pixels a store, not one.
-        if (pixel == 0) {
-            memset(row + x1, 0, bytes);
-        } else {
-            std::fill(row + x1, row + x2, pixel);
-        }
+    // Black, the side panels, is most of what is filled, and mostly over
+    // what is black already.
+    if (pixel == 0) {
+        kit::FillBlack(x1, y1, x2, y2);
+        return;
     }
+    uint32_t *row = kit::PixelsToDrawOn() + y1 * ScreenWidth;
+    for (int64_t y = y1; y < y2; ++y, row += ScreenWidth) {
+        std::fill(row + x1, row + x2, pixel);
+    }
+    kit::MarkDrawn(x1, y1, x2, y2);
 }
 
 } // namespace

@@ -13,7 +13,22 @@
 namespace kit {
 
 // The 640 x 480 back buffer, row after row, one 0x00RRGGBB value a pixel.
+// Whoever asks for it may write anywhere, so the whole buffer then counts as
+// drawn on; FramePixels is for reading it.
 uint32_t *BackBufferPixels();
+const uint32_t *FramePixels();
+
+// The same buffer for the kit's own drawing operations, which say with
+// MarkDrawn which area they wrote: columns [left, right) of rows [top,
+// bottom), within the buffer. Whatever else writes it calls MarkAllDrawn.
+uint32_t *PixelsToDrawOn();
+void MarkDrawn(int64_t left, int64_t top, int64_t right, int64_t bottom);
+void MarkAllDrawn();
+
+// Fill an area within the buffer, or all of it, with black, skipping what is
+// black already because nothing was drawn on it since the last BlackenDrawn.
+void FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom);
+void BlackenDrawn();
 
 // The window backend may lend memory that the window shows, of the same
 // layout, holding the same picture: the game then draws straight into it.

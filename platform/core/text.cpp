@@ -54,8 +54,13 @@ const kit::Glyph &GlyphFor(kit::SizedGlyphs &sized, kit::SjisChar character) {
                      {advance, firstRun, static_cast<uint32_t>(runs.size()) - firstRun});
 }
 
+// The smallest area holding every pixel a text drew.
+struct InkedArea {
+    int64_t left = ScreenWidth, top = ScreenHeight, right = 0, bottom = 0;
+};
+
 void FillRuns(uint32_t *buffer, const kit::GlyphRun *runs, uint32_t count, int64_t x, int64_t y,
-              uint32_t pixel) {
+              uint32_t pixel, InkedArea &inked) {
     for (const kit::GlyphRun *run = runs; run != runs + count; ++run) {
         const int64_t row = y + run->row;
         if (row < 0 || row >= ScreenHeight) {
@@ -65,6 +70,10 @@ void FillRuns(uint32_t *buffer, const kit::GlyphRun *runs, uint32_t count, int64
         const int64_t to = std::min<int64_t>(x + run->column + run->length, ScreenWidth);
         if (from < to) {
             std::fill(buffer + row * ScreenWidth + from, buffer + row * ScreenWidth + to, pixel);
+            inked.left = std::min(inked.left, from);
+            inked.top = std::min(inked.top, row);
+            inked.right = std::max(inked.right, to);
+            inked.bottom = std::max(inked.bottom, row + 1);
         }
     }
 }
@@ -76,14 +85,18 @@ void DrawText(uint32_t *buffer, int32_t size, int64_t x, int64_t y, const char *
         return;
     }
     kit::SizedGlyphs &sized = glyphs.ForSize(size);
+    InkedArea inked;
     // Advances are positive: once the pen is past the right edge, nothing
     // further shows.
     for (kit::SjisChar character = kit::NextSjisChar(text);
          character.length != 0 && x < ScreenWidth; character = kit::NextSjisChar(text)) {
         const kit::Glyph &glyph = GlyphFor(sized, character);
-        FillRuns(buffer, sized.RunsOf(glyph), glyph.runCount, x, y, pixel);
+        FillRuns(buffer, sized.RunsOf(glyph), glyph.runCount, x, y, pixel, inked);
         x += glyph.advance;
         text += character.length;
+    }
+    if (buffer == kit::PixelsToDrawOn() && inked.left < inked.right) {
+        kit::MarkDrawn(inked.left, inked.top, inked.right, inked.bottom);
     }
 }
 
@@ -131,7 +144,7 @@ int32_t PrintText(int32_t x, int32_t y, const char *text, int32_t colour, int32_
     }
     if (kit::ArePixelsDrawn()) {
         // Colours are 0x00RRGGBB pixel values; the top byte is never stored.
-        DrawText(kit::BackBufferPixels(), textSize, x, y, text,
+        DrawText(kit::PixelsToDrawOn(), textSize, x, y, text,
                  static_cast<uint32_t>(colour) & 0xFFFFFFu);
     }
     return 0;

@@ -52,7 +52,7 @@ void sdlkit::StartPacing() {
     int64_t previous = Now();
     for (int64_t &interval : measured) {
         PumpEvents();
-        ShowPicture(kit::BackBufferPixels());
+        ShowPicture(kit::FramePixels());
         const int64_t now = Now();
         interval = now - previous;
         previous = now;

@@ -216,7 +216,7 @@ void sdlkit::WaitWhileInactive() {
 void sdlkit::TakeAskedScreenshot() {
     if (screenshotAsked) {
         screenshotAsked = false;
-        SaveScreenshot(kit::BackBufferPixels());
+        SaveScreenshot(kit::FramePixels());
     }
 }
 

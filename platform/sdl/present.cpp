@@ -19,7 +19,7 @@ kit::PresentHook presentHook = nullptr;
 int32_t showEvery = 1;
 int32_t passedOver = 0;
 
-void Draw(const uint32_t *pixels = kit::BackBufferPixels()) {
+void Draw(const uint32_t *pixels = kit::FramePixels()) {
     if (throughCard) {
         sdlkit::DrawWithCard(pixels);
     } else {
@@ -84,7 +84,7 @@ void sdlkit::NoteWindowDamaged() {
 }
 
 void sdlkit::ShowPaused() {
-    const uint32_t *frame = kit::BackBufferPixels();
+    const uint32_t *frame = kit::FramePixels();
     for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
         pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
     }
@@ -113,7 +113,7 @@ void kit::ShowInPlaceOfFrame(const uint32_t *pixels) {
 }
 
 const uint32_t *kit::LastFrame() {
-    return kit::BackBufferPixels();
+    return kit::FramePixels();
 }
 
 int32_t PresentFrame() {

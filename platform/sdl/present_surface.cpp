@@ -89,7 +89,7 @@ void sdlkit::RedrawWholeSurface() {
 
 void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     // The back buffer may move below, out of memory about to be freed.
-    const bool backBuffer = pixels == kit::BackBufferPixels();
+    const bool backBuffer = pixels == kit::FramePixels();
     TakeBackUnlessStillShown(pixels);
     SDL_Surface *surface = SDL_GetWindowSurface(window);
     if (lentFrom != nullptr && surface != lentFrom) {
@@ -99,7 +99,7 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
         lentFrom = nullptr;
     }
     if (backBuffer) {
-        pixels = kit::BackBufferPixels();
+        pixels = kit::FramePixels();
     }
     if (surface == nullptr) {
         return;
@@ -131,7 +131,7 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     }
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_IntersectRect(&picture, &whole, &picture);
-    if (pixels == kit::BackBufferPixels() && CanLend(surface)) {
+    if (pixels == kit::FramePixels() && CanLend(surface)) {
         kit::LendBackBuffer(static_cast<uint32_t *>(surface->pixels));
         lentFrom = surface;
         SDL_GetWindowSizeInPixels(window, &lentWidth, &lentHeight);

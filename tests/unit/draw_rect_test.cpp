@@ -1,12 +1,16 @@
 // Rectangles: exact pixels of filled and outlined areas, clipping, degenerate
 // corners, and the colour values they take.
 #include "core/kit_core.h"
+#include "core/picture.h"
 #include "kit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,4 +103,83 @@ TEST(ClearScreen, FillsTheBufferWithBlack) {
     const uint32_t *pixels = kit::BackBufferPixels();
     EXPECT_TRUE(std::all_of(pixels, pixels + ScreenWidth * ScreenHeight,
                             [](uint32_t pixel) { return pixel == 0; }));
+}
+
+namespace {
+
+// The left-hand side panel's area, covered in black over a cleared screen.
+constexpr int32_t PanelRight = 100;
+
+int32_t StoreOpaqueSquare() {
+    kit::Picture picture;
+    picture.width = 20;
+    picture.height = 20;
+    picture.pixels.assign(20 * 20, 0xC0C0C0);
+    return kit::StorePicture(std::move(picture));
+}
+
+struct DrawnBeforeCover {
+    const char *name;
+    std::function<void()> draw;
+};
+
+} // namespace
+
+// Black over a cleared screen, and the next clear, may skip what is black
+// already, and must still cover whatever was drawn since the clear before,
+// however it got there.
+TEST(DrawRect, BlackCoversWhatWasDrawnSinceTheClear) {
+    ASSERT_EQ(KitStart(), 0);
+    const int32_t square = StoreOpaqueSquare();
+    const DrawnBeforeCover cases[] = {
+        {"nothing", [] {}},
+        {"a picture across the edge", [&] { DrawImage(90, 40, square, 1); }},
+        {"a picture past the left", [&] { DrawImage(-10, 300, square, 0); }},
+        {"text across the edge", [] { PrintText(80, 200, "WWWW", 0xFFFFFF, 0); }},
+        {"a filled rectangle", [] { DrawRect(50, 100, 150, 110, Paint, 1); }},
+        {"an outline", [] { DrawRect(99, 0, 200, 480, Paint, 0); }},
+        {"black over part of a picture",
+         [&] {
+             DrawImage(300, 300, square, 0);
+             DrawRect(305, 300, 333, 320, 0, 1);
+         }},
+        {"pixels written straight into the buffer",
+         [] { kit::BackBufferPixels()[479 * ScreenWidth + 5] = Background; }},
+        {"the buffer lent out and taken back",
+         [] {
+             static uint32_t lent[ScreenWidth * ScreenHeight];
+             std::fill_n(lent, ScreenWidth * ScreenHeight, Background);
+             kit::LendBackBuffer(lent);
+             kit::TakeBackBufferBack();
+         }},
+    };
+    // Looked at without counting as drawn on, which would hide a fault.
+    const uint32_t *pixels = kit::FramePixels();
+    const auto countNotBlack = [&](int32_t right) {
+        int32_t notBlack = 0;
+        for (int32_t y = 0; y < ScreenHeight; ++y) {
+            notBlack += static_cast<int32_t>(
+                std::count_if(pixels + y * ScreenWidth, pixels + y * ScreenWidth + right,
+                              [](uint32_t pixel) { return pixel != 0; }));
+        }
+        return notBlack;
+    };
+    for (const DrawnBeforeCover &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearScreen();
+        c.draw();
+        const std::vector<uint32_t> before(pixels, pixels + ScreenWidth * ScreenHeight);
+        DrawRect(0, 0, PanelRight, ScreenHeight, 0, 1);
+        EXPECT_EQ(countNotBlack(PanelRight), 0);
+        int32_t changedBeside = 0;
+        for (int32_t y = 0; y < ScreenHeight; ++y) {
+            for (int32_t x = PanelRight; x < ScreenWidth; ++x) {
+                changedBeside += pixels[y * ScreenWidth + x] != before[y * ScreenWidth + x];
+            }
+        }
+        EXPECT_EQ(changedBeside, 0);
+        ClearScreen();
+        EXPECT_EQ(countNotBlack(ScreenWidth), 0);
+    }
+    KitFinish();
 }

@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
         status = ExitReplayDiffers;
     }
     if (png != nullptr) {
-        const bool written = kit::WritePicturePng(png, kit::BackBufferPixels());
+        const bool written = kit::WritePicturePng(png, kit::FramePixels());
         if (std::fclose(png) != 0 || !written) {
             std::fprintf(stderr, "zeku-sim: writing '%s' failed\n", options.pngPath.c_str());
             status = status == 0 ? ExitFailure : status;

@@ -1,0 +1,92 @@
+// What has been drawn on the back buffer since it was last all black, in
+// pieces of 16 pixels of a row (64 bytes, one cache line each). The game
+// clears the screen every frame and then draws a black field with a few
+// sprites and black side panels: clearing only the pieces drawn on, and
+// covering in black only those, writes a small part of the buffer instead of
+// all of it, and a third of it again for the panels.
+#include "core/kit_core.h"
+#include "kit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t PieceWidth = 16;
+constexpr int64_t PiecesPerRow = ScreenWidth / PieceWidth;
+static_assert(ScreenWidth % PieceWidth == 0 && PiecesPerRow <= 64,
+              "a row's pieces are the bits of one 64-bit word");
+constexpr uint64_t AllPieces = (uint64_t{1} << PiecesPerRow) - 1;
+
+// Which pieces of each row are drawn on, when known: not before the first
+// clear, nor once anything else may have written the buffer.
+uint64_t drawnPieces[ScreenHeight] = {};
+bool known = false;
+
+// The pieces from the one holding column `left` to the one holding `right` -
+// 1; none when left >= right.
+uint64_t PiecesTouching(int64_t left, int64_t right) {
+    if (left >= right) {
+        return 0;
+    }
+    const int64_t first = left / PieceWidth, last = (right - 1) / PieceWidth;
+    return (AllPieces >> (PiecesPerRow - 1 - last)) & (AllPieces << first) & AllPieces;
+}
+
+// Blackens, in each piece of `pieces` on `row`, the part within [left,
+// right). Most pieces are whole, a few stores each, too short for a call to
+// the library's fill to pay.
+void BlackenPieces(uint32_t *row, uint64_t pieces, int64_t left, int64_t right) {
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int64_t start = __builtin_ctzll(pieces) * PieceWidth;
+        if (start >= left && start + PieceWidth <= right) {
+            std::fill_n(row + start, PieceWidth, 0u);
+        } else {
+            std::fill(row + std::max(left, start), row + std::min(right, start + PieceWidth), 0u);
+        }
+    }
+}
+
+} // namespace
+
+void kit::MarkAllDrawn() {
+    known = false;
+}
+
+void kit::MarkDrawn(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const uint64_t pieces = PiecesTouching(left, right);
+    for (int64_t row = top; row < bottom; ++row) {
+        drawnPieces[row] |= pieces;
+    }
+}
+
+void kit::FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    uint32_t *row = PixelsToDrawOn() + top * ScreenWidth;
+    if (!known) {
+        for (int64_t y = top; y < bottom; ++y, row += ScreenWidth) {
+            std::memset(row + left, 0, static_cast<size_t>(right - left) * sizeof(uint32_t));
+        }
+        return;
+    }
+    // Pieces wholly inside the area are black afterwards.
+    const int64_t firstWhole = (left + PieceWidth - 1) / PieceWidth * PieceWidth;
+    const uint64_t covered = PiecesTouching(firstWhole, right / PieceWidth * PieceWidth);
+    const uint64_t touched = PiecesTouching(left, right);
+    for (int64_t y = top; y < bottom; ++y, row += ScreenWidth) {
+        BlackenPieces(row, drawnPieces[y] & touched, left, right);
+        drawnPieces[y] &= ~covered;
+    }
+}
+
+void kit::BlackenDrawn() {
+    uint32_t *row = PixelsToDrawOn();
+    if (!known) {
+        std::memset(row, 0, ScreenWidth * ScreenHeight * sizeof(uint32_t));
+    } else {
+        for (int64_t y = 0; y < ScreenHeight; ++y, row += ScreenWidth) {
+            BlackenPieces(row, drawnPieces[y], 0, ScreenWidth);
+        }
+    }
+    std::fill_n(drawnPieces, ScreenHeight, uint64_t{0});
+    known = true;
+}
