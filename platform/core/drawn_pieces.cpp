@@ -8,7 +8,12 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,14 +38,38 @@ uint64_t PiecesTouching(int64_t left, int64_t right) {
     return (AllPieces >> (PiecesPerRow - 1 - last)) & (AllPieces << first) & AllPieces;
 }
 
+// A whole piece is a cache line of its own: written with streaming stores, it
+// is not first read back from the window system, which has just read it to
+// show the last frame. The caller fences once it has written them all.
+void BlackenWholePiece(uint32_t *piece) {
+#if defined(__SSE2__)
+    if (reinterpret_cast<uintptr_t>(piece) % sizeof(__m128i) == 0) {
+        const __m128i black = _mm_setzero_si128();
+        __m128i *line = reinterpret_cast<__m128i *>(piece);
+        _mm_stream_si128(line, black);
+        _mm_stream_si128(line + 1, black);
+        _mm_stream_si128(line + 2, black);
+        _mm_stream_si128(line + 3, black);
+        return;
+    }
+#endif
+    std::fill_n(piece, PieceWidth, 0u);
+}
+
+void FenceStreamedPieces() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 // Blackens, in each piece of `pieces` on `row`, the part within [left,
-// right). Most pieces are whole, a few stores each, too short for a call to
-// the library's fill to pay.
+// right). Most pieces are whole, too short for a call to the library's fill
+// to pay.
 void BlackenPieces(uint32_t *row, uint64_t pieces, int64_t left, int64_t right) {
     for (; pieces != 0; pieces &= pieces - 1) {
         const int64_t start = __builtin_ctzll(pieces) * PieceWidth;
         if (start >= left && start + PieceWidth <= right) {
-            std::fill_n(row + start, PieceWidth, 0u);
+            BlackenWholePiece(row + start);
         } else {
             std::fill(row + std::max(left, start), row + std::min(right, start + PieceWidth), 0u);
         }
@@ -76,6 +105,7 @@ void kit::FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom) {
         BlackenPieces(row, drawnPieces[y] & touched, left, right);
         drawnPieces[y] &= ~covered;
     }
+    FenceStreamedPieces();
 }
 
 void kit::BlackenDrawn() {
@@ -86,6 +116,7 @@ void kit::BlackenDrawn() {
         for (int64_t y = 0; y < ScreenHeight; ++y, row += ScreenWidth) {
             BlackenPieces(row, drawnPieces[y], 0, ScreenWidth);
         }
+        FenceStreamedPieces();
     }
     std::fill_n(drawnPieces, ScreenHeight, uint64_t{0});
     known = true;
