@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t PieceWidth = 16;
+using kit::PieceWidth;
 constexpr int64_t PiecesPerRow = ScreenWidth / PieceWidth;
 static_assert(ScreenWidth % PieceWidth == 0 && PiecesPerRow <= 64,
               "a row's pieces are the bits of one 64-bit word");
@@ -27,6 +27,11 @@ constexpr uint64_t AllPieces = (uint64_t{1} << PiecesPerRow) - 1;
 // clear, nor once anything else may have written the buffer.
 uint64_t drawnPieces[ScreenHeight] = {};
 bool known = false;
+
+// Which pieces were written since the presenter last took the frame; all of
+// them until it first does, and once anything else may have written.
+uint64_t changedPieces[ScreenHeight] = {};
+bool allChanged = true;
 
 // The pieces from the one holding column `left` to the one holding `right` -
 // 1; none when left >= right.
@@ -80,29 +85,42 @@ void BlackenPieces(uint32_t *row, uint64_t pieces, int64_t left, int64_t right) 
 
 void kit::MarkAllDrawn() {
     known = false;
+    allChanged = true;
 }
 
 void kit::MarkDrawn(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     const uint64_t pieces = PiecesTouching(left, right);
     for (int64_t row = top; row < bottom; ++row) {
         drawnPieces[row] |= pieces;
+        changedPieces[row] |= pieces;
     }
+}
+
+const uint64_t *kit::ChangedPieces() {
+    return allChanged ? nullptr : changedPieces;
+}
+
+void kit::ForgetChanges() {
+    std::fill_n(changedPieces, ScreenHeight, uint64_t{0});
+    allChanged = false;
 }
 
 void kit::FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     uint32_t *row = PixelsToDrawOn() + top * ScreenWidth;
+    const uint64_t touched = PiecesTouching(left, right);
     if (!known) {
         for (int64_t y = top; y < bottom; ++y, row += ScreenWidth) {
             std::memset(row + left, 0, static_cast<size_t>(right - left) * sizeof(uint32_t));
+            changedPieces[y] |= touched;
         }
         return;
     }
     // Pieces wholly inside the area are black afterwards.
     const int64_t firstWhole = (left + PieceWidth - 1) / PieceWidth * PieceWidth;
     const uint64_t covered = PiecesTouching(firstWhole, right / PieceWidth * PieceWidth);
-    const uint64_t touched = PiecesTouching(left, right);
     for (int64_t y = top; y < bottom; ++y, row += ScreenWidth) {
         BlackenPieces(row, drawnPieces[y] & touched, left, right);
+        changedPieces[y] |= drawnPieces[y] & touched;
         drawnPieces[y] &= ~covered;
     }
     FenceStreamedPieces();
@@ -112,9 +130,11 @@ void kit::BlackenDrawn() {
     uint32_t *row = PixelsToDrawOn();
     if (!known) {
         std::memset(row, 0, ScreenWidth * ScreenHeight * sizeof(uint32_t));
+        allChanged = true;
     } else {
         for (int64_t y = 0; y < ScreenHeight; ++y, row += ScreenWidth) {
             BlackenPieces(row, drawnPieces[y], 0, ScreenWidth);
+            changedPieces[y] |= drawnPieces[y];
         }
         FenceStreamedPieces();
     }

@@ -30,6 +30,15 @@ void MarkAllDrawn();
 void FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom);
 void BlackenDrawn();
 
+// What is drawn on is kept in pieces of 16 pixels of a row, 64 bytes, bit N
+// of a row's word standing for pixels 16 N to 16 N + 15. ChangedPieces tells
+// which pieces were written since the last ForgetChanges, for a presenter
+// that keeps the frame it was last given and copies only what changed: null
+// when any of the buffer may have.
+constexpr int32_t PieceWidth = 16;
+const uint64_t *ChangedPieces();
+void ForgetChanges();
+
 // The window backend may lend memory that the window shows, of the same
 // layout, holding the same picture: the game then draws straight into it.
 // TakeBackBufferBack copies what it holds into the kit's own buffer, which is

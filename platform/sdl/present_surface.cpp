@@ -32,6 +32,11 @@ SDL_Surface *lentFrom = nullptr;
 int lentWidth = 0;
 int lentHeight = 0;
 
+// Whether the surface holds the back buffer as it was copied last, where
+// nothing but the next copy of it writes: then only what changed since is
+// copied.
+bool frameKept = false;
+
 bool CanLend(const SDL_Surface *surface) {
     return surface->w == ScreenWidth && surface->h == ScreenHeight &&
            surface->format->format == SDL_PIXELFORMAT_RGB888 &&
@@ -116,14 +121,21 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     }
     if (wholeSurface) {
         SDL_FillRect(surface, nullptr, 0);
+        frameKept = false;
     }
     const Placement place = PlacePicture(surface->w, surface->h);
     picture = {place.x, place.y, ScreenWidth * place.scale, ScreenHeight * place.scale};
+    const bool frame = pixels == kit::FramePixels();
     if (surface->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(surface) == 0) {
         CopyScaled(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, surface->w,
-                   surface->h, place);
+                   surface->h, place, frame && frameKept ? kit::ChangedPieces() : nullptr);
         SDL_UnlockSurface(surface);
+        if (frame) {
+            kit::ForgetChanges();
+        }
+        frameKept = frame;
     } else {
+        frameKept = false;
         SDL_Rect target = picture;
         // Only read: the surface's pixels are the caller's.
         source->pixels = const_cast<uint32_t *>(pixels);
@@ -132,6 +144,7 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     const SDL_Rect whole{0, 0, surface->w, surface->h};
     SDL_IntersectRect(&picture, &whole, &picture);
     if (pixels == kit::FramePixels() && CanLend(surface)) {
+        frameKept = false;
         kit::LendBackBuffer(static_cast<uint32_t *>(surface->pixels));
         lentFrom = surface;
         SDL_GetWindowSizeInPixels(window, &lentWidth, &lentHeight);

@@ -1,5 +1,6 @@
 #include "sdl/scaled_copy.h"
 
+#include "core/kit_core.h"
 #include "kit.h"
 
 #include <algorithm>
@@ -51,12 +52,28 @@ void WidenRow(const uint32_t *in, uint32_t *out, int32_t count, int32_t scale, i
 }
 
 #if defined(__SSE2__)
-// The whole picture doubled into a target whose rows are 16-byte aligned:
-// each source row is widened once in registers and written to both its rows
-// with streaming stores, which do not read the target into the cache first.
-// The target is the window's memory, which the display server reads between
-// frames; an ordinary store would first take every line back from it.
-bool StreamDoubled(const uint32_t *source, uint8_t *target, int32_t pitchBytes) {
+// Pixels [from, to) of a source row doubled into its two target rows, with
+// streaming stores, which do not read the target into the cache first: the
+// target is the window's memory, which the display server reads between
+// frames, and an ordinary store would first take every line back from it.
+void StreamDoubledSpan(const uint32_t *in, __m128i *upper, __m128i *lower, int32_t from,
+                       int32_t to) {
+    for (int32_t i = from; i < to; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i low = _mm_unpacklo_epi32(four, four);
+        const __m128i high = _mm_unpackhi_epi32(four, four);
+        _mm_stream_si128(upper + i / 2, low);
+        _mm_stream_si128(upper + i / 2 + 1, high);
+        _mm_stream_si128(lower + i / 2, low);
+        _mm_stream_si128(lower + i / 2 + 1, high);
+    }
+}
+
+// The whole picture doubled into a target whose rows are 16-byte aligned,
+// each source row widened once in registers and written to both its rows;
+// with `changedPieces`, only those pieces.
+bool StreamDoubled(const uint32_t *source, uint8_t *target, int32_t pitchBytes,
+                   const uint64_t *changedPieces) {
     if (reinterpret_cast<uintptr_t>(target) % 16 != 0 || pitchBytes % 16 != 0) {
         return false;
     }
@@ -65,14 +82,13 @@ bool StreamDoubled(const uint32_t *source, uint8_t *target, int32_t pitchBytes) 
         auto *upper =
             reinterpret_cast<__m128i *>(target + static_cast<ptrdiff_t>(2 * y) * pitchBytes);
         auto *lower = reinterpret_cast<__m128i *>(reinterpret_cast<uint8_t *>(upper) + pitchBytes);
-        for (int32_t i = 0; i < ScreenWidth; i += 4) {
-            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-            const __m128i low = _mm_unpacklo_epi32(four, four);
-            const __m128i high = _mm_unpackhi_epi32(four, four);
-            _mm_stream_si128(upper + i / 2, low);
-            _mm_stream_si128(upper + i / 2 + 1, high);
-            _mm_stream_si128(lower + i / 2, low);
-            _mm_stream_si128(lower + i / 2 + 1, high);
+        if (changedPieces == nullptr) {
+            StreamDoubledSpan(in, upper, lower, 0, ScreenWidth);
+            continue;
+        }
+        for (uint64_t pieces = changedPieces[y]; pieces != 0; pieces &= pieces - 1) {
+            const int32_t start = __builtin_ctzll(pieces) * kit::PieceWidth;
+            StreamDoubledSpan(in, upper, lower, start, start + kit::PieceWidth);
         }
     }
     // The stores are seen before the picture is handed over.
@@ -89,7 +105,8 @@ sdlkit::Placement sdlkit::PlacePicture(int32_t width, int32_t height) {
 }
 
 void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes, int32_t width,
-                        int32_t height, Placement placement) {
+                        int32_t height, Placement placement,
+                        [[maybe_unused]] const uint64_t *changedPieces) {
     const int32_t scale = placement.scale;
     const int32_t left = std::max(0, placement.x);
     const int32_t right = std::min(width, placement.x + ScreenWidth * scale);
@@ -106,7 +123,7 @@ void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchB
         StreamDoubled(source,
                       reinterpret_cast<uint8_t *>(target) +
                           static_cast<ptrdiff_t>(top) * pitchBytes + left * sizeof(uint32_t),
-                      pitchBytes)) {
+                      pitchBytes, changedPieces)) {
         return;
     }
 #endif

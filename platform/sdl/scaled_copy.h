@@ -18,8 +18,11 @@ Placement PlacePicture(int32_t width, int32_t height);
 
 // Copies the back buffer (640 x 480, 0x00RRGGBB) into target, a picture of
 // width x height pixels of the same format, rows pitchBytes apart; what falls
-// outside the target is dropped and the rest of it is left as it was.
+// outside the target is dropped and the rest of it is left as it was. Where
+// the target already holds the picture as it was when `changedPieces` were
+// last forgotten (see kit::ChangedPieces), it may copy only those; null
+// copies all of it.
 void CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes, int32_t width,
-                int32_t height, Placement placement);
+                int32_t height, Placement placement, const uint64_t *changedPieces = nullptr);
 
 } // namespace sdlkit

@@ -183,3 +183,51 @@ TEST(DrawRect, BlackCoversWhatWasDrawnSinceTheClear) {
     }
     KitFinish();
 }
+
+// A presenter that keeps the last frame copies only the pieces the kit says
+// changed: every pixel that differs from that frame must lie in one of them.
+TEST(DrawRect, EveryPixelWrittenSinceTheFrameWasTakenIsInAChangedPiece) {
+    ASSERT_EQ(KitStart(), 0);
+    const int32_t square = StoreOpaqueSquare();
+    const uint32_t *pixels = kit::FramePixels();
+    std::vector<uint32_t> taken;
+    const auto take = [&] {
+        taken.assign(pixels, pixels + ScreenWidth * ScreenHeight);
+        kit::ForgetChanges();
+    };
+    const std::function<void()> frames[] = {
+        [&] { DrawImage(90, 40, square, 1); },
+        [&] { DrawImage(95, 42, square, 1); },
+        [] { PrintText(300, 200, "SCORE", 0xFFFFFF, 0); },
+        [] { DrawRect(30, 30, 33, 400, Paint, 1); },
+        [] {},
+        [] { kit::BackBufferPixels()[100 * ScreenWidth + 200] = Background; },
+        [] {},
+        // Taken in the middle of a frame: the panels then cover what was drawn.
+        [&] {
+            DrawImage(85, 300, square, 0);
+            take();
+        },
+    };
+    take();
+    int32_t frame = 0;
+    for (const auto &draw : frames) {
+        SCOPED_TRACE(frame++);
+        ClearScreen();
+        draw();
+        DrawRect(0, 0, PanelRight, ScreenHeight, 0, 1);
+        DrawRect(0, 0, PanelRight, ScreenHeight, Paint, 0);
+        const uint64_t *changed = kit::ChangedPieces();
+        int32_t missed = 0;
+        for (int32_t y = 0; y < ScreenHeight && changed != nullptr; ++y) {
+            for (int32_t x = 0; x < ScreenWidth; ++x) {
+                const size_t at = static_cast<size_t>(y * ScreenWidth + x);
+                const bool inChanged = (changed[y] >> (x / kit::PieceWidth) & 1) != 0;
+                missed += pixels[at] != taken[at] && !inChanged;
+            }
+        }
+        EXPECT_EQ(missed, 0);
+        take();
+    }
+    KitFinish();
+}

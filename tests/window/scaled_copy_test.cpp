@@ -1,5 +1,6 @@
 // The back buffer scaled by a whole factor: every target pixel, checked
 // against the source pixel it must show, or left alone outside the picture.
+#include "core/kit_core.h"
 #include "kit.h"
 #include "sdl/scaled_copy.h"
 
@@ -62,6 +63,37 @@ TEST(ScaledCopyTest, EveryPixelBecomesASharpSquareAndNothingElseIsTouched) {
         }
         EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " at scale " << c.placement.scale
                             << ", (" << c.placement.x << ", " << c.placement.y << ")";
+    }
+}
+
+// Over a target that holds the last frame, copying only the changed pieces
+// gives what copying the whole new frame gives.
+TEST(ScaledCopyTest, CopyingTheChangedPiecesOverTheLastFrameGivesTheNewFrame) {
+    std::vector<uint32_t> last(ScreenWidth * ScreenHeight);
+    for (size_t i = 0; i < last.size(); ++i) {
+        last[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    std::vector<uint32_t> next = last;
+    uint64_t changed[ScreenHeight] = {};
+    const struct {
+        int32_t x, y;
+    } writes[] = {{0, 0}, {15, 0}, {16, 0}, {639, 10}, {320, 240}, {333, 479}, {624, 479}};
+    for (const auto &w : writes) {
+        next[static_cast<size_t>(w.y) * ScreenWidth + w.x] ^= 0xFFFFFF;
+        changed[w.y] |= uint64_t{1} << (w.x / kit::PieceWidth);
+    }
+    const struct {
+        int32_t width, height, pitchPixels;
+    } targets[] = {{1280, 960, 1280}, {1920, 1080, 1920}, {1280, 960, 1300}, {640, 480, 640}};
+    for (const auto &t : targets) {
+        const sdlkit::Placement place = sdlkit::PlacePicture(t.width, t.height);
+        std::vector<uint32_t> kept(static_cast<size_t>(t.pitchPixels) * t.height, 0);
+        std::vector<uint32_t> whole = kept;
+        sdlkit::CopyScaled(last.data(), kept.data(), t.pitchPixels * 4, t.width, t.height, place);
+        sdlkit::CopyScaled(next.data(), kept.data(), t.pitchPixels * 4, t.width, t.height, place,
+                           changed);
+        sdlkit::CopyScaled(next.data(), whole.data(), t.pitchPixels * 4, t.width, t.height, place);
+        EXPECT_TRUE(kept == whole) << t.width << "x" << t.height;
     }
 }
 
