@@ -40,6 +40,10 @@ constexpr bool OpensAtFirstPress = false;
 
 bool audioOpen = false;
 bool waitingForPress = false;
+// SDL's audio stays set up after a device that would not open until the game
+// closes: taking it down joins SDL's device-watching thread, which sleeps up
+// to a tenth of a second between looks and held the first frame back.
+bool audioSetUp = false;
 std::vector<std::string> soundPaths; // loaded while waiting, by handle
 std::vector<std::string> musicPaths;
 int32_t musicStarted = -1; // started while waiting
@@ -175,13 +179,13 @@ void OpenAfterWaiting() {
 }
 
 bool OpenAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!audioSetUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         kit::ReportFailure("no sound: %s", SDL_GetError());
         return false;
     }
+    audioSetUp = true;
     if (Mix_OpenAudio(OutputRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
         kit::ReportFailure("no sound: %s", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
@@ -241,13 +245,15 @@ void sdlkit::ReleaseSounds() {
 void sdlkit::CloseSound() {
     waitingForPress = false;
     ReleaseSounds();
-    if (!audioOpen) {
-        return;
+    if (audioOpen) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        audioOpen = false;
     }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    audioOpen = false;
+    if (audioSetUp) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSetUp = false;
+    }
 }
 
 void sdlkit::PauseSound() {
