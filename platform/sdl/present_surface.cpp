@@ -1,6 +1,7 @@
 // Presentation into the window's own surface: the back buffer is copied once,
-// scaled by a whole factor, straight into the memory the window system shows,
-// and only the picture's part of it is handed over; the black borders round it
+// scaled by a whole factor, straight into the memory the window system shows
+// (where that memory still holds the last frame, only what changed since), and
+// only the picture's part of it is handed over; the black borders round it
 // (full screen) are drawn when the surface is new or was damaged. Where the
 // surface is the picture itself (1 x, the back buffer's format and row length)
 // the kit is lent the surface's memory as its back buffer after that copy:
