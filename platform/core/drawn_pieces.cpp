@@ -8,8 +8,8 @@
 #include "kit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,15 +23,23 @@ static_assert(ScreenWidth % PieceWidth == 0 && PiecesPerRow <= 64,
               "a row's pieces are the bits of one 64-bit word");
 constexpr uint64_t AllPieces = (uint64_t{1} << PiecesPerRow) - 1;
 
-// Which pieces of each row are drawn on, when known: not before the first
-// clear, nor once anything else may have written the buffer.
-uint64_t drawnPieces[ScreenHeight] = {};
-bool known = false;
+using RowPieces = std::array<uint64_t, ScreenHeight>;
+
+constexpr RowPieces EveryPiece() {
+    RowPieces rows{};
+    for (uint64_t &pieces : rows) {
+        pieces = AllPieces;
+    }
+    return rows;
+}
+
+// Which pieces of each row are drawn on: all of them before the first clear,
+// and once anything else may have written the buffer.
+RowPieces drawnPieces = EveryPiece();
 
 // Which pieces were written since the presenter last took the frame; all of
 // them until it first does, and once anything else may have written.
-uint64_t changedPieces[ScreenHeight] = {};
-bool allChanged = true;
+RowPieces changedPieces = EveryPiece();
 
 // The pieces from the one holding column `left` to the one holding `right` -
 // 1; none when left >= right.
@@ -84,8 +92,8 @@ void BlackenPieces(uint32_t *row, uint64_t pieces, int64_t left, int64_t right) 
 } // namespace
 
 void kit::MarkAllDrawn() {
-    known = false;
-    allChanged = true;
+    drawnPieces = EveryPiece();
+    changedPieces = EveryPiece();
 }
 
 void kit::MarkDrawn(int64_t left, int64_t top, int64_t right, int64_t bottom) {
@@ -97,24 +105,16 @@ void kit::MarkDrawn(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 }
 
 const uint64_t *kit::ChangedPieces() {
-    return allChanged ? nullptr : changedPieces;
+    return changedPieces.data();
 }
 
 void kit::ForgetChanges() {
-    std::fill_n(changedPieces, ScreenHeight, uint64_t{0});
-    allChanged = false;
+    changedPieces.fill(0);
 }
 
 void kit::FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     uint32_t *row = PixelsToDrawOn() + top * ScreenWidth;
     const uint64_t touched = PiecesTouching(left, right);
-    if (!known) {
-        for (int64_t y = top; y < bottom; ++y, row += ScreenWidth) {
-            std::memset(row + left, 0, static_cast<size_t>(right - left) * sizeof(uint32_t));
-            changedPieces[y] |= touched;
-        }
-        return;
-    }
     // Pieces wholly inside the area are black afterwards.
     const int64_t firstWhole = (left + PieceWidth - 1) / PieceWidth * PieceWidth;
     const uint64_t covered = PiecesTouching(firstWhole, right / PieceWidth * PieceWidth);
@@ -128,16 +128,10 @@ void kit::FillBlack(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 
 void kit::BlackenDrawn() {
     uint32_t *row = PixelsToDrawOn();
-    if (!known) {
-        std::memset(row, 0, ScreenWidth * ScreenHeight * sizeof(uint32_t));
-        allChanged = true;
-    } else {
-        for (int64_t y = 0; y < ScreenHeight; ++y, row += ScreenWidth) {
-            BlackenPieces(row, drawnPieces[y], 0, ScreenWidth);
-            changedPieces[y] |= drawnPieces[y];
-        }
-        FenceStreamedPieces();
+    for (int64_t y = 0; y < ScreenHeight; ++y, row += ScreenWidth) {
+        BlackenPieces(row, drawnPieces[y], 0, ScreenWidth);
+        changedPieces[y] |= drawnPieces[y];
     }
-    std::fill_n(drawnPieces, ScreenHeight, uint64_t{0});
-    known = true;
+    FenceStreamedPieces();
+    drawnPieces.fill(0);
 }

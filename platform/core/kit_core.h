@@ -33,8 +33,8 @@ void BlackenDrawn();
 // What is drawn on is kept in pieces of 16 pixels of a row, 64 bytes, bit N
 // of a row's word standing for pixels 16 N to 16 N + 15. ChangedPieces tells
 // which pieces were written since the last ForgetChanges, for a presenter
-// that keeps the frame it was last given and copies only what changed: null
-// when any of the buffer may have.
+// that keeps the frame it was last given and copies only what changed: every
+// piece where anything outside the kit's drawing may have written.
 constexpr int32_t PieceWidth = 16;
 const uint64_t *ChangedPieces();
 void ForgetChanges();

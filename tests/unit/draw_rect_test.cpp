@@ -219,7 +219,7 @@ TEST(DrawRect, EveryPixelWrittenSinceTheFrameWasTakenIsInAChangedPiece) {
         DrawRect(0, 0, PanelRight, ScreenHeight, Paint, 0);
         const uint64_t *changed = kit::ChangedPieces();
         int32_t missed = 0;
-        for (int32_t y = 0; y < ScreenHeight && changed != nullptr; ++y) {
+        for (int32_t y = 0; y < ScreenHeight; ++y) {
             for (int32_t x = 0; x < ScreenWidth; ++x) {
                 const size_t at = static_cast<size_t>(y * ScreenWidth + x);
                 const bool inChanged = (changed[y] >> (x / kit::PieceWidth) & 1) != 0;
