@@ -157,8 +157,15 @@ bool ParseHeader(std::istringstream &in, size_t &line, Replay &replay, uint64_t 
     return false;
 }
 
+std::string MissingHash(uint64_t frame) {
+    return "the state hash after frame " + std::to_string(frame) + " is missing";
+}
+
 // Pad words, and at the end of a line "# HASH" for the state after the last
-// frame so far, which must be a multiple of HashInterval.
+// frame so far, which must be a multiple of HashInterval. A run is measured
+// against the header's frames and the next state hash before it is stored:
+// no word stores more than HashInterval pads, so what a file costs stays in
+// proportion to its length, whatever its header claims.
 bool ParseBody(std::istringstream &in, size_t line, uint64_t frames, Replay &replay,
                std::string &error) {
     std::string text;
@@ -170,17 +177,27 @@ bool ParseBody(std::istringstream &in, size_t line, uint64_t frames, Replay &rep
         while (words >> word) {
             int32_t pad = 0;
             uint64_t count = 0;
-            const uint64_t room = frames - replay.pads.size();
-            if (!ParsePadWord(word, std::max<uint64_t>(room, 1), pad, count)) {
+            if (!ParsePadWord(word, MaxReplayFrames, pad, count)) {
                 error = LineReason(line, Quoted(word) + " is not a pad value or run");
                 return false;
             }
-            if (count > room) {
+            const uint64_t played = replay.pads.size();
+            if (count > frames - played) {
                 error = LineReason(line, "more pad values than the header's " +
                                              std::to_string(frames) + " frames");
                 return false;
             }
-            // At most MaxReplayFrames: a size on any machine.
+            const uint64_t hashDue = (replay.hashes.size() + 1) * HashInterval;
+            if (played == hashDue) {
+                error = LineReason(line, MissingHash(hashDue));
+                return false;
+            }
+            if (count > hashDue - played) {
+                error =
+                    LineReason(line, Quoted(word) + " runs past frame " + std::to_string(hashDue) +
+                                         ", where a state hash is due");
+                return false;
+            }
             replay.pads.insert(replay.pads.end(), static_cast<size_t>(count), pad);
         }
         if (mark == std::string::npos) {
@@ -209,8 +226,7 @@ bool ParseBody(std::istringstream &in, size_t line, uint64_t frames, Replay &rep
         return false;
     }
     if (replay.hashes.size() != frames / HashInterval) {
-        error = "the state hash after frame " +
-                std::to_string((replay.hashes.size() + 1) * HashInterval) + " is missing";
+        error = MissingHash((replay.hashes.size() + 1) * HashInterval);
         return false;
     }
     return true;

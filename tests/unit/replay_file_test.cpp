@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -90,7 +91,10 @@ const Damage Damages[] = {
      [](std::string t) { return Replace(t, "frames 130", "frames 131"); },
      "the file ends after 130 pad values of the header's 131 frames"},
     {"a run made longer", [](std::string t) { return Replace(t, "16*56", "16*57"); },
-     "a state hash after frame 61"},
+     "'16*57' runs past frame 60, where a state hash is due"},
+    {"a pad after the last hash's frame before its hash",
+     [](std::string t) { return Replace(t, " # 0123abcd\n", " 16\n# 0123abcd\n"); },
+     "line 10: the state hash after frame 60 is missing"},
     {"a pad that is not a number", [](std::string t) { return Replace(t, "16*56", "16*x"); },
      "'16*x' is not a pad value or run"},
     {"a run of none", [](std::string t) { return Replace(t, "16*56", "16*0 16*56"); },
@@ -121,6 +125,46 @@ TEST(ReplayFile, AnEndlessRunIsRefusedBeforeItIsStored) {
     std::string error;
     EXPECT_FALSE(ParseReplay(text, read, error));
     EXPECT_LE(read.pads.size(), 130u);
+}
+
+// The most memory this process has held, in KiB, since it started or since
+// ForgetPeakMemory.
+long PeakMemoryKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long kib = 0;
+    while (status >> name) {
+        if (name == "VmHWM:" && status >> kib) {
+            return kib;
+        }
+    }
+    ADD_FAILURE() << "no VmHWM in /proc/self/status";
+    return 0;
+}
+
+// Where the kernel lets a process reset its peak to what it holds now.
+void ForgetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A file of a hundred bytes whose header and pads claim the longest game a
+// replay may hold: refused at the run, having stored at most one hash's
+// worth of pads, rather than after ten million of them.
+TEST(ReplayFile, AShortFileClaimingMillionsOfFramesCostsLittleMemory) {
+    const std::string header = "zeku-replay 1\ngame 1.0.0\nseed 1\nframes 10000000\nscore 0\n"
+                               "outcome quit\ndate 2026-12-14T10:30:15+0100\nbest no\n\n";
+    const std::string bodies[] = {"0*10000000\n", "16*60 # 0123abcd\n16*9999940\n"};
+    for (const std::string &body : bodies) {
+        ForgetPeakMemory();
+        const long before = PeakMemoryKiB();
+        Replay read;
+        std::string error;
+        EXPECT_FALSE(ParseReplay(header + body, read, error)) << body;
+        EXPECT_NE(error.find("runs past frame"), std::string::npos) << error;
+        EXPECT_LE(read.pads.size(), 2 * HashInterval);
+        // Ten million pads would take 40 MB.
+        EXPECT_LT(PeakMemoryKiB() - before, 2048) << body;
+    }
 }
 
 } // namespace
