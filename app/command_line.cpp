@@ -45,7 +45,9 @@ const OptionEntry OptionTable[] = {
          options.replay = value;
          return !value.empty();
      }},
-    {"--board", "URL", "send this run's games to the score board at URL (http or https)",
+    {"--board", "URL",
+     "send this run's games to the score board at URL (https, or http\n"
+     "                    to this machine only)",
      [](Options &options, const std::string &value) {
          options.boardUrl = value;
          return IsWebAddress(value);

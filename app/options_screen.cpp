@@ -1,5 +1,6 @@
 #include "options_screen.h"
 
+#include "board_address.h"
 #include "kit.h"
 #include "options_menu.h"
 #include "player_name.h"
@@ -378,6 +379,18 @@ const char *Hint() {
     }
 }
 
+// Under the items while nothing else is said: why the board switched on
+// gets nothing.
+std::string BoardNote() {
+#if defined(__EMSCRIPTEN__)
+    // The page sends to the board it came from, never to the address.
+    return "";
+#else
+    const BoardSettings &board = saved->board;
+    return board.send && !board.url.empty() && !MayCarryKey(board.url) ? KeyRefusalNote : "";
+#endif
+}
+
 void Redraw() {
     const uint32_t *frame = kit::LastFrame();
     for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
@@ -396,7 +409,7 @@ void Redraw() {
         Text(LabelX, y, Label(item), colour);
         Text(ValueX, y, Value(item), colour);
     }
-    Text(LabelX, NoteY, screen.note, Yellow);
+    Text(LabelX, NoteY, screen.note.empty() ? BoardNote() : screen.note, Yellow);
     Text(LabelX, HintY, Hint(), Grey);
     kit::ShowInPlaceOfFrame(picture);
 }

@@ -1,6 +1,7 @@
 #include "board_link.h"
 
 #include "actors.h"
+#include "board_address.h"
 #include "board_sender.h"
 #include "kit_setup.h"
 #include "outbox.h"
@@ -35,6 +36,11 @@ bool ChooseBoard(BoardSettings &board, const std::string &optionUrl, const std::
         error = "the board is switched on without " +
                 std::string(board.url.empty() ? "its address (url)" : "a name") +
                 ": nothing is sent";
+        board.send = false;
+        return false;
+    }
+    if (!MayCarryKey(board.url)) {
+        error = KeyRefusal(board.url);
         board.send = false;
         return false;
     }

@@ -1,7 +1,8 @@
 # The score board's outbox across runs of the game: a game killed with
 # SIGKILL right after a game ends sends that run at the next start; a file
 # the board refuses for good is set aside with its reason; a name
-# that another key holds sends nothing and says why; with the board switched
+# that another key holds sends nothing and says why; so does a board at a
+# plain http:// address elsewhere, in the options too; with the board switched
 # off the game opens no network socket at all.
 
 source "$E2E_DIR/board.sh"
@@ -56,6 +57,31 @@ run_case() {
     pass "a name another key holds: one line on standard error says so"
     check "... the run stays in the outbox" outbox_holds "$dir" 1
     check "... and is not on the board" no_run 2
+    quit_with_escape
+
+    # A board elsewhere at a plain http:// address would get the key in the
+    # clear: nothing is sent, standard error and the options say why.
+    local far=http://192.0.2.7:8650
+    dir=$(new_game_dir)
+    start_game "$dir" --board "$far" --name Far
+    wait_for_window
+    poll 30 grep -qx "zeku: the board at $far would get the player's key unencrypted: .*" \
+        "$GAME_DIR/stderr.txt" || fail "a plain http:// board elsewhere: one line on standard error says why"
+    pass "a plain http:// board elsewhere is refused with one line on standard error"
+    check "... nothing is sent and no key is made" [ ! -e "$dir/board-key" ]
+    board_settings "Far"
+    sed -i "s|^url = .*|url = $far|" "$XDG_CONFIG_HOME/zeku/settings.ini"
+    quit_with_escape
+    start_game "$dir"
+    wait_for_window
+    poll 30 title_at_rest || fail "the title comes to rest"
+    xdotool key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    cp "$(shot options)" "$(shot options_plain_http)"
+    check "... and their note line says why nothing is sent" \
+        [ "$(pixels count "$(shot options)" 56,412,600,432 255,224,64)" -ge 100 ]
+    xdotool key F1
+    poll 30 not options_shown || fail "F1 closes the options"
     quit_with_escape
 
     # Switched off, as a player who changed nothing has it: strace from
