@@ -1,7 +1,8 @@
 // The replay reader on arbitrary text. Whatever the text holds, the reader
 // either refuses it with a one-line reason or accepts a replay whose frames,
 // pads and hashes agree with each other; an accepted replay written out again
-// reads back the same. The pad script reader of zeku-sim shares its notation.
+// reads back the same, and no text makes it hold more pads than its hashes
+// allow. The pad script reader of zeku-sim shares its notation.
 #include "fuzz_check.h"
 #include "replay_file.h"
 
@@ -13,7 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string text(reinterpret_cast<const char *>(data), size);
     Replay replay;
     std::string error;
-    if (!ParseReplay(text, replay, error)) {
+    const bool accepted = ParseReplay(text, replay, error);
+    // Each interval of pads costs a hash's worth of the text: whatever the
+    // header claims, the pads held stay in proportion to what was read.
+    Require(replay.pads.size() <= (replay.hashes.size() + 1) * HashInterval &&
+                replay.hashes.size() <= size / 9,
+            "no more pads held than the hashes read allow");
+    if (!accepted) {
         Require(!error.empty() && error.find('\n') == std::string::npos,
                 "a refusal gives one line of reason");
         return 0;
