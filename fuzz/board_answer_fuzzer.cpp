@@ -1,6 +1,6 @@
 // What the game reads from a score board and from its own key file, on
 // arbitrary bytes: the board's answers (a refusal's reason, an issued seed)
-// and board-key. Whatever they hold, a reason is one printable line of
+// and board-key. Whatever they hold, a reason is one line of printable ASCII of
 // bounded length, a seed is taken only from a whole unsigned 32-bit number,
 // and a key is taken only when it is 64 lower-case hex digits, the file
 // left as it was.
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string reason = RefusalReason(bytes);
     Require(reason.size() <= 200 + 30, "a refusal's reason is of bounded length");
     for (const char c : reason) {
-        Require(c != '\n' && c != '\r' && c != '\0', "a refusal's reason is one line");
+        Require(c >= ' ' && c < '\x7f', "a refusal's reason is one line of printable ASCII");
     }
     uint32_t seed = 0;
     if (ReadIssuedSeed(bytes, seed)) {

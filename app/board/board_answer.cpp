@@ -12,11 +12,23 @@ nlohmann::json Parse(const std::string &body) {
     return nlohmann::json::parse(body, nullptr, false);
 }
 
-// Keeps the reason on one line of printable text.
+// Keeps the reason on one line of printable ASCII, which the board's reasons
+// are: a control byte is a space, and any other character ('\u009b', a
+// terminal's one-byte escape, or '\u202e', which turns text around) one '?'.
+// The answer's JSON was valid, so its text is UTF-8.
 std::string Printable(const std::string &text) {
     std::string line;
-    for (const char c : text.substr(0, LongestReason)) {
-        line += (c >= ' ' && c != '\x7f') || (c & 0x80) != 0 ? c : ' ';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool continuing = (byte & 0xC0) == 0x80;
+        if (!continuing && line.size() == LongestReason) {
+            break;
+        }
+        if (byte < 0x80) {
+            line += byte >= ' ' && byte != 0x7F ? c : ' ';
+        } else if (!continuing) {
+            line += '?';
+        }
     }
     return line;
 }

@@ -14,6 +14,9 @@ TEST(BoardAnswer, RefusalReasonsAreReadWithoutTrustingTheAnswer) {
          "the replay ends at frame 10, not 20 (frame 10)"},
         {R"({"error": "the name is taken"})", "the name is taken"},
         {R"({"error": "two\nlines"})", "two lines"},
+        {R"({"error": "\u001b[2Jcleared\r\u0007\u007f"})", " [2Jcleared   "},
+        {R"({"error": "\u009b31mred \u202eoga \u2028line"})", "?31mred ?oga ?line"},
+        {R"({"error": "caf\u00e9 \ud83d\ude00"})", "caf? ?"},
         {R"({"error": 42})", ""},
         {R"({"error": "x", "frame": -3})", "x"},
         {R"(["error"])", ""},
@@ -25,6 +28,11 @@ TEST(BoardAnswer, RefusalReasonsAreReadWithoutTrustingTheAnswer) {
         EXPECT_EQ(RefusalReason(c.body), c.reason);
     }
     EXPECT_EQ(RefusalReason(R"({"error": ")" + std::string(5000, 'x') + "\"}").size(), 200u);
+    std::string wide;
+    for (int k = 0; k < 300; ++k) {
+        wide += "\xc3\xa9";
+    }
+    EXPECT_EQ(RefusalReason(R"({"error": ")" + wide + "\"}"), std::string(200, '?'));
 }
 
 TEST(BoardAnswer, OnlyAnUnsigned32BitSeedIsTaken) {
