@@ -1,6 +1,7 @@
 #include "options_screen.h"
 
 #include "board_address.h"
+#include "board_status.h"
 #include "kit.h"
 #include "options_menu.h"
 #include "player_name.h"
@@ -380,14 +381,19 @@ const char *Hint() {
 }
 
 // Under the items while nothing else is said: why the board switched on
-// gets nothing.
+// gets nothing, or what the board last said, cut to the panel's width.
 std::string BoardNote() {
 #if defined(__EMSCRIPTEN__)
     // The page sends to the board it came from, never to the address.
     return "";
 #else
     const BoardSettings &board = saved->board;
-    return board.send && !board.url.empty() && !MayCarryKey(board.url) ? KeyRefusalNote : "";
+    if (board.send && !board.url.empty() && !MayCarryKey(board.url)) {
+        return KeyRefusalNote;
+    }
+    constexpr size_t LongestNote = 62;
+    const std::string status = BoardStatus();
+    return status.size() <= LongestNote ? status : status.substr(0, LongestNote - 3) + "...";
 #endif
 }
 

@@ -2,6 +2,7 @@
 
 #include "board_answer.h"
 #include "board_key.h"
+#include "board_status.h"
 #include "board_transport.h"
 #include "kit_setup.h"
 #include "outbox.h"
@@ -86,6 +87,7 @@ Step Unreachable(Sender &sender, const BoardAnswer &answer) {
         kit::ReportFailure("the board at %s cannot take runs now (%s): they stay in the outbox "
                            "and are tried again later",
                            sender.url.c_str(), why.c_str());
+        TellBoardStatus("The board cannot take runs now: they wait in the outbox.");
         sender.saidUnreachable = true;
     }
     return Step::Retry;
@@ -108,8 +110,9 @@ BoardAnswer Post(Sender &sender, const std::string &route, const std::string &bo
     // Only the latest answer's wish counts: a pause asked long ago is over.
     sender.askedPause =
         std::chrono::seconds(std::min(std::max(answer.retryAfter, 0L), LongestAskedPauseSeconds));
-    if (!IsPassing(answer.status)) {
+    if (!IsPassing(answer.status) && sender.saidUnreachable) {
         sender.saidUnreachable = false;
+        TellBoardStatus(""); // it answers again
     }
     return answer;
 }
@@ -128,9 +131,11 @@ Step Claim(Sender &sender) {
         kit::ReportFailure("the name \"%s\" is held by another key on the board at %s: nothing "
                            "is sent, the runs stay in the outbox",
                            sender.name.c_str(), sender.url.c_str());
+        TellBoardStatus("The name is held by another key: nothing is sent.");
     } else {
         kit::ReportFailure("the board at %s refuses the name \"%s\": %s; nothing is sent",
                            sender.url.c_str(), sender.name.c_str(), Reason(answer).c_str());
+        TellBoardStatus("The board refuses the name: " + Reason(answer));
     }
     return Step::Halt;
 }
@@ -178,6 +183,7 @@ Step SendRun(Sender &sender, const std::string &name) {
     if (IsPassing(answer.status)) {
         return Unreachable(sender, answer);
     }
+    TellBoardStatus("The board refuses a run: " + Reason(answer));
     return SetAside(sender, name, "the board refuses the run " + name + ": " + Reason(answer));
 }
 

@@ -1,15 +1,28 @@
 # The score board's outbox across runs of the game: a game killed with
 # SIGKILL right after a game ends sends that run at the next start; a file
-# the board refuses for good is set aside with its reason; a name
-# that another key holds sends nothing and says why; so does a board at a
-# plain http:// address elsewhere, in the options too; with the board switched
-# off the game opens no network socket at all.
+# the board refuses for good is set aside with its reason, shown in the
+# options too; a name that another key holds sends nothing and says why; so
+# does a board at a plain http:// address elsewhere, in the options too; with
+# the board switched off the game opens no network socket at all.
 
 source "$E2E_DIR/board.sh"
 
 # child_game PID: the game started by PID is running.
 child_game() {
     pgrep -P "$1" -x zeku >/dev/null
+}
+
+# options_note NAME: F1 opens the options, their note line holds text (kept
+# as the screenshot NAME), and F1 closes them again.
+options_note() {
+    xdotool key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    cp "$(shot options)" "$(shot "$1")"
+    local yellow
+    yellow=$(pixels count "$(shot "$1")" 56,412,600,432 255,224,64)
+    xdotool key F1
+    poll 30 not options_shown || fail "F1 closes the options"
+    [ "$yellow" -ge 100 ]
 }
 
 run_case() {
@@ -43,6 +56,8 @@ run_case() {
     check "... with its score ($(run_field 1 score))" [ "$(run_field 1 score)" = "$score" ]
     poll 10 outbox_holds "$dir" 0 || fail "... and empties the outbox"
     pass "the next start sends that run and empties the outbox"
+    options_note options_refused_run || fail "the options' note line shows the board's refusal"
+    pass "the options' note line shows the board's refusal"
     quit_with_escape
 
     curl -sf -X POST -d '{"name": "Held"}' "$BOARD/api/v1/players" >/dev/null ||
@@ -75,13 +90,8 @@ run_case() {
     start_game "$dir"
     wait_for_window
     poll 30 title_at_rest || fail "the title comes to rest"
-    xdotool key F1
-    poll 30 options_shown || fail "F1 opens the options"
-    cp "$(shot options)" "$(shot options_plain_http)"
-    check "... and their note line says why nothing is sent" \
-        [ "$(pixels count "$(shot options)" 56,412,600,432 255,224,64)" -ge 100 ]
-    xdotool key F1
-    poll 30 not options_shown || fail "F1 closes the options"
+    options_note options_plain_http || fail "the options' note line says why nothing is sent"
+    pass "the options' note line says why nothing is sent"
     quit_with_escape
 
     # Switched off, as a player who changed nothing has it: strace from
