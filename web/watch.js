@@ -31,6 +31,33 @@
     });
   }
 
+  // A board keeps replays of up to 64 KiB, as the desktop game reads them:
+  // a longer answer is dropped as it arrives rather than held whole.
+  var longestReplay = 80 * 1024;
+  function boundedBytes(response) {
+    var reader = response.body.getReader();
+    var parts = [];
+    var length = 0;
+    function readOn() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          var bytes = new Uint8Array(length);
+          var at = 0;
+          parts.forEach(function (piece) { bytes.set(piece, at); at += piece.length; });
+          return bytes;
+        }
+        length += part.value.length;
+        if (length > longestReplay) {
+          reader.cancel();
+          throw new Error('the replay is longer than a board keeps');
+        }
+        parts.push(part.value);
+        return readOn();
+      });
+    }
+    return readOn();
+  }
+
   function verdict(run) {
     if (run.status === 'verified') {
       return 'verified by the board';
@@ -59,9 +86,9 @@
     addRunDependency('watch');
     Promise.all([
       fetched(run, function (response) { return response.json(); }),
-      fetched(run + '/replay', function (response) { return response.arrayBuffer(); }),
+      fetched(run + '/replay', boundedBytes),
     ]).then(function (answers) {
-      FS.writeFile(file, new Uint8Array(answers[1]));
+      FS.writeFile(file, answers[1]);
       describe(answers[0]);
       removeRunDependency('watch');
     }).catch(function (error) {
