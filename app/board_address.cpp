@@ -50,5 +50,5 @@ bool MayCarryKey(const std::string &url) {
 std::string KeyRefusal(const std::string &url) {
     return "the board at " + url +
            " would get the player's key unencrypted: nothing is sent (a board elsewhere needs "
-           "https://; plain http:// is for 127.0.0.1, ::1 or localhost)";
+           "https://; plain http:// is for 127.0.0.0/8, ::1 or localhost)";
 }
