@@ -21,8 +21,11 @@ int main(int argc, char **argv) {
     const std::string directory = argc > 1 ? argv[1] : "media";
     const std::vector<SoundFile> files = MakeSoundFiles();
     int status = 0;
-    std::printf("%-20s %10s %10s %10s %7s %9s\n", "file", "integr.", "moment.", "short-t.", "range",
-                "true pk");
+    // -inf: too short for the gated integrated loudness (400 ms).
+    std::printf("%-20s %10s %10s %10s %7s %9s\n", "", "integrated", "momentary", "short-term",
+                "range", "true peak");
+    std::printf("%-20s %10s %10s %10s %7s %9s\n", "file", "LUFS", "max LUFS", "max LUFS", "LU",
+                "dBTP");
     for (const SoundFile &file : files) {
         const Loudness &loudness = file.loudness;
         std::printf("%-20s %10.2f %10.2f %10.2f %7.2f %9.2f\n", file.name.c_str(),
