@@ -49,7 +49,7 @@ std::string Detail(const SoundFile &file) {
     } else {
         const double overMusic = loudness.shortTermMax - MusicLoudness;
         std::snprintf(text, sizeof text,
-                      "%.2f s   short-term %.1f lufs   %.1f %s music   true peak %.1f dbtp",
+                      "%.2f s   short-term max %.1f lufs   %.1f %s music   true peak %.1f dbtp",
                       seconds, loudness.shortTermMax, std::fabs(overMusic),
                       overMusic < 0 ? "under" : "over", loudness.truePeak);
     }
