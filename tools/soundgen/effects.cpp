@@ -1,16 +1,11 @@
 #include "effects.h"
 
-namespace {
+#include "loudness.h"
+#include "mix.h"
 
-// The loudest moments (a life lost, the boss's end, the result phrases) peak
-// at -1 dBFS; what repeats all the time sits lower so that it never buries
-// the music: the player's shot fires six times a second while Z is held, and
-// enemy shots may come several in a frame.
-constexpr double LoudPeak = -1;
-constexpr double ShotPeak = -9;
-constexpr double EnemyShotPeak = -17;
-constexpr double BossHitPeak = -10;
-constexpr double EnemyDestroyedPeak = -4;
+#include <stdexcept>
+
+namespace {
 
 // A bright laser chirp: a square falling an octave and a half, with a touch
 // of its own octave above.
@@ -19,7 +14,6 @@ Signal PlayerShot() {
     MixInto(shot, Tone(Wave::Square, 3600, 1040, 0.11), 0.25, 0);
     LowPass(shot, 9000, 3000);
     Envelope(shot, 0.002);
-    NormalisePeak(shot, ShotPeak);
     return shot;
 }
 
@@ -27,7 +21,6 @@ Signal PlayerShot() {
 Signal EnemyShot() {
     Signal blip = Tone(Wave::Triangle, 1100, 700, 0.07);
     Envelope(blip, 0.003);
-    NormalisePeak(blip, EnemyShotPeak);
     return blip;
 }
 
@@ -41,7 +34,6 @@ Signal EnemyDestroyed() {
     Envelope(thump, 0.002);
     MixInto(burst, thump, 0.6, 0);
     HighPass(burst, 40);
-    NormalisePeak(burst, EnemyDestroyedPeak);
     return burst;
 }
 
@@ -55,7 +47,6 @@ Signal PlayerHit() {
     Envelope(crunch, 0.002);
     MixInto(buzz, crunch, 0.9, 0);
     HighPass(buzz, 40);
-    NormalisePeak(buzz, LoudPeak);
     return buzz;
 }
 
@@ -68,7 +59,6 @@ Signal BossHit() {
     MixInto(tick, hiss, 0.5, 0);
     LowPass(tick, 8000, 2500);
     Envelope(tick, 0.001);
-    NormalisePeak(tick, BossHitPeak);
     return tick;
 }
 
@@ -88,7 +78,6 @@ Signal BossDestroyed() {
     Envelope(rumble, 0.01);
     MixInto(blast, rumble, 0.9, 0);
     HighPass(blast, 25);
-    NormalisePeak(blast, LoudPeak);
     return blast;
 }
 
@@ -117,7 +106,6 @@ Signal Start() {
         {{"c5", 0.06}, {"e5", 0.06}, {"g5", 0.06}, {"c6", 0.06}, {"e6", 0.06}, {"g6", 0.3}}, 0.05);
     LowPass(start, 10000, 5000);
     Envelope(start, 0.001);
-    NormalisePeak(start, LoudPeak - 2);
     return start;
 }
 
@@ -131,7 +119,6 @@ Signal GameOver() {
     MixInto(lead, echo, 0.3, 0.15);
     HoldEnvelope(lead, 0.005, 0.6);
     HighPass(lead, 30);
-    NormalisePeak(lead, LoudPeak);
     return lead;
 }
 
@@ -148,14 +135,13 @@ Signal Clear() {
     LowPass(lead, 9000, 3000);
     HoldEnvelope(lead, 0.004, 0.5);
     HighPass(lead, 30);
-    NormalisePeak(lead, LoudPeak);
     return lead;
 }
 
 } // namespace
 
 std::vector<Effect> MakeEffects() {
-    return {
+    std::vector<Effect> effects = {
         {"player_shot", PlayerShot()},
         {"enemy_shot", EnemyShot()},
         {"enemy_destroyed", EnemyDestroyed()},
@@ -166,4 +152,13 @@ std::vector<Effect> MakeEffects() {
         {"game_over", GameOver()},
         {"clear", Clear()},
     };
+    for (Effect &effect : effects) {
+        const EffectLevel *level = FindEffectLevel(effect.name);
+        if (level == nullptr) {
+            throw std::logic_error("the mix has no level for " + effect.name);
+        }
+        NormaliseLoudness(effect.signal, LoudnessFigure::ShortTermMax,
+                          MusicLoudness + level->overMusic);
+    }
+    return effects;
 }

@@ -1,5 +1,5 @@
 // The nine sound effects, each synthesised from oscillators, noise and
-// envelopes, and levelled (peaks in dBFS) so that they sit together over the music.
+// envelopes, and levelled to its loudness in the mix (mix.h).
 #pragma once
 
 #include "synth.h"

@@ -1,14 +1,10 @@
 #include "music.h"
 
+#include "loudness.h"
+#include "mix.h"
 #include "sequencer.h"
 
 namespace {
-
-// Every tune has the same loudness, a little above the stream of the
-// player's shots (about -23 dBFS while fire is held) and well below an
-// explosion's peaks; this also leaves ample room for what lossy coding adds
-// to the peaks, which the generator checks as decoded.
-constexpr double TuneRms = -20;
 
 constexpr Voice Lead{Wave::Pulse25, 0.34, 5000, false};
 constexpr Voice SoftLead{Wave::Square, 0.22, 3000, false};
@@ -36,7 +32,7 @@ Signal TitleTheme() {
                 "c3 - - - - - - - c3 - - - g2 - - - a2 - - - - - - - a2 - - - e2 - - - "
                 "f2 - - - - - - - f2 - - - c3 - - - g2 - - - - - - - g2 - - - d3 - - - ");
     PlayDrums(loop, 0.35, "k . . . h . . . s . . . h . . . ");
-    NormaliseRms(loop.signal, TuneRms);
+    NormaliseLoudness(loop.signal, LoudnessFigure::Integrated, MusicLoudness);
     return loop.signal;
 }
 
@@ -67,7 +63,7 @@ Signal StageTheme() {
                 Repeat("a4 c5 e5 c5 ", 4) + Repeat("a4 c5 f5 c5 ", 4) + Repeat("b4 d5 g5 d5 ", 4) +
                     Repeat("b4 e5 g#5 e5 ", 4));
     PlayDrums(loop, 0.45, "k . h . s . h . k k h . s . h h ");
-    NormaliseRms(loop.signal, TuneRms);
+    NormaliseLoudness(loop.signal, LoudnessFigure::Integrated, MusicLoudness);
     return loop.signal;
 }
 
@@ -87,7 +83,7 @@ Signal BossTheme() {
                 Repeat("d3 d3 d4 d3 ", 4) + Repeat("bb2 bb2 bb3 bb2 ", 4) +
                     Repeat("c3 c3 c4 c3 ", 4) + Repeat("a2 a2 a3 a2 ", 4));
     PlayDrums(loop, 0.5, "k . h k s . h . k . h k s . s s ");
-    NormaliseRms(loop.signal, TuneRms);
+    NormaliseLoudness(loop.signal, LoudnessFigure::Integrated, MusicLoudness);
     return loop.signal;
 }
 

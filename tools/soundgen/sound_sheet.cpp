@@ -1,6 +1,7 @@
 #include "sound_sheet.h"
 
 #include "label_font.h"
+#include "mix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,21 +36,33 @@ void FillRect(Canvas &canvas, int32_t left, int32_t top, int32_t width, int32_t 
     }
 }
 
+// Music by its integrated loudness and range, an effect by its loudest
+// short-term loudness and where that sits against the music.
 std::string Detail(const SoundFile &file) {
-    char text[96];
-    std::snprintf(text, sizeof text, "%.2f s   peak %.1f db   rms %.1f db",
-                  static_cast<double>(file.decoded.size()) / SampleRate, PeakDb(file.decoded),
-                  RmsDb(file.decoded));
+    const Loudness &loudness = file.loudness;
+    const double seconds = static_cast<double>(file.decoded.size()) / SampleRate;
+    char text[112];
+    if (IsMusic(file)) {
+        std::snprintf(text, sizeof text,
+                      "%.2f s   integrated %.1f lufs   range %.1f lu   true peak %.1f dbtp",
+                      seconds, loudness.integrated, loudness.range, loudness.truePeak);
+    } else {
+        const double overMusic = loudness.shortTermMax - MusicLoudness;
+        std::snprintf(text, sizeof text,
+                      "%.2f s   short-term max %.1f lufs   %.1f %s music   true peak %.1f dbtp",
+                      seconds, loudness.shortTermMax, std::fabs(overMusic),
+                      overMusic < 0 ? "under" : "over", loudness.truePeak);
+    }
     return text;
 }
 
 // The lowest and highest sample of each column, drawn as a vertical stroke;
-// the faint lines mark -1 dBFS.
+// the red lines mark the highest true peak allowed.
 void DrawWave(Canvas &canvas, int32_t top, const SoundFile &file, bool isMusic) {
     const int32_t middle = top + WaveHeight / 2;
     const int32_t half = WaveHeight / 2 - 1;
     const int32_t limit =
-        static_cast<int32_t>(std::lround(half * std::pow(10, HighestPeakDb / 20)));
+        static_cast<int32_t>(std::lround(half * std::pow(10, HighestTruePeak / 20)));
     FillRect(canvas, Margin, middle, WaveWidth, 1, Axis);
     FillRect(canvas, Margin, middle - limit, WaveWidth, 1, LimitLine);
     FillRect(canvas, Margin, middle + limit, WaveWidth, 1, LimitLine);
@@ -78,11 +91,9 @@ Canvas MakeSoundSheet(const std::vector<SoundFile> &files) {
     FillRect(sheet, 0, 0, sheet.width, sheet.height, Background);
     int32_t top = Margin;
     for (const SoundFile &file : files) {
-        const bool isMusic =
-            file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".ogg") == 0;
         DrawLabel(sheet, Margin, top, file.name, LabelScale, NameColour);
         DrawLabel(sheet, Margin + 260, top, Detail(file), LabelScale, DetailColour);
-        DrawWave(sheet, top + LabelLine, file, isMusic);
+        DrawWave(sheet, top + LabelLine, file, IsMusic(file));
         top += RowHeight;
     }
     return sheet;

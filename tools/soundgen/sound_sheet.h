@@ -1,5 +1,5 @@
 // docs/sounds.png: the waveform of every sound file with its name, length,
-// peak and RMS level.
+// loudness and true peak.
 #pragma once
 
 #include "canvas.h"

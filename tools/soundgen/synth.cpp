@@ -32,10 +32,6 @@ double OnePoleCoefficient(double cutoffHz) {
     return 1 - std::exp(-2 * Pi * cutoffHz / SampleRate);
 }
 
-double ToDb(double level) {
-    return level > 0 ? 20 * std::log10(level) : -200;
-}
-
 } // namespace
 
 int32_t SamplesFor(double seconds) {
@@ -132,36 +128,6 @@ void MixInto(Signal &into, const Signal &part, double gain, double atSeconds) {
     for (size_t i = 0; i < part.size(); ++i) {
         into[at + i] = static_cast<float>(into[at + i] + part[i] * gain);
     }
-}
-
-void NormalisePeak(Signal &signal, double peakDb) {
-    double peak = 0;
-    for (float sample : signal) {
-        peak = std::max(peak, std::fabs(static_cast<double>(sample)));
-    }
-    if (peak > 0) {
-        Scale(signal, std::pow(10, peakDb / 20) / peak);
-    }
-}
-
-void NormaliseRms(Signal &signal, double rmsDb) {
-    Scale(signal, std::pow(10, (rmsDb - RmsDb(signal)) / 20));
-}
-
-double PeakDb(const Signal &signal) {
-    double peak = 0;
-    for (float sample : signal) {
-        peak = std::max(peak, std::fabs(static_cast<double>(sample)));
-    }
-    return ToDb(peak);
-}
-
-double RmsDb(const Signal &signal) {
-    double sum = 0;
-    for (float sample : signal) {
-        sum += static_cast<double>(sample) * sample;
-    }
-    return signal.empty() ? -200 : ToDb(std::sqrt(sum / static_cast<double>(signal.size())));
 }
 
 std::vector<int16_t> ToPcm16(const Signal &signal) {

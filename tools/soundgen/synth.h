@@ -39,14 +39,6 @@ void Scale(Signal &signal, double gain);
 // Adds `part` times `gain` into `into` from sample `at` on, growing it as needed.
 void MixInto(Signal &into, const Signal &part, double gain, double atSeconds);
 
-// The signal scaled so that its largest sample is `peakDb` dBFS.
-void NormalisePeak(Signal &signal, double peakDb);
-// The signal scaled so that its RMS level is `rmsDb` dBFS.
-void NormaliseRms(Signal &signal, double rmsDb);
-
-double PeakDb(const Signal &signal);
-double RmsDb(const Signal &signal);
-
 // Rounded to 16-bit samples.
 std::vector<int16_t> ToPcm16(const Signal &signal);
 Signal FromPcm16(const std::vector<int16_t> &pcm);
