@@ -60,15 +60,15 @@ int AppliedVersion(Database &database) {
 
 } // namespace
 
-void MigrateSchema(Database &database) {
+void MigrateSchema(Database &database, int upTo) {
+    const int last = upTo < 0 ? static_cast<int>(Migrations.size()) : upTo;
     WriteTransaction transaction(database);
     if (database.Dialect() == SqlDialect::Postgres) {
         // Board processes starting together queue here, one migrating at a time.
         database.Run("SELECT pg_advisory_xact_lock(2022)", {});
     }
     database.Run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
-    for (int version = AppliedVersion(database); version < static_cast<int>(Migrations.size());
-         ++version) {
+    for (int version = AppliedVersion(database); version < last; ++version) {
         for (const char *statement : Migrations[static_cast<size_t>(version)]) {
             database.Run(statement, {});
         }
