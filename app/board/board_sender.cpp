@@ -3,6 +3,7 @@
 #include "board_answer.h"
 #include "board_key.h"
 #include "board_transport.h"
+#include "daily_link.h"
 #include "kit_setup.h"
 #include "outbox.h"
 #include "retry_pause.h"
@@ -428,6 +429,14 @@ bool StopBoardSender() {
     Call([](Shared &shared) { shared.stop = true; });
     std::unique_lock<std::mutex> lock(running->mutex);
     return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
+}
+
+bool IsDailyRunOffered() {
+    return running != nullptr;
+}
+
+bool NewDailyAttempt(std::string &attempt, std::string &error) {
+    return RandomHex(16, attempt, error);
 }
 
 void AskDailyRun(const std::string &attempt) {

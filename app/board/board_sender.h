@@ -23,27 +23,7 @@ void WantBoardSeed(bool wanted);
 // A seed of the board that is ready and still good, handed over once.
 bool TakeBoardSeed(uint32_t &seed);
 
-// The daily run: the worker asks the board for the day's seed under the
-// client's `attempt` (32 hex digits; the same one again gets the same
-// answer).
-void AskDailyRun(const std::string &attempt);
-
-// The board's answer to AskDailyRun, handed over once: the seed and the day,
-// or (`seed` unset) a one-line reason.
-struct DailyStart {
-    bool started = false;
-    uint32_t seed = 0;
-    std::string day;
-    std::string reason;
-};
-bool TakeDailyStart(DailyStart &start);
-
-// The run of `seed` the worker sends next is watched: once the board calls
-// it the day's and has played it, DailyVerdict tells its place.
-void WatchDailyRun(uint32_t seed);
-// True once known: `rank` on the day (0 if the board did not count it as
-// the day's), or why it was refused.
-bool DailyVerdict(int64_t &rank, std::string &refusal);
+// The daily run's part, for daily_title.cpp: daily_link.h.
 
 // Tells the worker to stop, giving it a moment to finish what needs no
 // network; a transfer in flight is abandoned and its run stays in the

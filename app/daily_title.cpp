@@ -1,8 +1,7 @@
 #include "daily_title.h"
 
 #include "actors.h"
-#include "board_key.h"
-#include "board_sender.h"
+#include "daily_link.h"
 #include "kit.h"
 #include "kit_setup.h"
 #include "media.h"
@@ -58,7 +57,7 @@ void Say(const std::string &line) {
 
 void Ask() {
     std::string error;
-    if (attempt.empty() && !RandomHex(16, attempt, error)) {
+    if (attempt.empty() && !NewDailyAttempt(attempt, error)) {
         Say("today's run: " + error);
         return;
     }
@@ -135,6 +134,9 @@ void DrawLine(std::string line) {
 } // namespace
 
 void DailyRunFrame() {
+    if (!IsDailyRunOffered()) {
+        return;
+    }
     const bool pressed = NewPress();
     if (state == Daily::Starting && SceneNumber != SceneTitle) {
         kit::SetPadFilter(nullptr);

@@ -1,9 +1,10 @@
-// The daily run on the title: with a board set and sending on, a line under
+// The daily run on the title: with a board to send to, a line under
 // the title's own offers "D: today's run" (also the joypad's north button).
 // Pressing it asks the sender for the day's seed while the title goes on;
 // the answer starts a game from that seed as a fire press would, and its run
 // goes through the outbox like any other. The line then tells what the board
-// made of it. Drawn over the game's frames: the game never knows.
+// made of it. Drawn over the game's frames: the game never knows. The way to
+// the board is daily_link.h's.
 #pragma once
 
 #include "replay_file.h"
