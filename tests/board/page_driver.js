@@ -31,28 +31,26 @@ async function main() {
         () => document.getElementById('status').textContent !== 'Loading the board…' &&
             document.getElementById('daily-status').textContent !== "Loading today's run…",
         {timeout: 30000});
-    const shown = await page.evaluate(() => ({
-      status: document.getElementById('status').textContent,
-      rows: Array.from(document.querySelectorAll('#runs tr')).map(row => ({
+    const shown = await page.evaluate(() => {
+      const rows = body => Array.from(document.querySelectorAll(`#${body} tr`)).map(row => ({
         id: Number(row.dataset.id),
         rank: row.querySelector('.rank').textContent,
         name: row.querySelector('.player').textContent,
         score: row.querySelector('.score').textContent,
         links: Array.from(row.querySelectorAll('.links a')).map(a => a.getAttribute('href')),
-      })),
-      daily: {
-        title: document.getElementById('daily-title').textContent,
-        about: document.getElementById('daily-about').textContent,
-        rows: Array.from(document.querySelectorAll('#daily-runs tr')).map(row => ({
-          id: Number(row.dataset.id),
-          rank: row.querySelector('.rank').textContent,
-          name: row.querySelector('.player').textContent,
-          score: row.querySelector('.score').textContent,
-        })),
-        days: Array.from(document.querySelectorAll('#daily-days a')).map(a => a.textContent),
-      },
-      overflow: document.documentElement.scrollWidth - window.innerWidth,
-    }));
+      }));
+      return {
+        status: document.getElementById('status').textContent,
+        rows: rows('runs'),
+        daily: {
+          title: document.getElementById('daily-title').textContent,
+          about: document.getElementById('daily-about').textContent,
+          rows: rows('daily-runs'),
+          days: Array.from(document.querySelectorAll('#daily-days a')).map(a => a.textContent),
+        },
+        overflow: document.documentElement.scrollWidth - window.innerWidth,
+      };
+    });
     await page.screenshot({path: screenshot, fullPage: true});
     process.stdout.write(JSON.stringify(shown) + '\n');
   } finally {

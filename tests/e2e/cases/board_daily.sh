@@ -5,16 +5,6 @@
 
 source "$E2E_DIR/board.sh"
 
-# The white pixels of the daily run's line, under "Please [Z] Key".
-daily_line() {
-    pixels count "$(shot "$1")" 0,458,640,480 255,255,255
-}
-
-# line_changed_from COUNT NAME: a screenshot NAME whose daily line differs.
-line_changed_from() {
-    grab "$2" && [ "$(daily_line "$2")" != "$1" ]
-}
-
 run_case() {
     local dir replay today offer verifiers
     start_board

@@ -4,31 +4,7 @@
 # the board at once, verified and counted as the day's, and the line then
 # shows its rank.
 
-source "$E2E_DIR/board.sh"
-BOARD_SITE=$SITE_DIR
-DATA=/home/web_user/.local/share/zeku
-
-track() {
-    SERVER_PID=$1
-}
-
-serve_page() {
-    start_board
-    URL=$BOARD/play/
-}
-
-line_says() {
-    [[ "$(driver text '#board-line')" == *"$1"* ]]
-}
-
-# The white pixels of the daily run's line, under "Please [Z] Key".
-daily_line() {
-    pixels count "$(shot "$1")" 0,458,640,480 255,255,255
-}
-
-line_changed_from() {
-    grab "$2" && [ "$(daily_line "$2")" != "$1" ]
-}
+source "$WEB_DIR/served_by_board.sh"
 
 play_to_the_title() {
     driver down KeyZ >/dev/null
