@@ -110,9 +110,9 @@ class BoardStore {
     };
     DailyStart StartDaily(int64_t playerId, const std::string &attempt, int64_t now,
                           uint32_t drawn);
-    // The run becomes the player's daily run when its seed is that of a day
-    // they started, and it comes before that day's end and grace, and no
-    // other run of theirs was the day's; the day, if so.
+    // The run becomes the player's daily run, and live, when its seed is
+    // that of a day they started, and it comes before that day's end and
+    // grace, and no other run of theirs was the day's; the day, if so.
     std::optional<std::string> MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
                                             int64_t now);
     struct DailyTable {

@@ -56,7 +56,8 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
     const std::string day = days[0][0].value_or("");
     db_.Run("UPDATE daily_attempts SET run_id = ? WHERE day = ? AND player_id = ?",
             {SqlParam::Integer(runId), SqlParam::Text(day), SqlParam::Integer(playerId)});
-    db_.Run("UPDATE runs SET daily = ? WHERE id = ?",
+    // Played on a seed the board handed out for it: live, as a seed's run is.
+    db_.Run("UPDATE runs SET daily = ?, live = 1 WHERE id = ?",
             {SqlParam::Text(day), SqlParam::Integer(runId)});
     transaction.Commit();
     return day;

@@ -86,8 +86,8 @@ submit "$DAN" "$SCRATCH/dan_other.replay"
 expect_status 202 "Dan's run of another seed"
 DAN_OTHER=$(field .id)
 settled "$CY_RUN"
-[ "$(field .daily) $(field .daily_rank) $(field .seed)" = "$DAY 1 null" ] ||
-    fail "Cy's run is the day's first, its seed hidden: $BODY"
+[ "$(field .daily) $(field .daily_rank) $(field .seed) $(field .live)" = "$DAY 1 null true" ] ||
+    fail "Cy's run is the day's first, live, its seed hidden: $BODY"
 api GET "$URL/api/v1/runs/$CY_RUN/replay"
 expect_status 403 "the replay of a daily run before the day is over"
 settled "$DAN_OTHER"
