@@ -110,11 +110,12 @@ class BoardStore {
     };
     DailyStart StartDaily(int64_t playerId, const std::string &attempt, int64_t now,
                           uint32_t drawn);
-    // The run becomes the player's daily run, and live, when its seed is
-    // that of a day they started, and it comes before that day's end and
-    // grace, and no other run of theirs was the day's; the day, if so.
+    // The run, of `frames` frames, becomes the player's daily run, and live,
+    // when its seed is that of a day they started, it comes before that
+    // day's end and grace and within its play and DailySlackSeconds of the
+    // start, and no other run of theirs was the day's; the day, if so.
     std::optional<std::string> MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
-                                            int64_t now);
+                                            int64_t frames, int64_t now);
     struct DailyTable {
         std::optional<uint32_t> seed;
         int64_t players = 0;

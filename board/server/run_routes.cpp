@@ -78,8 +78,9 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
     case BoardStore::Submission::Kind::Added: {
         context.wakeVerifiers();
         nlohmann::json answer = {{"id", submission.id}, {"status", "pending"}};
-        if (const auto day =
-                store.MarkDailyRun(player->id, submission.id, replay.seed, BoardNow(store.Db()))) {
+        if (const auto day = store.MarkDailyRun(player->id, submission.id, replay.seed,
+                                                static_cast<int64_t>(replay.pads.size()),
+                                                BoardNow(store.Db()))) {
             answer["daily"] = *day;
         }
         ReplyJson(response, 202, answer);

@@ -105,24 +105,33 @@ for url in "$URL" "$URL_other"; do
     [ "$(field '.runs[0] | "\(.rank) \(.id) \(.name)"')" = "1 $CY_RUN Cy" ] || fail "$BODY"
 done
 
-# The next day: a run sent after the day and its grace is not the day's; one
-# within the grace is; the day's seed is public.
+# Boards whose clock the test moves: half an hour and two minutes before
+# midnight, five and eleven minutes after. A run sent long after its attempt
+# started (the seed played over and over offline) is not the day's; one
+# sent after the day and its grace is not; one within the grace is; once the
+# day is over its seed is public.
 MIDNIGHT=$(date -u -d "tomorrow 00:00" +%s)
-late_by() { echo $((MIDNIGHT - $(date +%s) + $1)); }
-ZEKU_BOARD_TEST_CLOCK_OFFSET=$(late_by 300) start_board grace --address-rate 0 --player-rate 0 --workers 1
-ZEKU_BOARD_TEST_CLOCK_OFFSET=$(late_by 660) start_board late --address-rate 0 --player-rate 0 --workers 1
-"$SIM" --seed "$SEED" --frames 500 --record "$SCRATCH/dan.replay" >/dev/null
-URL=$URL_late
-submit "$DAN" "$SCRATCH/dan.replay"
-expect_status 202 "Dan's run eleven minutes after midnight"
+at_midnight_plus() { echo $((MIDNIGHT - $(date +%s) + $1)); }
+for board in early:-1800 before:-120 grace:300 late:660; do
+    ZEKU_BOARD_TEST_CLOCK_OFFSET=$(at_midnight_plus "${board#*:}") \
+        start_board "${board%%:*}" --address-rate 0 --player-rate 0 --workers 1
+done
+# late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT: sets STATUS and BODY.
+late_daily() {
+    local key
+    key=$(claim "$1")
+    daily "$4" "$key" "$2"
+    expect_status 201 "$1 starts today's run"
+    "$SIM" --seed "$SEED" --frames "$3" --record "$SCRATCH/$1.replay" >/dev/null
+    URL=$5
+    submit "$key" "$SCRATCH/$1.replay"
+    expect_status 202 "$1's run"
+}
+late_daily Gus 33333333333333333333333333333333 300 "$URL_early" "$URL_before"
+[ "$(field .daily)" = null ] || fail "sent 28 minutes after the start it is not the day's: $BODY"
+late_daily Fay 44444444444444444444444444444444 500 "$URL_before" "$URL_late"
 [ "$(field .daily)" = null ] || fail "after the grace it is not the day's: $BODY"
-EVE=$(claim Eve)
-daily "$URL_main" "$EVE" 22222222222222222222222222222222
-expect_status 201 "Eve starts today's run"
-"$SIM" --seed "$SEED" --frames 600 --record "$SCRATCH/eve.replay" >/dev/null
-URL=$URL_grace
-submit "$EVE" "$SCRATCH/eve.replay"
-expect_status 202 "Eve's run five minutes after midnight"
+late_daily Eve 22222222222222222222222222222222 600 "$URL_before" "$URL_grace"
 [ "$(field .daily)" = "$DAY" ] || fail "within the grace it is the day's: $BODY"
 settled "$(field .id)"
 api GET "$URL_late/api/v1/daily/$DAY?limit=1"
