@@ -1,9 +1,11 @@
 #include "command_line.h"
 
+#include "pad_notation.h"
 #include "player_name.h"
 #include "settings.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -56,6 +58,13 @@ const OptionEntry OptionTable[] = {
      [](Options &options, const std::string &value) {
          options.boardName = value;
          return IsPlayerName(value);
+     }},
+    {"--seed", "N", "start every game from seed N (0 to 4294967295): a past day's run",
+     [](Options &options, const std::string &value) {
+         uint64_t seed = 0;
+         options.seedGiven = ParseDecimal(value, UINT32_MAX, seed);
+         options.seed = static_cast<uint32_t>(seed);
+         return options.seedGiven;
      }},
     {"--version", nullptr, "print the version and exit",
      [](Options &options, const std::string &) { return options.version = true; }},
@@ -127,6 +136,7 @@ std::string Usage() {
              "keys:\n"
              "  arrow keys, keypad 2 4 6 8   move\n"
              "  Z, joypad button 0           fire; on the title, start\n"
+             "  D, the joypad's north button on the title, with a board: today's run\n"
              "  M                            sound off or on\n"
              "  P, the joypad's Start        pause and go on, in play\n"
              "  F1, the joypad's Back        the options: sound, screen, keys, board\n"

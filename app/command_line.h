@@ -16,6 +16,9 @@ struct Options {
     std::string replay;    // a replay (a file or an address) to play back; empty: none
     std::string boardUrl;  // sends this run's games to the board there; empty: as the settings say
     std::string boardName; // the name they are sent under; empty: as the settings say
+    // Every game starts from this seed (a past day's run, to practise it).
+    bool seedGiven = false;
+    uint32_t seed = 0;
 };
 
 // Reads argv[1..]. On an unknown option or a missing or malformed value,

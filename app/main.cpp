@@ -102,6 +102,9 @@ int main(int argc, char **argv) {
     kit::SetDisplayModeListener(RememberDisplayMode);
     kit::SetMuteListener(RememberMute);
     kit::SetPauseAllowed(InPlay);
+    if (options.seedGiven) {
+        kit::SupplyGameSeed(options.seed);
+    }
     OfferOptions(savedSettings, settingsPath);
     const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {

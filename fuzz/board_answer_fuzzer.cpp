@@ -25,6 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Require(bytes.find(std::to_string(seed)) != std::string::npos,
                 "an issued seed is a number the answer holds");
     }
+    std::string day;
+    if (ReadDailyStart(bytes, seed, day)) {
+        Require(day.size() == 10 && day[4] == '-' && day[7] == '-', "a day is YYYY-MM-DD");
+    }
+    int64_t id = 0, rank = 0;
+    if (ReadDailyRunId(bytes, id)) {
+        Require(id >= 0, "a run id is a number the answer holds");
+    }
+    std::string refusal;
+    if (ReadDailyVerdict(bytes, rank, refusal)) {
+        Require(rank >= 0 && refusal.find('\n') == std::string::npos,
+                "a verdict is a place or one line of reason");
+    }
 
     static MemoryFile keyFile("board-key");
     keyFile.Write(data, size);

@@ -1,7 +1,7 @@
-// The board's intake on arbitrary bytes: a name claim's JSON body, an
-// Authorization header and a submitted replay. Whatever comes, each refuses
-// with a reason or accepts only what the board may store: a valid name, a key
-// of 64 lower-case hex digits, a whole replay of today's rules.
+// The board's intake on arbitrary bytes: a name claim's JSON body, a daily
+// attempt's, a page's cursor, an Authorization header and a submitted replay. Whatever comes, each
+// refuses with a reason or accepts only what the board may store: a valid name, a key of 64
+// lower-case hex digits, a whole replay of today's rules.
 #include "fuzz_check.h"
 #include "intake.h"
 #include "player_key.h"
@@ -21,6 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         Require(claim.key.empty() || IsPlayerKey(claim.key), "an accepted key is 64 hex digits");
     } else {
         Require(!error.empty(), "a refused claim says why");
+    }
+
+    std::string attempt;
+    if (ParseDailyAttempt(bytes, attempt, error)) {
+        Require(attempt.size() == 32 &&
+                    attempt.find_first_not_of("0123456789abcdef") == std::string::npos,
+                "an accepted attempt is 32 lower-case hex digits");
+    }
+    int64_t cursorScore = 0, cursorId = 0;
+    if (ParseCursor(bytes, cursorScore, cursorId)) {
+        Require(bytes == std::to_string(cursorScore) + ':' + std::to_string(cursorId) ||
+                    bytes.find_first_not_of("0123456789:") == std::string::npos,
+                "a cursor is SCORE:ID in digits");
     }
 
     std::string key;

@@ -154,6 +154,88 @@ Module['zekuBoard'] = (function () {
     });
   }
 
+  // Today's run: the game asks for it (askDaily) and looks for the answer at
+  // its next frames; the run from its seed is watched until the board has
+  // played it.
+  var here = false;
+  boardHere.then(function (yes) { here = yes; });
+  var dailyAnswer = null;
+  var dailySeed = null;
+  var dailyVerdict = null;
+
+  function seedOf(text) {
+    var found = /^seed (\d+)$/m.exec(text);
+    return found ? Number(found[1]) : null;
+  }
+
+  function askDaily(attempt) {
+    dailyAnswer = null;
+    var key;
+    try {
+      key = boardKey();
+    } catch (error) {
+      dailyAnswer = {started: false, reason: error.message};
+      return;
+    }
+    if (!name) {
+      dailyAnswer = {started: false, reason: 'choose a name in the options (F1)'};
+      return;
+    }
+    claimName(key).then(function (step) {
+      if (step !== NEXT) {
+        return {started: false, reason: 'the board does not take the name ' + name + ' now'};
+      }
+      return fetch(api + 'daily', {
+        method: 'POST',
+        headers: {Authorization: 'Bearer ' + key, 'Content-Type': 'application/json'},
+        body: JSON.stringify({attempt: attempt}),
+      }).then(function (response) {
+        if (response.status !== 201) {
+          return reason(response).then(function (why) { return {started: false, reason: why}; });
+        }
+        return response.json().then(function (body) {
+          if (typeof body.seed !== 'number' || typeof body.day !== 'string') {
+            throw new Error('no seed');
+          }
+          return {started: true, seed: body.seed, day: body.day};
+        });
+      });
+    }).catch(function () {
+      return {started: false, reason: 'the board cannot be reached now'};
+    }).then(function (answer) {
+      dailyAnswer = answer;
+    });
+  }
+
+  // Asks after the daily run every second until the board has played it.
+  function watchDailyRun(id) {
+    fetch(api + 'runs/' + id, {headers: {Accept: 'application/json'}}).then(function (response) {
+      return response.json();
+    }).then(function (body) {
+      if (body.status === 'verified' || body.status === 'refused') {
+        dailyVerdict = {rank: Number(body.daily_rank) || 0,
+                        refusal: body.status === 'refused' ? String(body.error || 'refused') : ''};
+        return;
+      }
+      setTimeout(function () { watchDailyRun(id); }, 1000);
+    }).catch(function () {
+      setTimeout(function () { watchDailyRun(id); }, 1000);
+    });
+  }
+
+  // A run the board has taken: the watched daily run is followed to its verdict.
+  function noteDailyRun(text, body) {
+    if (dailySeed === null || seedOf(text) !== dailySeed) {
+      return;
+    }
+    dailySeed = null;
+    if (typeof body.daily === 'string' && body.id) {
+      watchDailyRun(Number(body.id));
+    } else {
+      dailyVerdict = {rank: 0, refusal: ''};
+    }
+  }
+
   function sendRun(file, key) {
     var bytes = FS.readFile(outbox() + '/' + file);
     return fetch(api + 'runs', {
@@ -163,6 +245,7 @@ Module['zekuBoard'] = (function () {
     }).then(function (response) {
       if (response.status === 201 || response.status === 202) {
         return response.json().catch(function () { return {}; }).then(function (body) {
+          noteDailyRun(new TextDecoder().decode(bytes), body);
           FS.unlink(outbox() + '/' + file);
           refusedKeys = 0;
           say('Your run is on the board' + (body.id ? ' (run ' + body.id + ')' : '') + '.', true);
@@ -313,6 +396,19 @@ Module['zekuBoard'] = (function () {
   }
 
   return {
+    // Today's run, asked by the game (app/page/page_board.cpp).
+    isHere: function () { return here; },
+    askDaily: askDaily,
+    takeDailyStart: function () {
+      var answer = dailyAnswer;
+      dailyAnswer = null;
+      return answer;
+    },
+    watchDaily: function (seed) {
+      dailySeed = seed;
+      dailyVerdict = null;
+    },
+    dailyVerdict: function () { return dailyVerdict; },
     // Asked by the game once a frame.
     takeTypedName: function () {
       var typed = typedName;
@@ -346,7 +442,8 @@ Module['zekuBoard'] = (function () {
         if (!here) {
           return;
         }
-        if (sendAlways && name) {
+        // Today's run goes at once: the player asked the board for it.
+        if ((sendAlways || (dailySeed !== null && seedOf(text) === dailySeed)) && name) {
           queue(file, text);
         } else {
           askName('Put this run (' + score.toLocaleString('en') + ') on the board as', function () {

@@ -33,6 +33,27 @@ std::string Printable(const std::string &text) {
     return line;
 }
 
+// The unsigned number at `key`, at most `largest`.
+bool ReadNumber(const nlohmann::json &answer, const char *key, uint64_t largest, uint64_t &value) {
+    const auto found = answer.find(key);
+    if (found == answer.end() || !found->is_number_unsigned() || found->get<uint64_t>() > largest) {
+        return false;
+    }
+    value = found->get<uint64_t>();
+    return true;
+}
+
+// A day at `key`, "YYYY-MM-DD".
+bool ReadDay(const nlohmann::json &answer, const char *key, std::string &day) {
+    const auto found = answer.find(key);
+    if (found == answer.end() || !found->is_string()) {
+        return false;
+    }
+    day = found->get<std::string>();
+    return day.size() == 10 && day.find_first_not_of("0123456789-") == std::string::npos &&
+           day[4] == '-' && day[7] == '-';
+}
+
 } // namespace
 
 std::string RefusalReason(const std::string &body) {
@@ -54,14 +75,44 @@ std::string RefusalReason(const std::string &body) {
 
 bool ReadIssuedSeed(const std::string &body, uint32_t &seed) {
     const nlohmann::json answer = Parse(body);
-    if (!answer.is_object()) {
+    uint64_t value = 0;
+    if (!answer.is_object() ||
+        !ReadNumber(answer, "seed", std::numeric_limits<uint32_t>::max(), value)) {
         return false;
     }
-    const auto value = answer.find("seed");
-    if (value == answer.end() || !value->is_number_unsigned() ||
-        value->get<uint64_t>() > std::numeric_limits<uint32_t>::max()) {
-        return false;
-    }
-    seed = static_cast<uint32_t>(value->get<uint64_t>());
+    seed = static_cast<uint32_t>(value);
     return true;
+}
+
+bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day) {
+    const nlohmann::json answer = Parse(body);
+    return ReadIssuedSeed(body, seed) && ReadDay(answer, "day", day);
+}
+
+bool ReadDailyRunId(const std::string &body, int64_t &id) {
+    const nlohmann::json answer = Parse(body);
+    uint64_t value = 0;
+    std::string day;
+    if (!answer.is_object() ||
+        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value) ||
+        !ReadDay(answer, "daily", day)) {
+        return false;
+    }
+    id = static_cast<int64_t>(value);
+    return true;
+}
+
+bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refusal) {
+    const nlohmann::json answer = Parse(body);
+    const auto found = answer.is_object() ? answer.find("status") : answer.end();
+    if (found == answer.end() || !found->is_string()) {
+        return false;
+    }
+    const std::string status = found->get<std::string>();
+    uint64_t value = 0;
+    rank = ReadNumber(answer, "daily_rank", std::numeric_limits<int64_t>::max(), value)
+               ? static_cast<int64_t>(value)
+               : 0;
+    refusal = status == "refused" ? RefusalReason(body) : "";
+    return status == "verified" || status == "refused";
 }

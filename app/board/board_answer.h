@@ -12,3 +12,15 @@ std::string RefusalReason(const std::string &body);
 // The seed of a POST /api/v1/seeds answer: {"seed": N, ...} with N an
 // unsigned 32-bit number. False for anything else.
 bool ReadIssuedSeed(const std::string &body, uint32_t &seed);
+
+// A POST /api/v1/daily answer: {"day": "YYYY-MM-DD", "seed": N, ...}.
+bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day);
+
+// A POST /api/v1/runs answer for a daily run: {"id": N, "daily": ...}. False
+// for a run that is not the day's.
+bool ReadDailyRunId(const std::string &body, int64_t &id);
+
+// A GET /api/v1/runs/N answer once the board has played the run: its place
+// on the day (`rank`, 0 if none) or, refused, the reason. False while it
+// waits.
+bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refusal);

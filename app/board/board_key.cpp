@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sys/random.h>
+#include <vector>
 
 namespace {
 
@@ -14,11 +15,13 @@ constexpr size_t KeyBytes = 32;
 // A key file is 65 bytes; anything much longer is not one.
 constexpr std::streamsize LongestKeyFile = 128;
 
-bool MakeKey(std::string &key, std::string &error) {
-    uint8_t bytes[KeyBytes];
+} // namespace
+
+bool RandomHex(size_t count, std::string &hex, std::string &error) {
+    std::vector<uint8_t> bytes(count);
     size_t filled = 0;
-    while (filled < KeyBytes) {
-        const ssize_t n = getrandom(bytes + filled, KeyBytes - filled, 0);
+    while (filled < count) {
+        const ssize_t n = getrandom(bytes.data() + filled, count - filled, 0);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -30,15 +33,13 @@ bool MakeKey(std::string &key, std::string &error) {
         filled += static_cast<size_t>(n);
     }
     static const char Digits[] = "0123456789abcdef";
-    key.clear();
+    hex.clear();
     for (const uint8_t byte : bytes) {
-        key += Digits[byte >> 4];
-        key += Digits[byte & 15];
+        hex += Digits[byte >> 4];
+        hex += Digits[byte & 15];
     }
     return true;
 }
-
-} // namespace
 
 bool IsBoardKey(const std::string &text) {
     if (text.size() != 2 * KeyBytes) {
@@ -74,7 +75,7 @@ bool LoadOrMakeBoardKey(const std::string &path, std::string &key, std::string &
     }
     std::string made;
     std::string reason;
-    if (!MakeKey(made, error)) {
+    if (!RandomHex(KeyBytes, made, error)) {
         return false;
     }
     if (!ReplaceFile(path, made + "\n", reason)) {

@@ -12,3 +12,7 @@ bool IsBoardKey(const std::string &text);
 // 0600. False with a reason when the file holds no key or cannot be read or
 // written: a damaged key file is left as it is.
 bool LoadOrMakeBoardKey(const std::string &path, std::string &key, std::string &error);
+
+// `count` bytes of the system's random source as 2 x `count` lower-case hex
+// digits. False with a reason when the source gives nothing.
+bool RandomHex(size_t count, std::string &hex, std::string &error);

@@ -3,6 +3,7 @@
 #include "actors.h"
 #include "board_address.h"
 #include "board_sender.h"
+#include "daily_title.h"
 #include "kit_setup.h"
 #include "outbox.h"
 #include "player_name.h"
@@ -66,16 +67,19 @@ void HandBoardSeedOver() {
     }
     if (SceneNumber != SceneTitle) {
         WantBoardSeed(false);
-        return;
+    } else {
+        uint32_t seed = 0;
+        if (!kit::IsNextGameSeedSupplied() && TakeBoardSeed(seed)) {
+            kit::SupplyNextGameSeed(seed);
+        }
+        WantBoardSeed(!kit::IsNextGameSeedSupplied());
     }
-    uint32_t seed = 0;
-    if (!kit::IsNextGameSeedSupplied() && TakeBoardSeed(seed)) {
-        kit::SupplyNextGameSeed(seed);
-    }
-    WantBoardSeed(!kit::IsNextGameSeedSupplied());
+    // After the board's seed: the day's, once answered, takes its place.
+    DailyRunFrame();
 }
 
 void PutGameInOutbox(const Replay &replay, std::time_t when) {
+    DailyGameSaved(replay);
     if (replay.score <= 0) {
         return;
     }

@@ -23,7 +23,8 @@ bool ChooseBoard(BoardSettings &board, const std::string &optionUrl, const std::
 bool StartBoard(const BoardSettings &board);
 
 // Each frame: starts the sender at the first; on the title, hands a board's
-// seed to the next game when one is ready, and has the sender keep one ready.
+// seed to the next game when one is ready, and has the sender keep one ready;
+// then the daily run's line and press (daily_title.h).
 void HandBoardSeedOver();
 
 // A game was saved: with a score above 0 it goes in the outbox.

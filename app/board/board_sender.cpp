@@ -4,6 +4,7 @@
 #include "board_key.h"
 #include "board_status.h"
 #include "board_transport.h"
+#include "daily_link.h"
 #include "kit_setup.h"
 #include "outbox.h"
 #include "retry_pause.h"
@@ -46,6 +47,17 @@ struct Shared {
     bool seedReady = false;
     uint32_t seed = 0;
     Clock::time_point seedIssued;
+    // The daily run: an attempt to ask about, its answer, the seed of the
+    // run to watch and what the board made of it.
+    std::string dailyAttempt;
+    bool dailyAnswered = false;
+    DailyStart dailyStart;
+    bool watchingDaily = false;
+    uint32_t dailySeed = 0;
+    int64_t dailyRunId = 0;
+    bool dailyJudged = false;
+    int64_t dailyRank = 0;
+    std::string dailyRefusal;
     std::atomic<bool> abandon{false};
 };
 
@@ -54,8 +66,12 @@ enum class Step {
     Again, // more to do at once
     Idle,  // nothing left: wait for the game
     Retry, // the board failed for now: wait a growing pause
+    Poll,  // a run is being verified: look again in a moment
     Halt,  // nothing can be sent in this run of the game
 };
+
+// How often the worker asks whether the daily run has been played.
+constexpr std::chrono::seconds DailyPollPause{1};
 
 // The worker's own state: only its thread touches it.
 struct Sender {
@@ -158,6 +174,74 @@ Step SetAside(Sender &sender, const std::string &name, const std::string &why) {
     return Step::Again;
 }
 
+// The title's line for a board that cannot be reached; standard error says
+// more.
+const char *const UnreachableLine = "the board cannot be reached now";
+
+// The watched daily run, sent: the board's id for it, or, when the board
+// did not count it as the day's, a verdict at once.
+void NoteDailyRun(Sender &sender, const std::string &run, const BoardAnswer &answer) {
+    Replay replay;
+    std::string error;
+    Shared &shared = *sender.shared;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    if (!shared.watchingDaily || !ParseReplay(run, replay, error) ||
+        replay.seed != shared.dailySeed) {
+        return;
+    }
+    shared.watchingDaily = false;
+    if (!ReadDailyRunId(answer.body, shared.dailyRunId)) {
+        shared.dailyJudged = true;
+    }
+}
+
+// The board's verdict on the daily run, once it has played it.
+Step PollDailyRun(Sender &sender, int64_t id) {
+    const BoardAnswer answer = GetFromBoard(sender.api + "/runs/" + std::to_string(id), 16384);
+    int64_t rank = 0;
+    std::string refusal;
+    if (answer.status == 404) {
+        refusal = "the board no longer has it";
+    } else if (answer.status != 200 || !ReadDailyVerdict(answer.body, rank, refusal)) {
+        return Step::Poll;
+    }
+    const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+    sender.shared->dailyRunId = 0;
+    sender.shared->dailyJudged = true;
+    sender.shared->dailyRank = rank;
+    sender.shared->dailyRefusal = refusal;
+    return Step::Again;
+}
+
+void AnswerDaily(Sender &sender, DailyStart start) {
+    const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+    sender.shared->dailyAttempt.clear();
+    sender.shared->dailyStart = std::move(start);
+    sender.shared->dailyAnswered = true;
+}
+
+Step AskDaily(Sender &sender, const std::string &attempt) {
+    const nlohmann::json request = {{"attempt", attempt}};
+    const BoardAnswer answer =
+        Post(sender, "/daily", request.dump(), "application/json", sender.key);
+    if (answer.status == 401) {
+        return KeyRefused(sender);
+    }
+    DailyStart start;
+    if (answer.status == 201 && ReadDailyStart(answer.body, start.seed, start.day)) {
+        start.started = true;
+    } else if (IsPassing(answer.status)) {
+        start.reason =
+            "the board cannot be reached (" +
+            (answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure) +
+            ")";
+    } else {
+        start.reason = Reason(answer);
+    }
+    AnswerDaily(sender, start);
+    return Step::Again;
+}
+
 Step SendRun(Sender &sender, const std::string &name) {
     const std::string path = sender.outbox + '/' + name;
     std::ifstream file(path, std::ios::binary);
@@ -174,6 +258,7 @@ Step SendRun(Sender &sender, const std::string &name) {
     const BoardAnswer answer = Post(sender, "/runs", run, "text/plain", sender.key);
     if (answer.status == 201 || answer.status == 202) {
         sender.refusedKeys = 0;
+        NoteDailyRun(sender, run, answer);
         RemoveSentRun(sender.outbox, name);
         return Step::Again;
     }
@@ -206,18 +291,41 @@ Step AskSeed(Sender &sender) {
 
 Step DoNextThing(Sender &sender) {
     bool seedWanted = false;
+    std::string dailyAttempt;
+    int64_t dailyRunId = 0;
     {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
+        dailyAttempt = sender.shared->dailyAttempt;
+        dailyRunId = sender.shared->dailyRunId;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
-    if (runs.empty() && !seedWanted) {
+    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0) {
         return Step::Idle;
     }
     if (!sender.claimed) {
-        return Claim(sender);
+        const Step step = Claim(sender);
+        // The player waits on the title for the daily run: a board that
+        // cannot take the name answers it at once.
+        if (step != Step::Again && !dailyAttempt.empty()) {
+            AnswerDaily(sender, {false, 0, "",
+                                 step == Step::Halt ? "the board does not take the name"
+                                                    : UnreachableLine});
+        }
+        return step;
     }
-    return !runs.empty() ? SendRun(sender, runs.front()) : AskSeed(sender);
+    if (!runs.empty()) {
+        return SendRun(sender, runs.front());
+    }
+    if (!dailyAttempt.empty()) {
+        return AskDaily(sender, dailyAttempt);
+    }
+    if (dailyRunId != 0) {
+        const Step step = PollDailyRun(sender, dailyRunId);
+        // A seed wanted meanwhile is fetched between two looks.
+        return step == Step::Poll && seedWanted ? AskSeed(sender) : step;
+    }
+    return AskSeed(sender);
 }
 
 void Work(Sender sender) {
@@ -248,7 +356,8 @@ void Work(Sender sender) {
             const Clock::time_point until =
                 step == Step::Retry
                     ? Clock::now() + std::max(RetryPause(failures), sender.askedPause)
-                    : Clock::time_point::max();
+                : step == Step::Poll ? Clock::now() + DailyPollPause
+                                     : Clock::time_point::max();
             std::unique_lock<std::mutex> lock(shared.mutex);
             shared.wake.wait_until(lock, until,
                                    [&] { return shared.stop || shared.calls != seen; });
@@ -326,4 +435,50 @@ bool StopBoardSender() {
     Call([](Shared &shared) { shared.stop = true; });
     std::unique_lock<std::mutex> lock(running->mutex);
     return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
+}
+
+bool IsDailyRunOffered() {
+    return running != nullptr;
+}
+
+bool NewDailyAttempt(std::string &attempt, std::string &error) {
+    return RandomHex(16, attempt, error);
+}
+
+void AskDailyRun(const std::string &attempt) {
+    Call([&attempt](Shared &shared) {
+        shared.dailyAttempt = attempt;
+        shared.dailyAnswered = false;
+    });
+}
+
+bool TakeDailyStart(DailyStart &start) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    if (!running->dailyAnswered) {
+        return false;
+    }
+    running->dailyAnswered = false;
+    start = running->dailyStart;
+    return true;
+}
+
+void WatchDailyRun(uint32_t seed) {
+    Call([seed](Shared &shared) {
+        shared.watchingDaily = true;
+        shared.dailySeed = seed;
+        shared.dailyJudged = false;
+    });
+}
+
+bool DailyVerdict(int64_t &rank, std::string &refusal) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    rank = running->dailyRank;
+    refusal = running->dailyRefusal;
+    return running->dailyJudged;
 }

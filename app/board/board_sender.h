@@ -23,6 +23,8 @@ void WantBoardSeed(bool wanted);
 // A seed of the board that is ready and still good, handed over once.
 bool TakeBoardSeed(uint32_t &seed);
 
+// The daily run's part, for daily_title.cpp: daily_link.h.
+
 // Tells the worker to stop, giving it a moment to finish what needs no
 // network; a transfer in flight is abandoned and its run stays in the
 // outbox. False when the worker is still running (it is left to the end of

@@ -1,5 +1,7 @@
 #include "page_board.h"
 
+#include "daily_link.h"
+#include "daily_title.h"
 #include "player_name.h"
 #include "replay_folder.h"
 #include "replay_recording.h"
@@ -44,9 +46,55 @@ EM_JS(int, TakeTypedName, (char *buffer, int size), {
 EM_JS(void, AnswerTypedName, (int kept), {
     Module['zekuBoard'].nameAnswered(kept !== 0);
 });
+
+// The daily run, as daily_link.h asks it of the page's script.
+EM_JS(int, IsBoardHere, (), {
+    return Module['zekuBoard'] && Module['zekuBoard'].isHere() ? 1 : 0;
+});
+
+EM_JS(void, AskPageDailyRun, (const char *attempt), {
+    Module['zekuBoard'].askDaily(UTF8ToString(attempt));
+});
+
+// 1 with the seed in `seed` and the day in `day`, 2 with a reason in `day`,
+// 0 while the page waits for the board.
+EM_JS(int, TakePageDailyStart, (uint32_t *seed, char *day, int size), {
+    var answer = Module['zekuBoard'].takeDailyStart();
+    if (!answer) {
+        return 0;
+    }
+    HEAPU32[seed >> 2] = answer.seed >>> 0;
+    stringToUTF8(answer.started ? answer.day : answer.reason, day, size);
+    return answer.started ? 1 : 2;
+});
+
+EM_JS(void, WatchPageDailyRun, (uint32_t seed), {
+    Module['zekuBoard'].watchDaily(seed >>> 0);
+});
+
+// 1 with the rank, or 0 in `rank` and a reason in `refusal`; 0 while unknown.
+EM_JS(int, PageDailyVerdict, (double *rank, char *refusal, int size), {
+    var verdict = Module['zekuBoard'].dailyVerdict();
+    if (!verdict) {
+        return 0;
+    }
+    HEAPF64[rank >> 3] = verdict.rank;
+    stringToUTF8(verdict.refusal, refusal, size);
+    return 1;
+});
+EM_JS(void, MakePageDailyAttempt, (char *hex, int size), {
+    var bytes = new Uint8Array(16);
+    crypto.getRandomValues(bytes);
+    stringToUTF8(Array.from(bytes, function (b) { return b.toString(16).padStart(2, "0"); }).join(""),
+                 hex, size);
+});
 // clang-format on
 
+// Room for a day or a reason handed over by the page.
+constexpr int LongestPageText = 256;
+
 void OfferRun(const Replay &replay, std::time_t when) {
+    DailyGameSaved(replay);
     if (replay.score > 0) {
         const std::string file = ReplayFileStem(when, replay.score) + ".replay";
         // The options may have changed the name or switched sending on since.
@@ -58,6 +106,7 @@ void OfferRun(const Replay &replay, std::time_t when) {
 // A name typed on the page is kept in the settings when the board's rules
 // allow it, as the options keep one; the page hears which.
 void KeepTypedName() {
+    DailyRunFrame();
     char typed[64];
     if (TakeTypedName(typed, sizeof typed) == 0) {
         return;
@@ -71,6 +120,48 @@ void KeepTypedName() {
 }
 
 } // namespace
+
+bool IsDailyRunOffered() {
+    return saved != nullptr && IsBoardHere() != 0;
+}
+
+void AskDailyRun(const std::string &attempt) {
+    AskPageDailyRun(attempt.c_str());
+}
+
+bool TakeDailyStart(DailyStart &start) {
+    char text[LongestPageText];
+    const int answer = TakePageDailyStart(&start.seed, text, sizeof text);
+    if (answer == 0) {
+        return false;
+    }
+    start.started = answer == 1;
+    (start.started ? start.day : start.reason) = text;
+    return true;
+}
+
+void WatchDailyRun(uint32_t seed) {
+    WatchPageDailyRun(seed);
+}
+
+bool DailyVerdict(int64_t &rank, std::string &refusal) {
+    double shownRank = 0;
+    char text[LongestPageText];
+    if (PageDailyVerdict(&shownRank, text, sizeof text) == 0) {
+        return false;
+    }
+    rank = static_cast<int64_t>(shownRank);
+    refusal = text;
+    return true;
+}
+
+bool NewDailyAttempt(std::string &attempt, std::string &error) {
+    char hex[33];
+    MakePageDailyAttempt(hex, sizeof hex);
+    attempt = hex;
+    error = "the browser gives no random numbers";
+    return attempt.size() == 32;
+}
 
 void OfferRunsToPage(Settings &settings, const std::string &settingsPath) {
     saved = &settings;

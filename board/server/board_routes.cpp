@@ -5,11 +5,10 @@
 
 namespace {
 
-constexpr int64_t LongestPage = 100;
-constexpr int64_t DefaultPage = 50;
 constexpr int64_t FurthestOffset = 1000000000;
 
-// A query parameter of `low` to `high`, `fallback` when absent.
+} // namespace
+
 bool QueryNumber(const httplib::Request &request, const char *name, int64_t low, int64_t high,
                  int64_t fallback, int64_t &value) {
     if (!request.has_param(name)) {
@@ -25,6 +24,8 @@ bool QueryNumber(const httplib::Request &request, const char *name, int64_t low,
     value = number;
     return true;
 }
+
+namespace {
 
 void ShowBoard(BoardContext &context, const httplib::Request &request,
                httplib::Response &response) {

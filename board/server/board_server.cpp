@@ -71,6 +71,7 @@ void ConfigureBoardServer(httplib::Server &server, BoardContext &context,
     AddPlayerRoutes(server, context);
     AddRunRoutes(server, context);
     AddBoardRoutes(server, context);
+    AddDailyRoutes(server, context);
     if (!options.site.empty() && !server.set_mount_point("/play", options.site)) {
         std::fprintf(stderr, "zeku-board: the site '%s' is not a folder; /play/ answers 404\n",
                      options.site.c_str());

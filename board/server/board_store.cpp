@@ -1,6 +1,7 @@
 #include "board_store.h"
 
-namespace {
+#include "player_name.h"
+#include "store_rows.h"
 
 int64_t Integer(const std::optional<std::string> &value) {
     return value ? std::stoll(*value) : 0;
@@ -13,14 +14,17 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value) 
     return std::stoll(*value);
 }
 
+namespace {
+
 Player ReadPlayer(const SqlRow &row) {
     return {Integer(row[0]), row[1].value_or(""), row[2].value_or("")};
 }
 
-// The columns ReadRun reads, in its order.
+} // namespace
+
 const char *const RunColumns =
     "r.id, p.name, r.seed, r.live, r.status, r.score, r.frames, r.error_frame, r.outcome, "
-    "r.error, r.submitted_at";
+    "r.error, r.submitted_at, r.daily";
 
 StoredRun ReadRun(const SqlRow &row) {
     StoredRun run;
@@ -35,27 +39,35 @@ StoredRun ReadRun(const SqlRow &row) {
     run.outcome = row[8];
     run.error = row[9];
     run.submittedAt = Integer(row[10]);
+    run.daily = row[11];
     return run;
 }
-
-} // namespace
 
 void BoardStore::Ping() {
     db_.Run("SELECT 1", {});
 }
 
-BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::string &keyHash) {
+BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::string &keyHash,
+                                            std::string *holder) {
     WriteTransaction transaction(db_);
-    const auto holder =
-        db_.Run("SELECT key_hash FROM players WHERE name = ?", {SqlParam::Text(name)});
-    if (!holder.empty()) {
-        return holder[0][0] == keyHash ? NameClaim::AlreadyYours : NameClaim::Taken;
+    // The name itself first: one of two old names that fold alike is still
+    // its holder's.
+    const std::string folded = FoldedPlayerName(name);
+    const auto held =
+        db_.Run("SELECT name, key_hash FROM players WHERE name = ? OR folded_name = ? "
+                "ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
+                {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(name)});
+    if (!held.empty()) {
+        if (holder != nullptr) {
+            *holder = held[0][0].value_or("");
+        }
+        return held[0][1] == keyHash ? NameClaim::AlreadyYours : NameClaim::Taken;
     }
     // A key already holding another name cannot hold a second.
-    const auto inserted =
-        db_.Run("INSERT INTO players (name, key_hash, created_at) VALUES (?, ?, {NOW}) "
-                "ON CONFLICT DO NOTHING RETURNING id",
-                {SqlParam::Text(name), SqlParam::Text(keyHash)});
+    const auto inserted = db_.Run(
+        "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES (?, ?, ?, {NOW}) "
+        "ON CONFLICT DO NOTHING RETURNING id",
+        {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(keyHash)});
     transaction.Commit();
     return inserted.empty() ? NameClaim::Taken : NameClaim::Claimed;
 }
@@ -82,7 +94,8 @@ void BoardStore::RemovePlayer(int64_t playerId) {
     WriteTransaction transaction(db_);
     for (const char *statement :
          {"DELETE FROM best_runs WHERE player_id = ?", "DELETE FROM seeds WHERE player_id = ?",
-          "DELETE FROM runs WHERE player_id = ?", "DELETE FROM players WHERE id = ?"}) {
+          "DELETE FROM daily_attempts WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?",
+          "DELETE FROM players WHERE id = ?"}) {
         db_.Run(statement, {SqlParam::Integer(playerId)});
     }
     transaction.Commit();
@@ -107,9 +120,13 @@ bool BoardStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt,
 }
 
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
-                                             const std::string &digest, uint32_t seed,
-                                             int pendingCap) {
+                                             const std::string &digest, const std::string &identity,
+                                             uint32_t seed, int pendingCap) {
     WriteTransaction transaction(db_);
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        // Two players sending the same run at once: one after the other.
+        db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(identity)});
+    }
     Submission submission;
     const auto stored =
         db_.Run("SELECT id, status FROM runs WHERE digest = ?", {SqlParam::Text(digest)});
@@ -117,6 +134,15 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         submission.kind = Submission::Kind::AlreadyStored;
         submission.id = Integer(stored[0][0]);
         submission.status = stored[0][1].value_or("");
+        return submission;
+    }
+    // A refused run holds nothing: its player may send the run as played.
+    const auto holder = db_.Run("SELECT id, player_id FROM runs WHERE identity = ? "
+                                "AND status <> 'refused' ORDER BY id LIMIT 1",
+                                {SqlParam::Text(identity)});
+    if (!holder.empty() && Integer(holder[0][1]) != playerId) {
+        submission.kind = Submission::Kind::Copy;
+        submission.id = Integer(holder[0][0]);
         return submission;
     }
     const auto pending =
@@ -130,11 +156,11 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         db_.Run("UPDATE seeds SET used = 1 WHERE player_id = ? AND seed = ? AND used = 0 "
                 "AND expires_at >= {NOW} RETURNING seed",
                 {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
-    const auto inserted =
-        db_.Run("INSERT INTO runs (player_id, digest, replay, seed, live, submitted_at) "
-                "VALUES (?, ?, ?, ?, ?, {NOW}) RETURNING id",
-                {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Blob(replay),
-                 SqlParam::Integer(seed), SqlParam::Integer(used.empty() ? 0 : 1)});
+    const auto inserted = db_.Run(
+        "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, {NOW}) RETURNING id",
+        {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
+         SqlParam::Blob(replay), SqlParam::Integer(seed), SqlParam::Integer(used.empty() ? 0 : 1)});
     transaction.Commit();
     submission.id = Integer(inserted[0][0]);
     submission.status = "pending";

@@ -28,6 +28,8 @@ struct StoredRun {
     std::optional<int64_t> score, frames, errorFrame;
     std::optional<std::string> outcome, error;
     int64_t submittedAt = 0;
+    // The day whose daily run this is ("2026-12-15").
+    std::optional<std::string> daily;
 };
 
 // What playing a run made, written by the verifier that holds its lease.
@@ -55,9 +57,13 @@ class BoardStore {
     explicit BoardStore(Database &database) : db_(database) {}
 
     void Ping();
+    Database &Db() { return db_; }
 
     enum class NameClaim { Claimed, AlreadyYours, Taken };
-    NameClaim ClaimName(const std::string &name, const std::string &keyHash);
+    // A name is taken by another that folds alike (FoldedPlayerName) too;
+    // `holder`, when given, is set to the name as its holder typed it.
+    NameClaim ClaimName(const std::string &name, const std::string &keyHash,
+                        std::string *holder = nullptr);
     std::optional<Player> PlayerByKeyHash(const std::string &keyHash);
     std::optional<Player> PlayerByName(const std::string &name);
     // The player, every run of theirs and their seeds.
@@ -68,15 +74,17 @@ class BoardStore {
     bool IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt, int lifetimeSeconds);
 
     struct Submission {
-        enum class Kind { Added, AlreadyStored, TooManyPending } kind = Kind::Added;
+        enum class Kind { Added, AlreadyStored, Copy, TooManyPending } kind = Kind::Added;
         int64_t id = 0;
         std::string status;
     };
-    // Adds a run to the queue unless the same bytes are stored already or the
-    // player has `pendingCap` runs waiting. A run whose seed the board issued
-    // to this player, unused and unexpired, is live and uses the seed up.
+    // Adds a run to the queue unless the same bytes are stored already, the
+    // same run (its RunIdentity) is held by another player (Copy, `id` the
+    // run that holds it), or the player has `pendingCap` runs waiting. A run
+    // whose seed the board issued to this player, unused and unexpired, is
+    // live and uses the seed up.
     Submission SubmitRun(int64_t playerId, const std::string &replay, const std::string &digest,
-                         uint32_t seed, int pendingCap);
+                         const std::string &identity, uint32_t seed, int pendingCap);
 
     std::optional<StoredRun> Run(int64_t id);
     std::optional<std::string> RunReplay(int64_t id);
@@ -90,6 +98,45 @@ class BoardStore {
     // Writes the result if the lease is still this one's; false when another
     // verifier took the run meanwhile (or the player was removed).
     bool FinishRun(const LeasedRun &run, const RunResult &result);
+
+    // The daily run (daily_store.cpp). `now` is the board's clock
+    // (BoardNow). The day's seed is drawn once, by whichever board process
+    // asks first; `drawn` is this process's candidate.
+    struct DailyStart {
+        enum class Kind { Started, OtherAttempt } kind = Kind::Started;
+        std::string day;
+        uint32_t seed = 0;
+        int64_t startedAt = 0;
+    };
+    DailyStart StartDaily(int64_t playerId, const std::string &attempt, int64_t now,
+                          uint32_t drawn);
+    // The run, of `frames` frames, becomes the player's daily run, and live,
+    // when its seed is that of a day they started, it comes before that
+    // day's end and grace and within its play and DailySlackSeconds of the
+    // start, and no other run of theirs was the day's; the day, if so.
+    std::optional<std::string> MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
+                                            int64_t frames, int64_t now);
+    struct DailyTable {
+        std::optional<uint32_t> seed;
+        int64_t players = 0;
+        // Verified daily runs after the cursor, highest first; `firstRank`
+        // is the first's place on the day.
+        std::vector<StoredRun> runs;
+        int64_t firstRank = 1;
+    };
+    // `after`: the score and id of the last run of the page before, if any.
+    DailyTable DailyPage(const std::string &day, int64_t limit,
+                         std::optional<std::pair<int64_t, int64_t>> after);
+    // The run's place on its day's table, once it is verified and daily.
+    std::optional<int64_t> DailyRank(const StoredRun &run);
+    struct DailyDay {
+        std::string day;
+        int64_t players = 0;
+    };
+    // The days whose seed was drawn, the latest first, at most `limit`.
+    std::vector<DailyDay> DailyDays(int64_t limit);
+    // The seed is that of a day not over at `now`: runs from it keep it hidden.
+    bool IsSeedOfDayNotOver(uint32_t seed, int64_t now);
 
   private:
     Database &db_;

@@ -1,10 +1,13 @@
 #include "intake.h"
 
 #include "game_rules.h"
+#include "pad_notation.h"
 #include "player_key.h"
 #include "player_name.h"
 
 #include <nlohmann/json.hpp>
+
+#include <climits>
 
 bool ParseNameClaim(const std::string &body, NameClaimRequest &claim, std::string &error) {
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
@@ -53,5 +56,29 @@ bool AcceptReplay(const std::string &body, Replay &replay, std::string &error) {
                 "' plays by other rules than this board's (" + GameVersion + ")";
         return false;
     }
+    return true;
+}
+
+bool ParseDailyAttempt(const std::string &body, std::string &attempt, std::string &error) {
+    const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    const auto found = json.is_object() ? json.find("attempt") : json.end();
+    if (found == json.end() || !found->is_string() || found->get<std::string>().size() != 32 ||
+        found->get<std::string>().find_first_not_of("0123456789abcdef") != std::string::npos) {
+        error = "the body is not {\"attempt\": \"<32 lower-case hex digits>\"}";
+        return false;
+    }
+    attempt = found->get<std::string>();
+    return true;
+}
+
+bool ParseCursor(const std::string &text, int64_t &score, int64_t &id) {
+    uint64_t high = 0, low = 0;
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || !ParseDecimal(text.substr(0, colon), INT32_MAX, high) ||
+        !ParseDecimal(text.substr(colon + 1), 999999999999999999ULL, low)) {
+        return false;
+    }
+    score = static_cast<int64_t>(high);
+    id = static_cast<int64_t>(low);
     return true;
 }

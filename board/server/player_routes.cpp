@@ -21,15 +21,18 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
         return;
     }
     BoardStore store = ThreadStore(context);
-    switch (store.ClaimName(claim.name, Sha256Hex(key))) {
+    std::string holder;
+    switch (store.ClaimName(claim.name, Sha256Hex(key), &holder)) {
     case BoardStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
         break;
     case BoardStore::NameClaim::AlreadyYours:
-        ReplyJson(response, 200, {{"name", claim.name}, {"key", key}});
+        ReplyJson(response, 200, {{"name", holder.empty() ? claim.name : holder}, {"key", key}});
         break;
     case BoardStore::NameClaim::Taken:
-        ReplyError(response, 409, "the name '" + claim.name + "' is taken");
+        ReplyError(response, 409,
+                   "the name '" + claim.name + "' is taken" +
+                       (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'"));
         break;
     }
 }

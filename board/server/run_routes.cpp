@@ -1,7 +1,9 @@
+#include "board_clock.h"
 #include "intake.h"
 #include "json_reply.h"
 #include "player_key.h"
 #include "routes.h"
+#include "run_identity.h"
 
 #include <string>
 
@@ -12,11 +14,23 @@ int64_t RunId(const httplib::Request &request) {
     return std::stoll(request.matches[1].str());
 }
 
-nlohmann::json RunJson(const StoredRun &run) {
+// What GET /api/v1/runs/N shows of a run: a run from the seed of a daily
+// run still being played hides it.
+nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     nlohmann::json json = {
         {"id", run.id},         {"name", run.name},  {"seed", run.seed},
         {"status", run.status}, {"live", run.live},  {"score", nullptr},
-        {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)}};
+        {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)},
+        {"daily", nullptr}};
+    if (store.IsSeedOfDayNotOver(run.seed, BoardNow(store.Db()))) {
+        json["seed"] = nullptr;
+    }
+    if (run.daily) {
+        json["daily"] = *run.daily;
+        if (const std::optional<int64_t> rank = store.DailyRank(run)) {
+            json["daily_rank"] = *rank;
+        }
+    }
     if (run.status != "pending") {
         json["score"] = run.score.value_or(0);
         json["outcome"] = run.outcome.value_or("");
@@ -38,7 +52,7 @@ void ReplyStoredRun(httplib::Response &response, BoardStore &store, int64_t id) 
         return;
     }
     if (run->status == "refused") {
-        ReplyJson(response, 422, RunJson(*run));
+        ReplyJson(response, 422, RunJson(*run, store));
         return;
     }
     ReplyJson(response, run->status == "verified" ? 201 : 202,
@@ -59,11 +73,24 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
         return;
     }
     const auto submission = store.SubmitRun(player->id, request.body, Sha256Hex(request.body),
-                                            replay.seed, context.pendingCap);
+                                            RunIdentity(replay), replay.seed, context.pendingCap);
     switch (submission.kind) {
-    case BoardStore::Submission::Kind::Added:
+    case BoardStore::Submission::Kind::Added: {
         context.wakeVerifiers();
-        ReplyJson(response, 202, {{"id", submission.id}, {"status", "pending"}});
+        nlohmann::json answer = {{"id", submission.id}, {"status", "pending"}};
+        if (const auto day = store.MarkDailyRun(player->id, submission.id, replay.seed,
+                                                static_cast<int64_t>(replay.pads.size()),
+                                                BoardNow(store.Db()))) {
+            answer["daily"] = *day;
+        }
+        ReplyJson(response, 202, answer);
+        break;
+    }
+    case BoardStore::Submission::Kind::Copy:
+        ReplyJson(
+            response, 409,
+            {{"error", "this run is already on the board as run " + std::to_string(submission.id)},
+             {"run", submission.id}});
         break;
     case BoardStore::Submission::Kind::AlreadyStored:
         ReplyStoredRun(response, store, submission.id);
@@ -83,7 +110,7 @@ void ShowRun(BoardContext &context, const httplib::Request &request, httplib::Re
         ReplyError(response, 404, "no run " + request.matches[1].str());
         return;
     }
-    ReplyJson(response, 200, RunJson(*run));
+    ReplyJson(response, 200, RunJson(*run, store));
 }
 
 void SendReplay(BoardContext &context, const httplib::Request &request,
@@ -92,6 +119,13 @@ void SendReplay(BoardContext &context, const httplib::Request &request,
     const std::optional<std::string> replay = store.RunReplay(RunId(request));
     if (!replay) {
         ReplyError(response, 404, "no run " + request.matches[1].str());
+        return;
+    }
+    const std::optional<StoredRun> run = store.Run(RunId(request));
+    if (run && store.IsSeedOfDayNotOver(run->seed, BoardNow(store.Db()))) {
+        ReplyError(response, 403,
+                   "this run is from the seed of today's daily run: it can be watched once the "
+                   "day is over");
         return;
     }
     response.set_content(*replay, "text/plain; charset=us-ascii");

@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include "migration_steps.h"
+
 #include <string>
 #include <vector>
 
@@ -31,6 +33,24 @@ const std::vector<std::vector<const char *>> Migrations = {
         "expires_at BIGINT NOT NULL, used INTEGER NOT NULL DEFAULT 0, "
         "PRIMARY KEY (player_id, seed))",
     },
+    {
+        // A run is stored once whoever sends it (its identity: version, seed
+        // and pads), a name once however it is spelt (its folded form); the
+        // values of the rows already stored are filled in by
+        // FillFairPlayColumns.
+        "ALTER TABLE players ADD COLUMN folded_name TEXT",
+        "ALTER TABLE runs ADD COLUMN identity TEXT",
+        "CREATE INDEX runs_identity ON runs (identity)",
+        // The daily run: one seed a UTC day, one attempt a player, and the
+        // day each daily run counts for.
+        "ALTER TABLE runs ADD COLUMN daily TEXT",
+        "CREATE INDEX runs_of_day ON runs (daily, score DESC, id) WHERE daily IS NOT NULL",
+        "CREATE TABLE daily_seeds (day TEXT PRIMARY KEY, seed BIGINT NOT NULL)",
+        "CREATE INDEX daily_seeds_seed ON daily_seeds (seed)",
+        "CREATE TABLE daily_attempts (day TEXT NOT NULL, player_id BIGINT NOT NULL, "
+        "attempt TEXT NOT NULL, started_at BIGINT NOT NULL, run_id BIGINT, "
+        "PRIMARY KEY (day, player_id))",
+    },
 };
 
 int AppliedVersion(Database &database) {
@@ -40,18 +60,19 @@ int AppliedVersion(Database &database) {
 
 } // namespace
 
-void MigrateSchema(Database &database) {
+void MigrateSchema(Database &database, int upTo) {
+    const int last = upTo < 0 ? static_cast<int>(Migrations.size()) : upTo;
     WriteTransaction transaction(database);
     if (database.Dialect() == SqlDialect::Postgres) {
         // Board processes starting together queue here, one migrating at a time.
         database.Run("SELECT pg_advisory_xact_lock(2022)", {});
     }
     database.Run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {});
-    for (int version = AppliedVersion(database); version < static_cast<int>(Migrations.size());
-         ++version) {
+    for (int version = AppliedVersion(database); version < last; ++version) {
         for (const char *statement : Migrations[static_cast<size_t>(version)]) {
             database.Run(statement, {});
         }
+        RunMigrationStep(database, version + 1);
         database.Run("INSERT INTO schema_version (version) VALUES (?)",
                      {SqlParam::Integer(version + 1)});
     }

@@ -6,4 +6,5 @@
 #include "database.h"
 
 // Throws DatabaseError when a migration fails (it is then rolled back whole).
-void MigrateSchema(Database &database);
+// `upTo` stops at that version: tests make the database an older board left.
+void MigrateSchema(Database &database, int upTo = -1);

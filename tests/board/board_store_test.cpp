@@ -19,7 +19,8 @@ class BoardStoreTest : public ::testing::Test {
     }
 
     int64_t Submit(int64_t player, const std::string &bytes) {
-        const auto submission = store_.SubmitRun(player, bytes, "digest " + bytes, 1, 100);
+        const auto submission =
+            store_.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
         EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added);
         return submission.id;
     }
@@ -61,11 +62,12 @@ TEST_F(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) 
 TEST_F(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
-    const auto again = store_.SubmitRun(NewPlayer("Bob"), "one", "digest one", 1, 100);
+    const auto again =
+        store_.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
     EXPECT_EQ(again.kind, BoardStore::Submission::Kind::AlreadyStored);
     EXPECT_EQ(again.id, first);
     EXPECT_EQ(again.status, "pending");
-    EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", 1, 1).kind,
+    EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
               BoardStore::Submission::Kind::TooManyPending);
 }
 
@@ -103,9 +105,9 @@ TEST_F(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
     int64_t expires = 0;
     ASSERT_TRUE(store_.IssueSeed(ann, 77, expires, 86400));
     EXPECT_FALSE(store_.IssueSeed(ann, 77, expires, 86400)) << "the player holds it already";
-    const auto bobs = store_.SubmitRun(bob, "b", "digest b", 77, 100);
-    const auto first = store_.SubmitRun(ann, "a1", "digest a1", 77, 100);
-    const auto second = store_.SubmitRun(ann, "a2", "digest a2", 77, 100);
+    const auto bobs = store_.SubmitRun(bob, "b", "digest b", "identity b", 77, 100);
+    const auto first = store_.SubmitRun(ann, "a1", "digest a1", "identity a1", 77, 100);
+    const auto second = store_.SubmitRun(ann, "a2", "digest a2", "identity a2", 77, 100);
     EXPECT_FALSE(store_.Run(bobs.id)->live) << "issued to another player";
     EXPECT_TRUE(store_.Run(first.id)->live);
     EXPECT_FALSE(store_.Run(second.id)->live) << "used up";

@@ -3,7 +3,8 @@
 //   node page_driver.js URL SCREENSHOT_FILE
 // Waits until the page has drawn the board (or said why it cannot), then
 // prints one line of JSON: {"status", "rows": [{"id", "rank", "name",
-// "score", "links"}], "overflow"}, where overflow is how many pixels the
+// "score", "links"}], "daily": {"title", "about", "rows", "days"},
+// "overflow"}, where overflow is how many pixels the
 // page is wider than the phone's screen. The browser's console goes to
 // standard error.
 'use strict';
@@ -27,19 +28,29 @@ async function main() {
     await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true});
     await page.goto(url, {waitUntil: 'load'});
     await page.waitForFunction(
-        () => document.getElementById('status').textContent !== 'Loading the board…',
+        () => document.getElementById('status').textContent !== 'Loading the board…' &&
+            document.getElementById('daily-status').textContent !== "Loading today's run…",
         {timeout: 30000});
-    const shown = await page.evaluate(() => ({
-      status: document.getElementById('status').textContent,
-      rows: Array.from(document.querySelectorAll('#runs tr')).map(row => ({
+    const shown = await page.evaluate(() => {
+      const rows = body => Array.from(document.querySelectorAll(`#${body} tr`)).map(row => ({
         id: Number(row.dataset.id),
         rank: row.querySelector('.rank').textContent,
         name: row.querySelector('.player').textContent,
         score: row.querySelector('.score').textContent,
         links: Array.from(row.querySelectorAll('.links a')).map(a => a.getAttribute('href')),
-      })),
-      overflow: document.documentElement.scrollWidth - window.innerWidth,
-    }));
+      }));
+      return {
+        status: document.getElementById('status').textContent,
+        rows: rows('runs'),
+        daily: {
+          title: document.getElementById('daily-title').textContent,
+          about: document.getElementById('daily-about').textContent,
+          rows: rows('daily-runs'),
+          days: Array.from(document.querySelectorAll('#daily-days a')).map(a => a.textContent),
+        },
+        overflow: document.documentElement.scrollWidth - window.innerWidth,
+      };
+    });
     await page.screenshot({path: screenshot, fullPage: true});
     process.stdout.write(JSON.stringify(shown) + '\n');
   } finally {

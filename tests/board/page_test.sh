@@ -45,6 +45,16 @@ for id in "${ids[@]}"; do
 done
 pass "three runs submitted with curl and verified"
 best=${ids[0]} other=${ids[2]}
+# Today's run: the second player starts it and sends a run from its seed.
+api POST "$URL/api/v1/daily" -H "Authorization: Bearer $second" -d '{"attempt": "00000000000000000000000000000001"}'
+expect_status 201 "starting today's run"
+"$BUILD_DIR/zeku-sim" --seed "$(field .seed)" --frames 300 --record "$WORK/daily.replay" >/dev/null
+submit "$second" "$WORK/daily.replay"
+expect_status 202 "sending today's run"
+daily=$(field .id)
+settled "$daily"
+[ "$(field .daily)" = "$(date -u +%F)" ] || fail "the run is today's ($BODY)"
+pass "today's run started and sent with curl"
 
 NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
     "$URL/" "$WORK/page.png" >"$WORK/page.json" 2>"$WORK/browser.log" ||
@@ -57,6 +67,13 @@ check "a row links to its run's replay and to watching it ($links)" \
     [ "$links" = "[\"api/v1/runs/$best/replay\",\"play/?watch=$best\"]" ]
 check "the replay the page links to is the file submitted, byte for byte" \
     cmp <(curl -sf "$URL/api/v1/runs/$best/replay") tests/replays/sim_clear_seed1.replay
+rows=$(jq -c '[.daily.rows[] | [.id, .rank, .name]]' "$WORK/page.json")
+check "today's table beside the main one shows the day's run ($rows)" \
+    [ "$rows" = "[[$daily,\"1\",\"page_test-2.b\"]]" ]
+about=$(jq -r .daily.about "$WORK/page.json")
+check "... with the time left in the day ($about)" grep -Eq '[0-9]+ (h [0-9]+ )?min left' <<<"$about"
+days=$(jq -c .daily.days "$WORK/page.json")
+check "... and a link to every day ($days)" [ "$days" = "[\"$(date -u +%F)\"]" ]
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
 pass "the board's page (screenshot: $WORK/page.png)"

@@ -55,3 +55,14 @@ outbox_holds() {
 newest_replay() {
     find "$1/replays" -name '*.replay' | sort | tail -n1
 }
+
+# daily_line NAME: the white pixels of the daily run's line, under "Please
+# [Z] Key", in the screenshot NAME.
+daily_line() {
+    pixels count "$(shot "$1")" 0,458,640,480 255,255,255
+}
+
+# line_changed_from COUNT NAME: a screenshot NAME whose daily line differs.
+line_changed_from() {
+    grab "$2" && [ "$(daily_line "$2")" != "$1" ]
+}

@@ -46,6 +46,10 @@ TEST(CommandLineTest, OptionsAreStored) {
         << error;
     EXPECT_EQ(board.boardUrl, "https://board.example.org/");
     EXPECT_EQ(board.boardName, "Ann B.");
+    Options seeded;
+    ASSERT_TRUE(Parse({"--seed", "4294967295"}, seeded, error)) << error;
+    EXPECT_TRUE(seeded.seedGiven);
+    EXPECT_EQ(seeded.seed, 4294967295u);
     Options untouched;
     ASSERT_TRUE(Parse({}, untouched, error));
     EXPECT_EQ(untouched.scale, 0);
@@ -75,6 +79,9 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--name", " Ann"}, "--name: ' Ann' is not a valid NAME"},
         {{"--name", "a name longer than 24 chars"},
          "--name: 'a name longer than 24 chars' is not a valid NAME"},
+        {{"--seed", "4294967296"}, "--seed: '4294967296' is not a valid N"},
+        {{"--seed", "-1"}, "--seed: '-1' is not a valid N"},
+        {{"--seed", "12a"}, "--seed: '12a' is not a valid N"},
     };
     for (const auto &c : cases) {
         Options options;

@@ -6,24 +6,7 @@
 # run back, faster with Space held, with "REPLAY" shown and the run told
 # under the picture, to the same result screen the game ended on.
 
-source "$E2E_DIR/board.sh"
-BOARD_SITE=$SITE_DIR
-DATA=/home/web_user/.local/share/zeku
-SETTINGS=/home/web_user/.config/zeku/settings.ini
-
-# The board is the page's server here: the case's end stops it.
-track() {
-    SERVER_PID=$1
-}
-
-serve_page() {
-    start_board
-    URL=$BOARD/play/
-}
-
-line_says() {
-    [[ "$(driver text '#board-line')" == *"$1"* ]]
-}
+source "$WEB_DIR/served_by_board.sh"
 
 board_page_shows() {
     [ "$(driver text 'tr[data-id="1"] .player')" = "$1" ]

@@ -15,3 +15,14 @@ bool IsPlayerName(const std::string &name) {
     return !name.empty() && name.size() <= LongestPlayerName && name.front() != ' ' &&
            name.back() != ' ' && std::all_of(name.begin(), name.end(), IsNameCharacter);
 }
+
+std::string FoldedPlayerName(const std::string &name) {
+    std::string folded;
+    for (const char c : name) {
+        if (c == ' ' && !folded.empty() && folded.back() == ' ') {
+            continue;
+        }
+        folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return folded;
+}

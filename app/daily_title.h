@@ -1,0 +1,17 @@
+// The daily run on the title: with a board to send to, a line under
+// the title's own offers "D: today's run" (also the joypad's north button).
+// Pressing it asks the sender for the day's seed while the title goes on;
+// the answer starts a game from that seed as a fire press would, and its run
+// goes through the outbox like any other. The line then tells what the board
+// made of it. Drawn over the game's frames: the game never knows. The way to
+// the board is daily_link.h's.
+#pragma once
+
+#include "replay_file.h"
+
+// Each frame, before it is shown: reads the press, hands the seed over and
+// draws the line.
+void DailyRunFrame();
+
+// A game was saved: when it is the daily run's, the sender watches it.
+void DailyGameSaved(const Replay &replay);

@@ -1,0 +1,125 @@
+// The daily run's routes: the logic in plain functions over the store, the
+// HTTP glue at the end.
+#include "board_clock.h"
+#include "daily_day.h"
+#include "intake.h"
+#include "json_reply.h"
+#include "player_key.h"
+#include "routes.h"
+
+namespace {
+
+// Days the list of past days holds at most: a year and a bit.
+constexpr int64_t LongestDayList = 400;
+
+struct Answer {
+    int status;
+    nlohmann::json body;
+};
+
+Answer Refusal(int status, const std::string &reason) {
+    return {status, {{"error", reason}}};
+}
+
+std::string DayEnd(int64_t dayStart) {
+    return IsoTime(dayStart + SecondsADay);
+}
+
+// POST /api/v1/daily: the day's seed for the player's one attempt.
+Answer StartDailyRun(BoardStore &store, const Player &player, const std::string &body) {
+    std::string attempt, error;
+    if (!ParseDailyAttempt(body, attempt, error)) {
+        return Refusal(400, error);
+    }
+    uint32_t drawn = 0;
+    if (!RandomBytes(&drawn, sizeof drawn)) {
+        return Refusal(500, "the board could not draw a seed");
+    }
+    const int64_t now = BoardNow(store.Db());
+    const BoardStore::DailyStart start = store.StartDaily(player.id, attempt, now, drawn);
+    if (start.kind == BoardStore::DailyStart::Kind::OtherAttempt) {
+        return Refusal(409, "today's run was started at " + ClockTime(start.startedAt));
+    }
+    return {201, {{"day", start.day}, {"seed", start.seed}, {"ends", DayEnd(DayStart(now))}}};
+}
+
+// GET /api/v1/daily/DAY: the day's table; its seed once the day is over.
+Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit,
+                    std::optional<std::pair<int64_t, int64_t>> after) {
+    const int64_t now = BoardNow(store.Db());
+    int64_t start = DayStart(now);
+    if (dayName != "today" && !ParseDay(dayName, start)) {
+        return Refusal(404, "no day '" + dayName + "': a day is YYYY-MM-DD or today");
+    }
+    const std::string day = DayOf(start);
+    const BoardStore::DailyTable table = store.DailyPage(day, limit, after);
+    const bool over = now >= start + SecondsADay;
+    nlohmann::json runs = nlohmann::json::array();
+    int64_t rank = table.firstRank;
+    for (const StoredRun &run : table.runs) {
+        runs.push_back({{"rank", rank++},
+                        {"id", run.id},
+                        {"name", run.name},
+                        {"score", run.score.value_or(0)},
+                        {"outcome", run.outcome.value_or("")},
+                        {"frames", run.frames.value_or(0)},
+                        {"date", IsoTime(run.submittedAt)}});
+    }
+    nlohmann::json next = nullptr;
+    if (static_cast<int64_t>(table.runs.size()) == limit) {
+        next = std::to_string(table.runs.back().score.value_or(0)) + ':' +
+               std::to_string(table.runs.back().id);
+    }
+    return {200,
+            {{"day", day},
+             {"seed", over && table.seed ? nlohmann::json(*table.seed) : nlohmann::json(nullptr)},
+             {"ends", DayEnd(start)},
+             {"players", table.players},
+             {"runs", runs},
+             {"next", next}}};
+}
+
+// GET /api/v1/daily: today and every day that had a seed.
+Answer DailyDays(BoardStore &store) {
+    const int64_t now = BoardNow(store.Db());
+    nlohmann::json days = nlohmann::json::array();
+    for (const BoardStore::DailyDay &day : store.DailyDays(LongestDayList)) {
+        days.push_back({{"day", day.day}, {"players", day.players}});
+    }
+    return {200, {{"today", DayOf(now)}, {"ends", DayEnd(DayStart(now))}, {"days", days}}};
+}
+
+void Reply(httplib::Response &response, const Answer &answer) {
+    ReplyJson(response, answer.status, answer.body);
+}
+
+} // namespace
+
+void AddDailyRoutes(httplib::Server &server, BoardContext &context) {
+    server.Post("/api/v1/daily", Guarded([&context](const auto &request, auto &response) {
+                    BoardStore store = ThreadStore(context);
+                    if (const auto player = AuthorizedPlayer(store, context, request, response)) {
+                        Reply(response, StartDailyRun(store, *player, request.body));
+                    }
+                }));
+    server.Get("/api/v1/daily", Guarded([&context](const auto &, auto &response) {
+                   BoardStore store = ThreadStore(context);
+                   Reply(response, DailyDays(store));
+               }));
+    server.Get(
+        R"(/api/v1/daily/([^/]{1,16}))", Guarded([&context](const auto &request, auto &response) {
+            int64_t limit = 0, score = 0, id = 0;
+            const bool hasCursor = request.has_param("after");
+            if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
+                (hasCursor && !ParseCursor(request.get_param_value("after"), score, id))) {
+                ReplyError(response, 400,
+                           "limit is 1 to " + std::to_string(LongestPage) +
+                               " and after is SCORE:ID of the last run of a page");
+                return;
+            }
+            BoardStore store = ThreadStore(context);
+            Reply(response, DailyTableOf(store, request.matches[1].str(), limit,
+                                         hasCursor ? std::make_optional(std::make_pair(score, id))
+                                                   : std::nullopt));
+        }));
+}

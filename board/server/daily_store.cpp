@@ -1,0 +1,120 @@
+// The daily run's part of BoardStore: one seed a UTC day for everyone, one
+// attempt a player, and the day's table of verified daily runs.
+#include "board_store.h"
+#include "daily_day.h"
+#include "store_rows.h"
+
+namespace {
+
+// The day's runs ahead of a score and id, as the table orders them.
+const char *const DailyRunsAhead = "SELECT COUNT(*) FROM runs WHERE daily = ? AND status = "
+                                   "'verified' AND (score > ? OR (score = ? AND id < ?))";
+
+int64_t RunsAhead(Database &db, const std::string &day, int64_t score, int64_t id) {
+    return Integer(db.Run(DailyRunsAhead, {SqlParam::Text(day), SqlParam::Integer(score),
+                                           SqlParam::Integer(score), SqlParam::Integer(id)})[0][0]);
+}
+
+} // namespace
+
+BoardStore::DailyStart BoardStore::StartDaily(int64_t playerId, const std::string &attempt,
+                                              int64_t now, uint32_t drawn) {
+    WriteTransaction transaction(db_);
+    DailyStart start;
+    start.day = DayOf(now);
+    // The first board process to ask draws the day's seed; every other reads it.
+    db_.Run("INSERT INTO daily_seeds (day, seed) VALUES (?, ?) ON CONFLICT DO NOTHING",
+            {SqlParam::Text(start.day), SqlParam::Integer(drawn)});
+    start.seed = static_cast<uint32_t>(Integer(
+        db_.Run("SELECT seed FROM daily_seeds WHERE day = ?", {SqlParam::Text(start.day)})[0][0]));
+    db_.Run("INSERT INTO daily_attempts (day, player_id, attempt, started_at) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT DO NOTHING",
+            {SqlParam::Text(start.day), SqlParam::Integer(playerId), SqlParam::Text(attempt),
+             SqlParam::Integer(now)});
+    const auto started =
+        db_.Run("SELECT attempt, started_at FROM daily_attempts WHERE day = ? AND player_id = ?",
+                {SqlParam::Text(start.day), SqlParam::Integer(playerId)});
+    transaction.Commit();
+    start.kind =
+        started[0][0] == attempt ? DailyStart::Kind::Started : DailyStart::Kind::OtherAttempt;
+    start.startedAt = Integer(started[0][1]);
+    return start;
+}
+
+std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
+                                                    int64_t frames, int64_t now) {
+    // 60 frames a second.
+    const int64_t playSeconds = frames / 60 + 1;
+    WriteTransaction transaction(db_);
+    // Today, and within the grace yesterday too.
+    const auto days =
+        db_.Run("SELECT a.day FROM daily_attempts a JOIN daily_seeds s ON s.day = a.day "
+                "WHERE a.player_id = ? AND s.seed = ? AND a.run_id IS NULL AND a.day IN (?, ?) "
+                "AND a.started_at >= ?",
+                {SqlParam::Integer(playerId), SqlParam::Integer(seed), SqlParam::Text(DayOf(now)),
+                 SqlParam::Text(DayOf(now - DailyGraceSeconds)),
+                 SqlParam::Integer(now - playSeconds - DailySlackSeconds)});
+    if (days.empty()) {
+        return std::nullopt;
+    }
+    const std::string day = days[0][0].value_or("");
+    db_.Run("UPDATE daily_attempts SET run_id = ? WHERE day = ? AND player_id = ?",
+            {SqlParam::Integer(runId), SqlParam::Text(day), SqlParam::Integer(playerId)});
+    // Played on a seed the board handed out for it: live, as a seed's run is.
+    db_.Run("UPDATE runs SET daily = ?, live = 1 WHERE id = ?",
+            {SqlParam::Text(day), SqlParam::Integer(runId)});
+    transaction.Commit();
+    return day;
+}
+
+BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t limit,
+                                             std::optional<std::pair<int64_t, int64_t>> after) {
+    DailyTable table;
+    const auto seed = db_.Run("SELECT seed FROM daily_seeds WHERE day = ?", {SqlParam::Text(day)});
+    if (!seed.empty()) {
+        table.seed = static_cast<uint32_t>(Integer(seed[0][0]));
+    }
+    table.players = Integer(
+        db_.Run("SELECT COUNT(*) FROM daily_attempts WHERE day = ?", {SqlParam::Text(day)})[0][0]);
+    std::string sql = std::string("SELECT ") + RunColumns +
+                      " FROM runs r JOIN players p ON p.id = r.player_id "
+                      "WHERE r.daily = ? AND r.status = 'verified'";
+    std::vector<SqlParam> params = {SqlParam::Text(day)};
+    if (after) {
+        sql += " AND (r.score < ? OR (r.score = ? AND r.id > ?))";
+        params.insert(params.end(),
+                      {SqlParam::Integer(after->first), SqlParam::Integer(after->first),
+                       SqlParam::Integer(after->second)});
+        table.firstRank = RunsAhead(db_, day, after->first, after->second + 1) + 1;
+    }
+    sql += " ORDER BY r.score DESC, r.id LIMIT ?";
+    params.push_back(SqlParam::Integer(limit));
+    for (const SqlRow &row : db_.Run(sql, params)) {
+        table.runs.push_back(ReadRun(row));
+    }
+    return table;
+}
+
+std::optional<int64_t> BoardStore::DailyRank(const StoredRun &run) {
+    if (!run.daily || run.status != "verified") {
+        return std::nullopt;
+    }
+    return RunsAhead(db_, *run.daily, run.score.value_or(0), run.id) + 1;
+}
+
+bool BoardStore::IsSeedOfDayNotOver(uint32_t seed, int64_t now) {
+    return !db_.Run("SELECT day FROM daily_seeds WHERE seed = ? AND day >= ?",
+                    {SqlParam::Integer(seed), SqlParam::Text(DayOf(now))})
+                .empty();
+}
+
+std::vector<BoardStore::DailyDay> BoardStore::DailyDays(int64_t limit) {
+    std::vector<DailyDay> days;
+    for (const SqlRow &row : db_.Run("SELECT s.day, COUNT(a.player_id) FROM daily_seeds s "
+                                     "LEFT JOIN daily_attempts a ON a.day = s.day GROUP BY s.day "
+                                     "ORDER BY s.day DESC LIMIT ?",
+                                     {SqlParam::Integer(limit)})) {
+        days.push_back({row[0].value_or(""), Integer(row[1])});
+    }
+    return days;
+}

@@ -1,0 +1,84 @@
+#include "migration_steps.h"
+
+#include "player_name.h"
+#include "replay_file.h"
+#include "run_identity.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+// Folded names for every player; of two that fold alike, the later keeps its
+// name but holds no folded form, so it can claim no other.
+void FillFoldedNames(Database &database) {
+    std::map<std::string, std::string> holders;
+    for (const SqlRow &row : database.Run("SELECT id, name FROM players ORDER BY id", {})) {
+        const std::string name = row[1].value_or("");
+        const std::string folded = FoldedPlayerName(name);
+        const auto [holder, first] = holders.emplace(folded, name);
+        if (!first) {
+            std::fprintf(stderr,
+                         "zeku-board: the names '%s' and '%s' look alike: '%s' keeps its name, "
+                         "but can claim no other\n",
+                         holder->second.c_str(), name.c_str(), name.c_str());
+            continue;
+        }
+        database.Run("UPDATE players SET folded_name = ? WHERE id = ?",
+                     {SqlParam::Text(folded), SqlParam::Integer(std::stoll(*row[0]))});
+    }
+    database.Run("CREATE UNIQUE INDEX players_folded ON players (folded_name)", {});
+}
+
+// The best verified run of the player, after one of theirs was refused.
+void RecountBestRun(Database &database, int64_t playerId) {
+    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
+    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
+                 "FROM runs WHERE player_id = ? AND status = 'verified' "
+                 "ORDER BY score DESC, id LIMIT 1",
+                 {SqlParam::Integer(playerId)});
+}
+
+// The identity of every stored run. A run that another player sent first is
+// a copy: refused, and off the board.
+void FillRunIdentities(Database &database) {
+    // identity -> the first run holding it, and its player.
+    std::map<std::string, std::pair<int64_t, int64_t>> holders;
+    for (const SqlRow &row :
+         database.Run("SELECT id, player_id, status, replay FROM runs ORDER BY id", {})) {
+        const int64_t id = std::stoll(*row[0]);
+        const int64_t player = std::stoll(*row[1]);
+        Replay replay;
+        std::string error;
+        if (!ParseReplay(row[3].value_or(""), replay, error)) {
+            continue;
+        }
+        const std::string identity = RunIdentity(replay);
+        database.Run("UPDATE runs SET identity = ? WHERE id = ?",
+                     {SqlParam::Text(identity), SqlParam::Integer(id)});
+        if (row[2] == "refused") {
+            continue;
+        }
+        const auto [holder, first] = holders.emplace(identity, std::make_pair(id, player));
+        if (first || holder->second.second == player) {
+            continue;
+        }
+        const std::string reason = "a copy of run " + std::to_string(holder->second.first);
+        database.Run("UPDATE runs SET status = 'refused', error = ?, error_frame = NULL, "
+                     "lease_token = NULL WHERE id = ?",
+                     {SqlParam::Text(reason), SqlParam::Integer(id)});
+        RecountBestRun(database, player);
+        std::fprintf(stderr, "zeku-board: run %lld is refused: %s\n", static_cast<long long>(id),
+                     reason.c_str());
+    }
+}
+
+} // namespace
+
+void RunMigrationStep(Database &database, int version) {
+    if (version == 2) {
+        FillFoldedNames(database);
+        FillRunIdentities(database);
+    }
+}

@@ -1,0 +1,12 @@
+// Reading the rows of the board's tables, shared by the files of BoardStore.
+#pragma once
+
+#include "board_store.h"
+
+// A column's integer; 0 for NULL.
+int64_t Integer(const std::optional<std::string> &value);
+std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value);
+
+// The columns of runs r joined to players p that ReadRun reads, in its order.
+extern const char *const RunColumns;
+StoredRun ReadRun(const SqlRow &row);

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Fair competition as a client meets it, on a real database of the kind given:
+#   fair_play_api_test.sh sqlite|postgres ZEKU_BOARD ZEKU_SIM
+# names that look alike, copies of a run under another name, and the daily
+# run: one seed a day agreed by two board processes, one attempt a player,
+# runs counted for the day or not, and the seed hidden until the day is over
+# (a board process whose clock the test moves stands for the next day).
+set -uo pipefail
+KIND=$1 BOARD=$2 SIM=$3
+source "$(dirname "$0")/board_harness.sh"
+RUN=tests/replays/sim_clear_seed1.replay
+
+use_database "$KIND"
+start_board main --address-rate 0 --player-rate 0 --workers 1
+start_board other --address-rate 0 --player-rate 0 --workers 1
+URL=$URL_main
+
+# Names: one a look; the holder's own key still answers 200.
+ACE=$(claim "Ace Pilot")
+for name in "ace pilot" "Ace  Pilot" "ACE PILOT" "aCe   piLot"; do
+    api POST "$URL/api/v1/players" -d "{\"name\": \"$name\"}"
+    expect_status 409 "'$name' after 'Ace Pilot'"
+    [[ $(field .error) == *"'Ace Pilot'"* ]] || fail "409 names the name that holds it: $BODY"
+done
+api POST "$URL/api/v1/players" -d "{\"name\": \"ace pilot\", \"key\": \"$ACE\"}"
+expect_status 200 "the holder's key with another spelling"
+[ "$(field .name)" = "Ace Pilot" ] || fail "shown as its owner typed it: $BODY"
+BOB=$(claim "Ace Pilots")
+
+# Copies: another date, header or layout of the pads is the same run.
+sed 's/^date .*/date 2026-12-15T08:00:00+0100/' "$RUN" >"$SCRATCH/other_date.replay"
+sed 's/^best no$/best yes/' "$RUN" >"$SCRATCH/other_header.replay"
+sed '0,/^24\*8 16\*52 #/s//24*4 24*4 16*52 #/' "$RUN" >"$SCRATCH/other_layout.replay"
+submit "$ACE" "$RUN"
+expect_status 202 "the run sent first"
+ORIGINAL=$(field .id)
+settled "$ORIGINAL"
+for copy in other_date other_header other_layout; do
+    cmp -s "$SCRATCH/$copy.replay" "$RUN" && fail "$copy differs from the run"
+    submit "$BOB" "$SCRATCH/$copy.replay"
+    expect_status 409 "$copy under another name"
+    [ "$(field .error)" = "this run is already on the board as run $ORIGINAL" ] &&
+        [ "$(field .run)" = "$ORIGINAL" ] || fail "$copy: $BODY"
+    submit "$ACE" "$SCRATCH/$copy.replay"
+    expect_status 202 "$copy from its own player, answered as before"
+done
+submit "$ACE" "$RUN"
+expect_status 201 "the same bytes again"
+[ "$(field .id)" = "$ORIGINAL" ] || fail "$BODY"
+
+# The daily run: one seed a day, from whichever board process is asked.
+CY=$(claim Cy)
+DAN=$(claim Dan)
+ATTEMPT=0123456789abcdef0123456789abcdef
+daily() { api POST "$1/api/v1/daily" -H "Authorization: Bearer $2" -d "{\"attempt\": \"$3\"}"; }
+daily "$URL" "$CY" "$ATTEMPT"
+expect_status 201 "Cy starts today's run"
+FIRST=$BODY
+DAY=$(field .day) SEED=$(field .seed)
+[ "$DAY" = "$(date -u +%F)" ] && [ "$(field .ends)" = "$(date -u -d tomorrow +%FT00:00:00Z)" ] ||
+    fail "today, ending at midnight UTC: $BODY"
+daily "$URL_other" "$CY" "$ATTEMPT"
+expect_status 201 "the same attempt again, at the other board process"
+[ "$BODY" = "$FIRST" ] || fail "answered the same: $FIRST then $BODY"
+daily "$URL" "$CY" fedcba9876543210fedcba9876543210
+expect_status 409 "a second attempt"
+[[ $(field .error) =~ ^"today's run was started at "[0-2][0-9]:[0-5][0-9]$ ]] || fail "$BODY"
+daily "$URL_other" "$DAN" 11111111111111111111111111111111
+expect_status 201 "Dan at the other board process"
+[ "$(field .seed)" = "$SEED" ] || fail "both processes give the day's one seed: $SEED, $BODY"
+for body in '{}' '{"attempt": "short"}' '{"attempt": "0123456789ABCDEF0123456789ABCDEF"}' 'x'; do
+    api POST "$URL/api/v1/daily" -H "Authorization: Bearer $DAN" -d "$body"
+    expect_status 400 "attempt $body"
+done
+api POST "$URL/api/v1/daily" -d "{\"attempt\": \"$ATTEMPT\"}"
+expect_status 401 "a daily run without a key"
+
+# Cy's run from the day's seed is daily; Dan's from another seed is not.
+"$SIM" --seed "$SEED" --frames 400 --record "$SCRATCH/cy.replay" >/dev/null
+"$SIM" --seed "$((SEED ^ 1))" --frames 400 --record "$SCRATCH/dan_other.replay" >/dev/null
+submit "$CY" "$SCRATCH/cy.replay"
+expect_status 202 "Cy's daily run"
+[ "$(field .daily)" = "$DAY" ] || fail "202 says it is the day's: $BODY"
+CY_RUN=$(field .id)
+submit "$DAN" "$SCRATCH/dan_other.replay"
+expect_status 202 "Dan's run of another seed"
+DAN_OTHER=$(field .id)
+settled "$CY_RUN"
+[ "$(field .daily) $(field .daily_rank) $(field .seed) $(field .live)" = "$DAY 1 null true" ] ||
+    fail "Cy's run is the day's first, live, its seed hidden: $BODY"
+api GET "$URL/api/v1/runs/$CY_RUN/replay"
+expect_status 403 "the replay of a daily run before the day is over"
+settled "$DAN_OTHER"
+[ "$(field .daily)" = null ] || fail "another seed is no daily run: $BODY"
+api GET "$URL/api/v1/board?limit=10"
+jq -e ".runs[] | select(.id == $CY_RUN)" <<<"$BODY" >/dev/null ||
+    fail "a daily run is on the main board too: $BODY"
+
+# Until the day is over its seed is hidden, from every process.
+for url in "$URL" "$URL_other"; do
+    api GET "$url/api/v1/daily/today"
+    expect_status 200 "today's table"
+    [ "$(field '"\(.day) \(.seed) \(.players)"')" = "$DAY null 2" ] ||
+        fail "today, seed hidden, two players: $BODY"
+    [ "$(field '.runs[0] | "\(.rank) \(.id) \(.name)"')" = "1 $CY_RUN Cy" ] || fail "$BODY"
+done
+
+# Boards whose clock the test moves: half an hour and two minutes before
+# midnight, five and eleven minutes after. A run sent long after its attempt
+# started (the seed played over and over offline) is not the day's; one
+# sent after the day and its grace is not; one within the grace is; once the
+# day is over its seed is public.
+MIDNIGHT=$(date -u -d "tomorrow 00:00" +%s)
+at_midnight_plus() { echo $((MIDNIGHT - $(date +%s) + $1)); }
+for board in early:-1800 before:-120 grace:300 late:660; do
+    ZEKU_BOARD_TEST_CLOCK_OFFSET=$(at_midnight_plus "${board#*:}") \
+        start_board "${board%%:*}" --address-rate 0 --player-rate 0 --workers 1
+done
+# late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT: sets STATUS and BODY.
+late_daily() {
+    local key
+    key=$(claim "$1")
+    daily "$4" "$key" "$2"
+    expect_status 201 "$1 starts today's run"
+    "$SIM" --seed "$SEED" --frames "$3" --record "$SCRATCH/$1.replay" >/dev/null
+    URL=$5
+    submit "$key" "$SCRATCH/$1.replay"
+    expect_status 202 "$1's run"
+}
+late_daily Gus 33333333333333333333333333333333 300 "$URL_early" "$URL_before"
+[ "$(field .daily)" = null ] || fail "sent 28 minutes after the start it is not the day's: $BODY"
+late_daily Fay 44444444444444444444444444444444 500 "$URL_before" "$URL_late"
+[ "$(field .daily)" = null ] || fail "after the grace it is not the day's: $BODY"
+late_daily Eve 22222222222222222222222222222222 600 "$URL_before" "$URL_grace"
+[ "$(field .daily)" = "$DAY" ] || fail "within the grace it is the day's: $BODY"
+settled "$(field .id)"
+api GET "$URL_late/api/v1/daily/$DAY?limit=1"
+expect_status 200 "the day, once over"
+[ "$(field .seed)" = "$SEED" ] && [ "$(field '.runs | length')" = 1 ] || fail "$BODY"
+NEXT=$(field .next)
+api GET "$URL_late/api/v1/daily/$DAY?limit=1&after=$NEXT"
+[ "$(field '.runs[0].rank')" = 2 ] || fail "the page after $NEXT starts at rank 2: $BODY"
+api GET "$URL_late/api/v1/daily/today"
+[ "$(field .seed)" = null ] && [ "$(field .day)" != "$DAY" ] || fail "the next day: $BODY"
+api GET "$URL_late/api/v1/daily"
+[ "$(field '.days[0].day')" = "$DAY" ] || fail "the days list: $BODY"
+for path in "daily/2026-02-30" "daily/yesterday" "daily/$DAY?after=12" "daily/$DAY?limit=0"; do
+    api GET "$URL_main/api/v1/$path"
+    [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "$path: $STATUS $BODY"
+done
+echo "fair play on $KIND: passed"

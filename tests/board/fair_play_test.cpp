@@ -1,0 +1,154 @@
+// What keeps the board fair, in the store: names kept apart by their folded
+// form, and the migration that gives a database an older board left its
+// runs' identities and its names' folded forms, refusing the later of two
+// copies. On SQLite in memory, and on PostgreSQL when ZEKU_TEST_POSTGRES_URL
+// names a scratch server (board.fair_play_postgres starts one).
+#include "board_store.h"
+#include "player_name.h"
+#include "postgres_database.h"
+#include "replay_file.h"
+#include "run_identity.h"
+#include "schema.h"
+#include "sqlite_database.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+TEST(FoldedPlayerName, OneCaseAndRunsOfSpacesAsOne) {
+    const struct {
+        const char *name, *folded;
+    } cases[] = {
+        {"Ace Pilot", "ace pilot"},     {"ace pilot", "ace pilot"}, {"ACE  PILOT", "ace pilot"},
+        {"Ace   Pi lot", "ace pi lot"}, {"a-B_c.D 9", "a-b_c.d 9"}, {"Z", "z"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FoldedPlayerName(c.name), c.folded) << c.name;
+    }
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Identity(const std::string &replayText) {
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(ParseReplay(replayText, replay, error)) << error;
+    return RunIdentity(replay);
+}
+
+TEST(RunIdentity, TheHeaderTheDateAndTheLayoutOfThePadsAreNotPartOfIt) {
+    const std::string run = ReadFile(ZEKU_SOURCE_DIR "/tests/replays/sim_clear_seed1.replay");
+    const auto edited = [&](const std::string &from, const std::string &to) {
+        std::string copy = run;
+        copy.replace(copy.find(from), from.size(), to);
+        EXPECT_NE(copy, run);
+        return copy;
+    };
+    const std::string identity = Identity(run);
+    for (const auto &[from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"date 2026-12-14T10:54:32+0000", "date 2027-01-02T03:04:05+0100"},
+             {"best no", "best yes"},
+             {"24*8 16*52 #", "24*4 24*4 16*2 16*50 #"}}) {
+        EXPECT_EQ(Identity(edited(from, to)), identity) << from << " -> " << to;
+    }
+    EXPECT_NE(Identity(edited("seed 1", "seed 2")), identity);
+    EXPECT_NE(Identity(edited("24*8 16*52 #", "24*7 16*53 #")), identity);
+}
+
+class FairPlayStore : public ::testing::TestWithParam<const char *> {
+  protected:
+    void SetUp() override {
+        if (std::string(GetParam()) == "postgres") {
+            const char *url = std::getenv("ZEKU_TEST_POSTGRES_URL");
+            if (url == nullptr) {
+                GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES_URL)";
+            }
+            database_ = std::make_unique<PostgresDatabase>(url);
+            for (const char *table : {"schema_version", "players", "runs", "best_runs", "seeds",
+                                      "daily_seeds", "daily_attempts"}) {
+                database_->Run(std::string("DROP TABLE IF EXISTS ") + table, {});
+            }
+        } else {
+            database_ = std::make_unique<SqliteDatabase>(":memory:");
+        }
+    }
+
+    // A player and a verified run as the first board stored them.
+    int64_t OldPlayer(const std::string &name) {
+        return std::stoll(
+            *database_->Run("INSERT INTO players (name, key_hash, created_at) VALUES "
+                            "(?, ?, 0) RETURNING id",
+                            {SqlParam::Text(name), SqlParam::Text("hash of " + name)})[0][0]);
+    }
+    int64_t OldVerifiedRun(int64_t player, const std::string &replay, int32_t score) {
+        const int64_t id = std::stoll(
+            *database_->Run("INSERT INTO runs (player_id, digest, replay, seed, status, score, "
+                            "outcome, frames, submitted_at) VALUES (?, ?, ?, 1, 'verified', ?, "
+                            "'clear', 2888, 0) RETURNING id",
+                            {SqlParam::Integer(player), SqlParam::Text("digest " + replay),
+                             SqlParam::Blob(replay), SqlParam::Integer(score)})[0][0]);
+        database_->Run(
+            "INSERT INTO best_runs (player_id, run_id, score) VALUES (?, ?, ?) "
+            "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, "
+            "score = excluded.score WHERE excluded.score > best_runs.score",
+            {SqlParam::Integer(player), SqlParam::Integer(id), SqlParam::Integer(score)});
+        return id;
+    }
+
+    std::unique_ptr<Database> database_;
+};
+
+TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
+    MigrateSchema(*database_, 1);
+    const std::string run = ReadFile(ZEKU_SOURCE_DIR "/tests/replays/sim_clear_seed1.replay");
+    std::string redated = run;
+    redated.replace(redated.find("date 2026"), 9, "date 2027");
+    const std::string other = ReadFile(ZEKU_SOURCE_DIR "/tests/replays/sim_idle_seed1.replay");
+    const int64_t ace = OldPlayer("Ace Pilot");
+    const int64_t copier = OldPlayer("ace  pilot");
+    const int64_t original = OldVerifiedRun(ace, run, 128);
+    const int64_t ownRedate = OldVerifiedRun(ace, redated + "\n", 128);
+    const int64_t copiersOwn = OldVerifiedRun(copier, other, 20);
+    const int64_t copy = OldVerifiedRun(copier, redated, 128);
+
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    const auto copied = store.Run(copy);
+    EXPECT_EQ(copied->status, "refused");
+    EXPECT_EQ(copied->error, "a copy of run " + std::to_string(original));
+    EXPECT_EQ(store.Run(original)->status, "verified");
+    EXPECT_EQ(store.Run(ownRedate)->status, "verified") << "a player's own run twice is theirs";
+    const auto board = store.BoardPage(10, 0);
+    ASSERT_EQ(board.size(), 2u);
+    EXPECT_EQ(board[0].id, original);
+    EXPECT_EQ(board[1].id, copiersOwn) << "the copier's best is their own run again";
+
+    EXPECT_EQ(store.ClaimName("ace  pilot", "hash of ace  pilot"),
+              BoardStore::NameClaim::AlreadyYours)
+        << "the later of two alike names keeps working";
+    EXPECT_EQ(store.ClaimName("Someone Else", "hash of ace  pilot"), BoardStore::NameClaim::Taken)
+        << "and can claim no other";
+    std::string holder;
+    EXPECT_EQ(store.ClaimName("ACE PILOT", "a new key", &holder), BoardStore::NameClaim::Taken);
+    EXPECT_EQ(holder, "Ace Pilot");
+
+    const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
+    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy);
+    EXPECT_EQ(again.id, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FairPlayStore, ::testing::Values("sqlite", "postgres"),
+                         [](const ::testing::TestParamInfo<const char *> &param) {
+                             return std::string(param.param);
+                         });
+
+} // namespace
