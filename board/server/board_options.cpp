@@ -9,6 +9,7 @@
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
+    "                  [--names-per-address N] [--player-storage MIB] [--keep-refused DAYS]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -18,6 +19,10 @@ const char *const BoardUsage =
     "  --player-rate R        runs and seeds a second from one player (default 1; 0: no limit)\n"
     "  --pending-cap N        runs of one player waiting for verification (default 10)\n"
     "  --lease S              seconds a verifier holds a run before another may (default 30)\n"
+    "  --names-per-address N  names claimed from one address (IPv6: one /64) a day\n"
+    "                         (default 10; 0: no limit)\n"
+    "  --player-storage MIB   replay bytes one player keeps, in MiB (default 32; 0: no limit)\n"
+    "  --keep-refused DAYS    days a refused run keeps its replay (default 7)\n"
     "  --help, --version\n";
 
 namespace {
@@ -80,6 +85,16 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
         {"--lease",
          [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
+        {"--names-per-address",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.namesPerAddress);
+         }},
+        {"--player-storage",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.playerStorageMib);
+         }},
+        {"--keep-refused",
+         [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
         {"--verifier-worker",
          [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
     };

@@ -20,6 +20,12 @@ struct BoardOptions {
     double playerRate = 1;
     // Runs of one player waiting for verification at most.
     int pendingCap = 10;
+    // Names claimed from one address (IPv6: one /64) in 24 hours; 0: no limit.
+    int namesPerAddress = 10;
+    // Replay bytes one player keeps on the board, in MiB; 0: no limit.
+    int playerStorageMib = 32;
+    // Days a refused run keeps its replay.
+    int keepRefusedDays = 7;
     // How long a verifier may hold a run before another may take it.
     int leaseSeconds = 30;
     bool help = false;

@@ -1,3 +1,4 @@
+#include "address_key.h"
 #include "intake.h"
 #include "json_reply.h"
 #include "player_key.h"
@@ -21,7 +22,10 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
         return;
     }
     BoardStore store = ThreadStore(context);
-    switch (store.ClaimName(claim.name, Sha256Hex(key))) {
+    const std::string address = AddressKey(request.remote_addr);
+    int64_t retryAfter = 0;
+    switch (store.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
+                            &retryAfter)) {
     case BoardStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
         break;
@@ -30,6 +34,11 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
         break;
     case BoardStore::NameClaim::Taken:
         ReplyError(response, 409, "the name '" + claim.name + "' is taken");
+        break;
+    case BoardStore::NameClaim::TooManyFromAddress:
+        ReplyTooMany(response, static_cast<int>(retryAfter),
+                     std::to_string(context.namesPerAddress) + " names were claimed from " +
+                         address + " today, the most one address may");
         break;
     }
 }

@@ -58,8 +58,9 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
         ReplyError(response, 400, "the replay is refused: " + error);
         return;
     }
-    const auto submission = store.SubmitRun(player->id, request.body, Sha256Hex(request.body),
-                                            replay.seed, context.pendingCap);
+    const auto submission =
+        store.SubmitRun(player->id, request.body, Sha256Hex(request.body), replay.seed,
+                        context.pendingCap, context.playerStorageBytes);
     switch (submission.kind) {
     case BoardStore::Submission::Kind::Added:
         context.wakeVerifiers();
@@ -72,6 +73,12 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
         ReplyTooMany(response, 5,
                      "'" + player->name + "' has " + std::to_string(context.pendingCap) +
                          " runs waiting for verification; send more once they are done");
+        break;
+    case BoardStore::Submission::Kind::TooManyBytes:
+        ReplyError(response, 403,
+                   "'" + player->name + "' keeps " +
+                       std::to_string(context.playerStorageBytes >> 20) +
+                       " MiB of replays on this board, the most one player may");
         break;
     }
 }
@@ -89,12 +96,18 @@ void ShowRun(BoardContext &context, const httplib::Request &request, httplib::Re
 void SendReplay(BoardContext &context, const httplib::Request &request,
                 httplib::Response &response) {
     BoardStore store = ThreadStore(context);
-    const std::optional<std::string> replay = store.RunReplay(RunId(request));
+    const auto replay = store.RunReplay(RunId(request));
     if (!replay) {
         ReplyError(response, 404, "no run " + request.matches[1].str());
         return;
     }
-    response.set_content(*replay, "text/plain; charset=us-ascii");
+    if (replay->removed) {
+        ReplyError(response, 410,
+                   "run " + request.matches[1].str() +
+                       " was refused; its replay is kept no longer (the run and its reason are)");
+        return;
+    }
+    response.set_content(replay->bytes, "text/plain; charset=us-ascii");
 }
 
 } // namespace
