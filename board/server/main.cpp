@@ -84,7 +84,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
                          options.pendingCap,
                          [&verifiers] { verifiers.Wake(); },
                          options.namesPerAddress,
-                         int64_t{options.playerStorageMib} << 20};
+                         options.playerStorage};
     httplib::Server server;
     ConfigureBoardServer(server, context, options, PageFolder());
     if (!server.bind_to_port(options.host, options.port)) {

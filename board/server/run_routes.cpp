@@ -76,9 +76,9 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
         break;
     case BoardStore::Submission::Kind::TooManyBytes:
         ReplyError(response, 403,
-                   "'" + player->name + "' keeps " +
-                       std::to_string(context.playerStorageBytes >> 20) +
-                       " MiB of replays on this board, the most one player may");
+                   "'" + player->name + "' would keep more than " +
+                       std::to_string(context.playerStorageBytes) +
+                       " bytes of replays on this board, the most one player may");
         break;
     }
 }

@@ -1,4 +1,5 @@
 // What the board reads before it stores anything, and how it limits floods.
+#include "address_key.h"
 #include "board_sql.h"
 #include "intake.h"
 #include "rate_limit.h"
@@ -8,6 +9,21 @@
 namespace {
 
 const std::string Key(64, 'a');
+
+TEST(BoardIntakeTest, AnAddressCountsAsItselfOnIPv4AndAsItsSlash64OnIPv6) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto &[address, key] : cases) {
+        EXPECT_EQ(AddressKey(address), key) << address;
+    }
+}
 
 TEST(BoardIntakeTest, ANameClaimIsAnObjectWithAValidNameAndMaybeAKey) {
     struct Case {
