@@ -1,8 +1,8 @@
+#include "board_cursor.h"
 #include "json_reply.h"
 #include "routes.h"
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -28,41 +28,6 @@ bool QueryNumber(const httplib::Request &request, const char *name, int64_t low,
     return true;
 }
 
-// Where a page starts: after the row of `score` and `runId`, whose rank is
-// `rank` (0: not known).
-struct Cursor {
-    int64_t score = 0, runId = 0, rank = 0;
-};
-
-// "SCORE:ID" or "SCORE:ID:RANK", each a decimal number.
-bool ParseCursor(const std::string &text, Cursor &cursor) {
-    std::vector<int64_t> parts;
-    size_t at = 0;
-    for (;;) {
-        const size_t colon = text.find(':', at);
-        const std::string part = text.substr(at, colon == std::string::npos ? colon : colon - at);
-        if (part.empty() || part.size() > 18 ||
-            part.find_first_not_of("0123456789") != std::string::npos) {
-            return false;
-        }
-        parts.push_back(std::stoll(part));
-        if (colon == std::string::npos) {
-            break;
-        }
-        at = colon + 1;
-    }
-    if (parts.size() != 2 && parts.size() != 3) {
-        return false;
-    }
-    cursor = {parts[0], parts[1], parts.size() == 3 ? parts[2] : 0};
-    return true;
-}
-
-std::string CursorText(const StoredRun &run, int64_t rank) {
-    std::string text = std::to_string(run.score.value_or(0)) + ":" + std::to_string(run.id);
-    return rank > 0 ? text + ":" + std::to_string(rank) : text;
-}
-
 void ShowBoard(BoardContext &context, const httplib::Request &request,
                httplib::Response &response) {
     int64_t limit = 0;
@@ -75,10 +40,10 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
                        "; further down, page with after=SCORE:ID, the \"next\" of the page before");
         return;
     }
-    Cursor cursor;
+    BoardCursor cursor;
     const bool paged = request.has_param("after");
-    if (paged &&
-        (request.has_param("offset") || !ParseCursor(request.get_param_value("after"), cursor))) {
+    if (paged && (request.has_param("offset") ||
+                  !ParseBoardCursor(request.get_param_value("after"), cursor))) {
         ReplyError(response, 400,
                    "after is SCORE:ID or SCORE:ID:RANK (the \"next\" of the page before), "
                    "without offset");
@@ -107,7 +72,8 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
     // A short page is the last.
     const nlohmann::json next = static_cast<int64_t>(rows.size()) < limit
                                     ? nlohmann::json(nullptr)
-                                    : nlohmann::json(CursorText(rows.back(), ranked ? rank : 0));
+                                    : nlohmann::json(BoardCursorText(
+                                          {*rows.back().score, rows.back().id, ranked ? rank : 0}));
     ReplyJson(response, 200, {{"runs", runs}, {"next", next}});
 }
 
