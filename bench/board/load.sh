@@ -3,7 +3,8 @@
 # PostgreSQL 15, each beside its floor in the same run (docs/performance.md):
 #   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
 # 1. The ceiling: the verifier alone (zeku_verify_ceiling), one process a
-#    core, round the corpus for CEILING_SECONDS.
+#    core, round the corpus for CEILING_SECONDS, just before the board's
+#    window and just after it.
 # 2. Runs submitted: a fresh board, 64 players, wrk submitting the corpus's
 #    runs (each once) on LOAD_THREADS connections for SUBMIT_SECONDS after a
 #    warm-up; verified runs a second counted in the database, as a share of
@@ -26,7 +27,7 @@ SOURCE_DIR=$(cd "$BENCH_DIR/../.." && pwd)
 CEILING_SECONDS=${CEILING_SECONDS:-30}
 SUBMIT_SECONDS=${SUBMIT_SECONDS:-60}
 READ_SECONDS=${READ_SECONDS:-30}
-WARM_UP_SECONDS=5
+WARM_UP_SECONDS=${WARM_UP_SECONDS:-5}
 PLAYERS=64
 LOAD_THREADS=${LOAD_THREADS:-8}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
@@ -210,9 +211,14 @@ echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL
-    read -r ceiling_rate mean_frames cpu_ms < <(ceiling)
-    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+    # The ceiling just before the board's window and just after, their mean
+    # the ceiling: on a busy machine what the verifier alone can do changes
+    # by the minute.
+    read -r ceiling_before mean_frames cpu_ms < <(ceiling)
     read -r rate run_cpu_ms < <(submitted "$database" "$name")
+    read -r ceiling_after _ _ < <(ceiling)
+    ceiling_rate=$(awk -v a="$ceiling_before" -v b="$ceiling_after" 'BEGIN { printf "%.1f", (a + b) / 2 }')
+    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s before the board and after it): $ceiling_rate runs/s ($ceiling_before before, $ceiling_after after; $mean_frames frames a run on average, $cpu_ms ms of processor a run)"
     echo "$name: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
     seed_board "$database"
     read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" "limit=50&offset=0")

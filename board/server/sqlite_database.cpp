@@ -2,11 +2,24 @@
 
 #include "board_sql.h"
 
+#include <algorithm>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int BusyTimeoutMs = 10000;
+// A writer that finds the database locked tries again soon and often, for up
+// to some 10 seconds: SQLite's own busy timeout sleeps up to 100 ms at a time,
+// long beside the fraction of a millisecond a write transaction holds the lock.
+constexpr int BusyAttempts = 12000;
+
+int RetrySoon(void *, int attempts) {
+    if (attempts >= BusyAttempts) {
+        return 0;
+    }
+    usleep(static_cast<useconds_t>(std::min(1000, 20 + attempts * 10)));
+    return 1;
+}
 
 [[noreturn]] void Fail(sqlite3 *db, const std::string &what) {
     throw DatabaseError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -60,7 +73,7 @@ SqliteDatabase::SqliteDatabase(const std::string &path) {
         db_ = nullptr;
         throw DatabaseError("opening " + path + ": " + reason);
     }
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_handler(db_, RetrySoon, nullptr);
     Run("PRAGMA journal_mode=WAL", {});
     Run("PRAGMA synchronous=NORMAL", {});
 }

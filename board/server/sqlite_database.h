@@ -1,5 +1,5 @@
 // The board's database in one SQLite file: write-ahead log, so that readers
-// never wait for the writer, and a busy timeout, so that the verifier
+// never wait for the writer, and a busy handler, so that the verifier
 // processes and the server take turns instead of failing.
 #pragma once
 

@@ -103,6 +103,11 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
         try {
             if (!database) {
                 database = OpenDatabase(databaseUrl);
+                if (database->Dialect() == SqlDialect::Postgres) {
+                    // A lease or verdict lost in a crash costs a run played
+                    // again, nothing more: no verifier waits for the disk.
+                    database->Run("SET synchronous_commit = off", {});
+                }
             }
             BoardStore store(*database);
             if (!VerifyOne(store, options.leaseSeconds)) {
