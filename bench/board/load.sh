@@ -124,7 +124,7 @@ submitted() {
     local stored last
     read -r stored last < <(sql "SELECT COUNT(*), MAX(verified_at) FROM runs;" | tr '|' ' ')
     if [ "$pending" = 0 ] && [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
-        echo "$name: THE CORPUS RAN OUT $((ended / 1000000000 - last)) s before the window ended: the rate is less than the board can do; make a larger corpus" >&2
+        echo "$name: THE CORPUS RAN OUT before the window ended (its last verdict $((ended / 1000000000 - last)) s before the end, to the second): the rate is less than the board can do; make a larger corpus" >&2
     fi
     echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
     wait "$wrk_pid"
