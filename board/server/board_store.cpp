@@ -269,11 +269,16 @@ BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
 }
 
 std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leaseSeconds) {
-    const auto rows = db_.RunWrite(
+    return Lease(token, leaseSeconds, true);
+}
+
+std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSeconds, bool alone) {
+    const char *const statement =
         "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
         "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
-        "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts",
-        {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)});
+        "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+    const std::vector<SqlParam> params = {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)};
+    const auto rows = alone ? db_.RunWrite(statement, params) : db_.Run(statement, params);
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -296,16 +301,19 @@ const char *const RaiseBest =
 
 } // namespace
 
+std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunResult &result) {
+    return {SqlParam::Text(result.verified ? "verified" : "refused"),
+            SqlParam::Integer(result.score),
+            SqlParam::Text(result.outcome),
+            SqlParam::Integer(result.frames),
+            result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
+            result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
+            SqlParam::Integer(run.id),
+            SqlParam::Text(run.token)};
+}
+
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
-    const std::vector<SqlParam> verdict = {
-        SqlParam::Text(result.verified ? "verified" : "refused"),
-        SqlParam::Integer(result.score),
-        SqlParam::Text(result.outcome),
-        SqlParam::Integer(result.frames),
-        result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
-        result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
-        SqlParam::Integer(run.id),
-        SqlParam::Text(run.token)};
+    const std::vector<SqlParam> verdict = VerdictParams(run, result);
     if (db_.Dialect() == SqlDialect::Postgres) {
         // The verdict, the best run and the lease's end in one statement:
         // one round trip and one commit a run.
@@ -318,6 +326,13 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
                     .empty();
     }
     WriteTransaction transaction(db_);
+    const bool written = WriteVerdictWithin(run, result, verdict);
+    transaction.Commit();
+    return written;
+}
+
+bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
+                                    const std::vector<SqlParam> &verdict) {
     const auto rows = db_.Run(std::string(WriteVerdict) + " RETURNING player_id", verdict);
     if (rows.empty()) {
         return false;
@@ -328,6 +343,22 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),
                  SqlParam::Integer(result.score)});
     }
-    transaction.Commit();
     return true;
+}
+
+std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
+                                                        const RunResult &result, bool &written,
+                                                        const std::string &nextToken,
+                                                        int leaseSeconds) {
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        // Two statements, each its own transaction, are fewer round trips.
+        written = FinishRun(run, result);
+        return LeaseRun(nextToken, leaseSeconds);
+    }
+    // On SQLite one write lock taken a run, not two.
+    WriteTransaction transaction(db_);
+    written = WriteVerdictWithin(run, result, VerdictParams(run, result));
+    std::optional<LeasedRun> next = Lease(nextToken, leaseSeconds, false);
+    transaction.Commit();
+    return next;
 }

@@ -113,7 +113,18 @@ class BoardStore {
     // Writes the result if the lease is still this one's; false when another
     // verifier took the run meanwhile (or the player was removed).
     bool FinishRun(const LeasedRun &run, const RunResult &result);
+    // FinishRun (`written` its answer), then LeaseRun with `nextToken`.
+    std::optional<LeasedRun> FinishAndLeaseNext(const LeasedRun &run, const RunResult &result,
+                                                bool &written, const std::string &nextToken,
+                                                int leaseSeconds);
 
   private:
+    // `alone`: as a transaction of its own, else within the one open.
+    std::optional<LeasedRun> Lease(const std::string &token, int leaseSeconds, bool alone);
+    static std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result);
+    // SQLite's verdict and best run, within the transaction open.
+    bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
+                            const std::vector<SqlParam> &verdict);
+
     Database &db_;
 };

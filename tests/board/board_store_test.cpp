@@ -299,13 +299,17 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
         held.push_back(*store_.LeaseRun("verifier " + std::to_string(k), 30));
     }
     const int64_t anns = Submit(ann, "Ann's first");
-    // Each verifier finishes its run and takes the next.
+    // Each verifier writes its verdict and takes the next run at once.
     int leases = 0;
     for (bool found = false; !found; ++leases) {
         ASSERT_LT(leases, 2 * Verifiers) << "Ann's run waits behind the flood";
         LeasedRun &verifier = held[static_cast<size_t>(leases % Verifiers)];
-        ASSERT_TRUE(store_.FinishRun(verifier, Verified(1)));
-        verifier = *store_.LeaseRun(verifier.token, 30);
+        bool written = false;
+        const auto next =
+            store_.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
+        ASSERT_TRUE(written && next);
+        EXPECT_EQ(store_.Run(verifier.id)->status, "verified");
+        verifier = *next;
         found = verifier.id == anns;
     }
     EXPECT_LE(leases, Verifiers);
