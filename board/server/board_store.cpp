@@ -56,6 +56,11 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
         return holder[0][0] == keyHash ? NameClaim::AlreadyYours : NameClaim::Taken;
     }
     if (perDay > 0) {
+        if (db_.Dialect() == SqlDialect::Postgres) {
+            // Claims from one address at once take turns, so that the count
+            // below holds (SQLite's write transaction already serialises).
+            db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(address)});
+        }
         const auto today = db_.Run("SELECT COUNT(*), MIN(created_at) + 86400 - {NOW} FROM players "
                                    "WHERE claimed_from = ? AND created_at > {NOW} - 86400",
                                    {SqlParam::Text(address)});

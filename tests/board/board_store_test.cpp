@@ -237,6 +237,17 @@ TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
         << "a name already held is its holder's whatever the count";
     EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
               BoardStore::NameClaim::Claimed);
+
+    // Sixteen claims from one address at once: still three.
+    std::atomic<int> claimed{0};
+    AtOnce(16, [&](BoardStore &store, int k) {
+        const std::string name = "at once " + std::to_string(k);
+        claimed +=
+            store.ClaimName(name, name, "198.51.100.1", 3, &wait) == BoardStore::NameClaim::Claimed
+                ? 1
+                : 0;
+    });
+    EXPECT_EQ(claimed, 3);
 }
 
 TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem) {
