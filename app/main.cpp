@@ -18,6 +18,7 @@
 
 #include <emscripten.h>
 #else
+#include "board_choice.h"
 #include "board_link.h"
 #include "board_sender.h"
 #include "replay_download.h"

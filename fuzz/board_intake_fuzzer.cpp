@@ -1,7 +1,9 @@
 // The board's intake on arbitrary bytes: a name claim's JSON body, a daily
-// attempt's, a page's cursor, an Authorization header and a submitted replay. Whatever comes, each
-// refuses with a reason or accepts only what the board may store: a valid name, a key of 64
-// lower-case hex digits, a whole replay of today's rules.
+// attempt's, an Authorization header, a submitted replay and a page's cursor.
+// Whatever comes, each refuses with a reason or accepts only what the board
+// may store or use: a valid name, a key of 64 lower-case hex digits, a whole
+// replay of today's rules, a cursor of numbers that reads back as itself.
+#include "board_cursor.h"
 #include "fuzz_check.h"
 #include "intake.h"
 #include "player_key.h"
@@ -29,12 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                     attempt.find_first_not_of("0123456789abcdef") == std::string::npos,
                 "an accepted attempt is 32 lower-case hex digits");
     }
-    int64_t cursorScore = 0, cursorId = 0;
-    if (ParseCursor(bytes, cursorScore, cursorId)) {
-        Require(bytes == std::to_string(cursorScore) + ':' + std::to_string(cursorId) ||
-                    bytes.find_first_not_of("0123456789:") == std::string::npos,
-                "a cursor is SCORE:ID in digits");
-    }
 
     std::string key;
     if (BearerKey(bytes, key)) {
@@ -50,6 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else {
         Require(!error.empty() && error.find('\n') == std::string::npos,
                 "a refused replay gives one line of reason");
+    }
+
+    BoardCursor cursor;
+    if (ParseBoardCursor(bytes, cursor)) {
+        BoardCursor again;
+        Require(cursor.score >= 0 && cursor.runId >= 0 && cursor.rank >= 0,
+                "a cursor's numbers are not negative");
+        Require(ParseBoardCursor(BoardCursorText(cursor), again) && again.score == cursor.score &&
+                    again.runId == cursor.runId && again.rank == cursor.rank,
+                "a cursor reads back as itself");
     }
     return 0;
 }

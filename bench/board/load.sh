@@ -3,13 +3,17 @@
 # PostgreSQL 15, each beside its floor in the same run (docs/performance.md):
 #   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
 # 1. The ceiling: the verifier alone (zeku_verify_ceiling), one process a
-#    core, round the corpus for CEILING_SECONDS.
+#    core, round the corpus for CEILING_SECONDS, just before the board's
+#    window and just after it.
 # 2. Runs submitted: a fresh board, 64 players, wrk submitting the corpus's
-#    runs (each once) for SUBMIT_SECONDS after a warm-up; verified runs a
-#    second counted in the database, as a share of the ceiling.
-# 3. Reading the board: 1,000,000 verified runs of 250,000 players seeded
-#    straight into the database, then wrk reading the first page for
-#    READ_SECONDS: requests a second and the 99th percentile.
+#    runs (each once) on LOAD_THREADS connections for SUBMIT_SECONDS after a
+#    warm-up; verified runs a second counted in the database, as a share of
+#    the ceiling. Said when the corpus ran out before the window ended (the
+#    rate is then less than the board could do).
+# 3. Reading the board: 1,000,000 verified runs of as many players seeded
+#    straight into the database, then wrk reading the first page, and the
+#    page at rank 900,000 by its cursor, for READ_SECONDS each: requests a
+#    second and the 99th percentile.
 # The board's peak resident memory after each. Rate limits are off: one
 # address sends everything. DATABASES="sqlite" (or "postgresql") measures
 # one alone.
@@ -20,14 +24,15 @@ CORPUS=$(cd "${2:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
 WORK=${3:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}
 BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
 SOURCE_DIR=$(cd "$BENCH_DIR/../.." && pwd)
-CEILING_SECONDS=${CEILING_SECONDS:-30}
-SUBMIT_SECONDS=${SUBMIT_SECONDS:-60}
-READ_SECONDS=${READ_SECONDS:-30}
-WARM_UP_SECONDS=5
+CEILING_SECONDS=${CEILING_SECONDS:-10}
+SUBMIT_SECONDS=${SUBMIT_SECONDS:-8}
+READ_SECONDS=${READ_SECONDS:-20}
+WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
 PLAYERS=64
-LOAD_THREADS=4
+LOAD_THREADS=${LOAD_THREADS:-8}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
-SEEDED_PLAYERS=$((SEEDED_RUNS / 4))
+SEEDED_PLAYERS=$SEEDED_RUNS
+DEEP_RANK=$((SEEDED_RUNS * 9 / 10))
 rm -rf "$WORK"
 mkdir -p "$WORK"
 WORK=$(cd "$WORK" && pwd)
@@ -42,14 +47,6 @@ cd "$SOURCE_DIR"
 
 stop_board() {
     kill -TERM "$BOARD_PID" && wait "$BOARD_PID"
-}
-
-# sql DATABASE STATEMENTS: runs them in the board's database.
-sql() {
-    case $1 in
-    sqlite:*) sqlite3 -batch "${1#sqlite:}" <<<"$2" ;;
-    *) psql --quiet --no-psqlrc --tuples-only --no-align -v ON_ERROR_STOP=1 "$1" <<<"$2" ;;
-    esac
 }
 
 # The ceiling: runs a second of the verifier alone on every core.
@@ -98,14 +95,14 @@ board_cpu_ms() {
 }
 
 verified_count() {
-    sql "$1" "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
+    sql "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
 }
 
 # submitted DATABASE NAME: the board fed runs over HTTP; its verified runs a
 # second.
 submitted() {
     local database=$1 name=$2 keys=$WORK/$2-keys.txt i before after started ended cpu
-    start_board "${name}_submit" --address-rate 0 --player-rate 0
+    start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0
     BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
     : >"$keys"
     for ((i = 1; i <= PLAYERS; ++i)); do
@@ -122,12 +119,18 @@ submitted() {
     after=$(verified_count "$database") ended=$(date +%s%N)
     cpu=$(($(board_cpu_ms "$database") - cpu))
     local pending
-    pending=$(sql "$database" "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
+    pending=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
+    # Every run sent and none waiting when the window ended: the corpus ran out.
+    local stored last
+    read -r stored last < <(sql "SELECT COUNT(*), MAX(verified_at) FROM runs;" | tr '|' ' ')
+    if [ "$pending" = 0 ] && [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
+        echo "$name: THE CORPUS RAN OUT before the window ended (its last verdict $((ended / 1000000000 - last)) s before the end, to the second): the rate is less than the board can do; make a larger corpus" >&2
+    fi
     echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
     wait "$wrk_pid"
     stop_board
     local refused
-    refused=$(sql "$database" "SELECT COUNT(*) FROM runs WHERE status = 'refused';")
+    refused=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'refused';")
     echo "$name: $((after - before)) runs verified in the window, $pending pending at its end, $refused refused; wrk: $(tail -n 1 "$WORK/$name-wrk.txt")" >&2
     awk -v runs=$((after - before)) -v ns=$((ended - started)) -v cpu="$cpu" \
         'BEGIN { printf "%.1f %.1f\n", runs / (ns / 1e9), cpu / runs }'
@@ -146,7 +149,7 @@ seed_board() {
         override="OVERRIDING SYSTEM VALUE"
     fi
     # Scores spread over 0 to 9,999; a placeholder in place of each replay.
-    sql "$database" "
+    sql "
 BEGIN;
 DELETE FROM seeds;
 DELETE FROM best_runs;
@@ -167,23 +170,23 @@ INSERT INTO best_runs (player_id, run_id, score)
     WHERE place = 1;
 COMMIT;"
     if [[ $database != sqlite:* ]]; then
-        sql "$database" "SELECT setval(pg_get_serial_sequence('players', 'id'), $SEEDED_PLAYERS);
+        sql "SELECT setval(pg_get_serial_sequence('players', 'id'), $SEEDED_PLAYERS);
 SELECT setval(pg_get_serial_sequence('runs', 'id'), $SEEDED_RUNS); ANALYZE;" >/dev/null
     else
-        sql "$database" "ANALYZE;"
+        sql "ANALYZE;"
     fi
 }
 
-# read_first_page DATABASE NAME: "REQUESTS_A_SECOND P50 P99 CPU_MS" of the
-# first page of the board, 50 rows; CPU_MS is the processor time of the board
-# and its database a request.
-read_first_page() {
-    local database=$1 name=$2
+# read_page DATABASE NAME QUERY: "REQUESTS_A_SECOND P50 P99 CPU_MS" of the
+# page of the board QUERY asks for, 50 rows; CPU_MS is the processor time of
+# the board and its database a request.
+read_page() {
+    local database=$1 name=$2 query=$3
     start_board "${name}_read" --address-rate 0
     BOARD_PID=$(eval echo "\$PID_${name}_read") URL=$(eval echo "\$URL_${name}_read")
-    local page="$URL/api/v1/board?limit=50&offset=0"
+    local page="$URL/api/v1/board?$query"
     [ "$(curl -sf "$page" | jq '.runs | length')" = 50 ] || {
-        echo "the seeded board does not show 50 runs" >&2
+        echo "the seeded board does not show 50 runs at $query" >&2
         return 1
     }
     # The board logs a line a request; its standard error is a file here.
@@ -191,24 +194,38 @@ read_first_page() {
     cpu=$(board_cpu_ms "$database")
     wrk -t 2 -c 8 -d "${READ_SECONDS}s" --latency "$page" >"$WORK/$name-read-wrk.txt"
     cpu=$(($(board_cpu_ms "$database") - cpu))
-    echo "$name: reading: $(peak_memory)" >>"$WORK/memory.txt"
+    echo "$name: reading $query: $(peak_memory)" >>"$WORK/memory.txt"
     stop_board
     awk -v cpu="$cpu" '/Requests\/sec/ { rate = $2 } $1 == "50%" { p50 = $2 } $1 == "99%" { p99 = $2 }
         / requests in / { requests = $1 }
         END { printf "%s %s %s %.3f\n", rate, p50, p99, cpu / requests }' "$WORK/$name-read-wrk.txt"
 }
 
+# The cursor of the row at rank RANK, for the page after it.
+cursor_at() {
+    sql "SELECT score || ':' || run_id || ':' || $1 FROM best_runs ORDER BY score DESC, run_id
+         LIMIT 1 OFFSET $(($1 - 1));"
+}
+
 echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL
-    read -r ceiling_rate mean_frames cpu_ms < <(ceiling)
-    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+    # The ceiling just before the board's window and just after, their mean
+    # the ceiling: on a busy machine what the verifier alone can do changes
+    # by the minute.
+    read -r ceiling_before mean_frames cpu_ms < <(ceiling)
     read -r rate run_cpu_ms < <(submitted "$database" "$name")
+    read -r ceiling_after _ _ < <(ceiling)
+    ceiling_rate=$(awk -v a="$ceiling_before" -v b="$ceiling_after" 'BEGIN { printf "%.1f", (a + b) / 2 }')
+    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s before the board and after it): $ceiling_rate runs/s ($ceiling_before before, $ceiling_after after; $mean_frames frames a run on average, $cpu_ms ms of processor a run)"
     echo "$name: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
     seed_board "$database"
-    read -r requests p50 p99 page_cpu_ms < <(read_first_page "$database" "$name")
+    read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" "limit=50&offset=0")
     echo "$name: first page of $SEEDED_RUNS runs, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"
+    read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" \
+        "limit=50&after=$(cursor_at $((DEEP_RANK - 1)))")
+    echo "$name: the page at rank $DEEP_RANK by its cursor, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"
     [ "$name" = sqlite ] || bash "$SOURCE_DIR/tests/board/pg_scratch.sh" stop "$SCRATCH/pg"
 done
 echo "peak resident memory of the board:"

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-// Seconds since 1970. For tests only, ZEKU_BOARD_TEST_CLOCK_OFFSET (whole
-// seconds, read at the first call) moves this process's clock, so that a
-// test can send a run from a day that is over; a board in service never
-// sets it.
+// Seconds since 1970: {NOW}, which tests may move (ZEKU_BOARD_CLOCK_OFFSET)
+// to send a run from a day that is over.
 int64_t BoardNow(Database &database);

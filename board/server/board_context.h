@@ -15,6 +15,10 @@ struct BoardContext {
     int pendingCap;
     // Tells an idle verifier that a run is waiting.
     std::function<void()> wakeVerifiers;
+    // Names claimed from one address a day, and replay bytes kept by one
+    // player; 0: no limit.
+    int namesPerAddress = 0;
+    int64_t playerStorageBytes = 0;
 };
 
 // This thread's own connection, made on first use: the server's threads never

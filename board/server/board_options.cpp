@@ -9,6 +9,7 @@
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
+    "                  [--names-per-address N] [--player-storage BYTES] [--keep-refused DAYS]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -18,6 +19,11 @@ const char *const BoardUsage =
     "  --player-rate R        runs and seeds a second from one player (default 1; 0: no limit)\n"
     "  --pending-cap N        runs of one player waiting for verification (default 10)\n"
     "  --lease S              seconds a verifier holds a run before another may (default 30)\n"
+    "  --names-per-address N  names claimed from one address (IPv6: one /64) a day\n"
+    "                         (default 10; 0: no limit)\n"
+    "  --player-storage BYTES replay bytes one player keeps, K or M for KiB or MiB\n"
+    "                         (default 32M; 0: no limit)\n"
+    "  --keep-refused DAYS    days a refused run keeps its replay (default 7)\n"
     "  --help, --version\n";
 
 namespace {
@@ -30,6 +36,20 @@ bool ParseInteger(const std::string &text, long low, long high, int &value) {
     }
     value = static_cast<int>(number);
     return true;
+}
+
+// "4096", "64K", "32M": bytes, KiB or MiB, up to a TiB.
+bool ParseBytes(const std::string &text, int64_t &bytes) {
+    const std::string digits = !text.empty() && (text.back() == 'K' || text.back() == 'M')
+                                   ? text.substr(0, text.size() - 1)
+                                   : text;
+    int number = 0;
+    if (!ParseInteger(digits, 0, 1 << 30, number)) {
+        return false;
+    }
+    const int shift = digits.size() == text.size() ? 0 : text.back() == 'K' ? 10 : 20;
+    bytes = int64_t{number} << shift;
+    return bytes <= int64_t{1} << 40;
 }
 
 bool ParseRate(const std::string &text, double &rate) {
@@ -80,6 +100,14 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
         {"--lease",
          [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
+        {"--names-per-address",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.namesPerAddress);
+         }},
+        {"--player-storage",
+         [&](const std::string &v) { return ParseBytes(v, options.playerStorage); }},
+        {"--keep-refused",
+         [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
         {"--verifier-worker",
          [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
     };

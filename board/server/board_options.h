@@ -1,6 +1,7 @@
 // zeku-board's command line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 extern const char *const BoardUsage;
@@ -20,6 +21,12 @@ struct BoardOptions {
     double playerRate = 1;
     // Runs of one player waiting for verification at most.
     int pendingCap = 10;
+    // Names claimed from one address (IPv6: one /64) in 24 hours; 0: no limit.
+    int namesPerAddress = 10;
+    // Replay bytes one player keeps on the board; 0: no limit.
+    int64_t playerStorage = int64_t{32} << 20;
+    // Days a refused run keeps its replay.
+    int keepRefusedDays = 7;
     // How long a verifier may hold a run before another may take it.
     int leaseSeconds = 30;
     bool help = false;

@@ -1,3 +1,4 @@
+#include "board_cursor.h"
 #include "json_reply.h"
 #include "routes.h"
 
@@ -5,7 +6,8 @@
 
 namespace {
 
-constexpr int64_t FurthestOffset = 1000000000;
+// Deeper pages are read with `after`, whose cost does not grow with depth.
+constexpr int64_t FurthestOffset = 10000;
 
 } // namespace
 
@@ -34,13 +36,32 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
     if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
         !QueryNumber(request, "offset", 0, FurthestOffset, 0, offset)) {
         ReplyError(response, 400,
-                   "limit is 1 to " + std::to_string(LongestPage) + " and offset 0 or more");
+                   "limit is 1 to " + std::to_string(LongestPage) + " and offset 0 to " +
+                       std::to_string(FurthestOffset) +
+                       "; further down, page with after=SCORE:ID, the \"next\" of the page before");
         return;
     }
+    BoardCursor cursor;
+    const bool paged = request.has_param("after");
+    if (paged && (request.has_param("offset") ||
+                  !ParseBoardCursor(request.get_param_value("after"), cursor))) {
+        ReplyError(response, 400,
+                   "after is SCORE:ID or SCORE:ID:RANK (the \"next\" of the page before), "
+                   "without offset");
+        return;
+    }
+    BoardStore store = ThreadStore(context);
+    const std::vector<StoredRun> rows =
+        paged ? store.BoardPageAfter(limit, cursor.score, cursor.runId)
+              : store.BoardPage(limit, offset);
+    // After a cursor without a rank the ranks are not known: counting the
+    // rows above would cost what the cursor saves.
+    int64_t rank = paged ? cursor.rank : offset;
+    const bool ranked = !paged || cursor.rank > 0;
     nlohmann::json runs = nlohmann::json::array();
-    int64_t rank = offset;
-    for (const StoredRun &run : ThreadStore(context).BoardPage(limit, offset)) {
-        runs.push_back({{"rank", ++rank},
+    for (const StoredRun &run : rows) {
+        rank += ranked ? 1 : 0;
+        runs.push_back({{"rank", ranked ? nlohmann::json(rank) : nlohmann::json(nullptr)},
                         {"id", run.id},
                         {"name", run.name},
                         {"score", run.score.value_or(0)},
@@ -49,7 +70,12 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
                         {"date", IsoTime(run.submittedAt)},
                         {"live", run.live}});
     }
-    ReplyJson(response, 200, {{"runs", runs}});
+    // A short page is the last.
+    const nlohmann::json next = static_cast<int64_t>(rows.size()) < limit
+                                    ? nlohmann::json(nullptr)
+                                    : nlohmann::json(BoardCursorText(
+                                          {*rows.back().score, rows.back().id, ranked ? rank : 0}));
+    ReplyJson(response, 200, {{"runs", runs}, {"next", next}});
 }
 
 } // namespace

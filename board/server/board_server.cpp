@@ -47,6 +47,8 @@ void ConfigureBoardServer(httplib::Server &server, BoardContext &context,
     server.set_read_timeout(ReadTimeoutSeconds, 0);
     server.set_write_timeout(WriteTimeoutSeconds, 0);
     server.set_keep_alive_timeout(KeepAliveSeconds);
+    // No answer waits for the client's acknowledgement of the one before.
+    server.set_tcp_nodelay(true);
     server.set_logger(LogRequest);
     // Errors the library answers itself (413, 404, 400...) get JSON too.
     server.set_error_handler(httplib::Server::HandlerWithResponse(

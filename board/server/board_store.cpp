@@ -3,6 +3,8 @@
 #include "player_name.h"
 #include "store_rows.h"
 
+#include <algorithm>
+
 int64_t Integer(const std::optional<std::string> &value) {
     return value ? std::stoll(*value) : 0;
 }
@@ -48,7 +50,8 @@ void BoardStore::Ping() {
 }
 
 BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::string &keyHash,
-                                            std::string *holder) {
+                                            const std::string &address, int perDay,
+                                            int64_t *retryAfter, std::string *holder) {
     WriteTransaction transaction(db_);
     // The name itself first: one of two old names that fold alike is still
     // its holder's.
@@ -63,11 +66,28 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
         }
         return held[0][1] == keyHash ? NameClaim::AlreadyYours : NameClaim::Taken;
     }
+    if (perDay > 0) {
+        if (db_.Dialect() == SqlDialect::Postgres) {
+            // Claims from one address at once take turns, so that the count
+            // below holds (SQLite's write transaction already serialises).
+            db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(address)});
+        }
+        const auto today = db_.Run("SELECT COUNT(*), MIN(created_at) + 86400 - {NOW} FROM players "
+                                   "WHERE claimed_from = ? AND created_at > {NOW} - 86400",
+                                   {SqlParam::Text(address)});
+        if (Integer(today[0][0]) >= perDay) {
+            if (retryAfter != nullptr) {
+                *retryAfter = std::max<int64_t>(1, Integer(today[0][1]));
+            }
+            return NameClaim::TooManyFromAddress;
+        }
+    }
     // A key already holding another name cannot hold a second.
-    const auto inserted = db_.Run(
-        "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES (?, ?, ?, {NOW}) "
-        "ON CONFLICT DO NOTHING RETURNING id",
-        {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(keyHash)});
+    const auto inserted =
+        db_.Run("INSERT INTO players (name, folded_name, key_hash, created_at, claimed_from) "
+                "VALUES (?, ?, ?, {NOW}, ?) ON CONFLICT DO NOTHING RETURNING id",
+                {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(keyHash),
+                 SqlParam::Text(address)});
     transaction.Commit();
     return inserted.empty() ? NameClaim::Taken : NameClaim::Claimed;
 }
@@ -121,49 +141,83 @@ bool BoardStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt,
 
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
                                              const std::string &digest, const std::string &identity,
-                                             uint32_t seed, int pendingCap) {
-    WriteTransaction transaction(db_);
-    if (db_.Dialect() == SqlDialect::Postgres) {
-        // Two players sending the same run at once: one after the other.
-        db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(identity)});
-    }
+                                             uint32_t seed, int pendingCap, int64_t byteCap) {
     Submission submission;
-    const auto stored =
-        db_.Run("SELECT id, status FROM runs WHERE digest = ?", {SqlParam::Text(digest)});
-    if (!stored.empty()) {
-        submission.kind = Submission::Kind::AlreadyStored;
-        submission.id = Integer(stored[0][0]);
-        submission.status = stored[0][1].value_or("");
-        return submission;
+    {
+        WriteTransaction transaction(db_);
+        if (db_.Dialect() == SqlDialect::Postgres) {
+            // Two players sending the same run at once: one after the other.
+            // Taken before the player's row, in the same order by everyone.
+            db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(identity)});
+        }
+        // The player's row, locked (PostgreSQL) and counting the bytes: two
+        // runs of one player sent at once take turns here.
+        const auto player = db_.Run(
+            "UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? RETURNING "
+            "stored_bytes",
+            {SqlParam::Integer(static_cast<int64_t>(replay.size())), SqlParam::Integer(playerId)});
+        const auto stored =
+            db_.Run("SELECT id, status FROM runs WHERE digest = ?", {SqlParam::Text(digest)});
+        if (player.empty() || !stored.empty()) {
+            // The same bytes (or a player removed meanwhile, whose run is
+            // not stored): answered below, once this is rolled back.
+        } else {
+            // A refused run holds nothing: its player may send the run as played.
+            const auto holder = db_.Run("SELECT id, player_id FROM runs WHERE identity = ? "
+                                        "AND status <> 'refused' ORDER BY id LIMIT 1",
+                                        {SqlParam::Text(identity)});
+            if (!holder.empty() && Integer(holder[0][1]) != playerId) {
+                submission.kind = Submission::Kind::Copy;
+                submission.id = Integer(holder[0][0]);
+                return submission;
+            }
+            const auto queue =
+                db_.Run("SELECT COUNT(*), COALESCE(MAX(turn) + 1, 0), "
+                        "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') "
+                        "FROM runs WHERE player_id = ? AND status = 'pending'",
+                        {SqlParam::Integer(playerId)});
+            if (Integer(queue[0][0]) >= pendingCap) {
+                submission.kind = Submission::Kind::TooManyPending;
+                return submission;
+            }
+            if (byteCap > 0 && Integer(player[0][0]) > byteCap) {
+                submission.kind = Submission::Kind::TooManyBytes;
+                return submission;
+            }
+            const auto used =
+                db_.Run("UPDATE seeds SET used = 1 WHERE player_id = ? AND seed = ? AND used = 0 "
+                        "AND expires_at >= {NOW} RETURNING seed",
+                        {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
+            // Two players sending the same bytes at once: the second finds
+            // the first's run once it is committed.
+            const auto inserted = db_.Run(
+                "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, "
+                "turn) VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
+                "ON CONFLICT (digest) DO NOTHING RETURNING id",
+                {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
+                 SqlParam::Blob(replay), SqlParam::Integer(seed),
+                 SqlParam::Integer(used.empty() ? 0 : 1),
+                 SqlParam::Integer(std::max(Integer(queue[0][1]), Integer(queue[0][2])))});
+            if (!inserted.empty()) {
+                transaction.Commit();
+                submission.id = Integer(inserted[0][0]);
+                submission.status = "pending";
+                return submission;
+            }
+        }
     }
-    // A refused run holds nothing: its player may send the run as played.
-    const auto holder = db_.Run("SELECT id, player_id FROM runs WHERE identity = ? "
-                                "AND status <> 'refused' ORDER BY id LIMIT 1",
-                                {SqlParam::Text(identity)});
-    if (!holder.empty() && Integer(holder[0][1]) != playerId) {
-        submission.kind = Submission::Kind::Copy;
-        submission.id = Integer(holder[0][0]);
-        return submission;
+    const auto stored = db_.Run("SELECT id, status, player_id FROM runs WHERE digest = ?",
+                                {SqlParam::Text(digest)});
+    if (stored.empty()) {
+        throw DatabaseError("the player was removed while their run was stored");
     }
-    const auto pending =
-        db_.Run("SELECT COUNT(*) FROM runs WHERE player_id = ? AND status = 'pending'",
-                {SqlParam::Integer(playerId)});
-    if (Integer(pending[0][0]) >= pendingCap) {
-        submission.kind = Submission::Kind::TooManyPending;
-        return submission;
-    }
-    const auto used =
-        db_.Run("UPDATE seeds SET used = 1 WHERE player_id = ? AND seed = ? AND used = 0 "
-                "AND expires_at >= {NOW} RETURNING seed",
-                {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
-    const auto inserted = db_.Run(
-        "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at) "
-        "VALUES (?, ?, ?, ?, ?, ?, {NOW}) RETURNING id",
-        {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
-         SqlParam::Blob(replay), SqlParam::Integer(seed), SqlParam::Integer(used.empty() ? 0 : 1)});
-    transaction.Commit();
-    submission.id = Integer(inserted[0][0]);
-    submission.status = "pending";
+    submission.id = Integer(stored[0][0]);
+    submission.status = stored[0][1].value_or("");
+    // The same bytes from another player are a copy like any other, unless
+    // the run was refused (and so holds nothing).
+    submission.kind = Integer(stored[0][2]) != playerId && submission.status != "refused"
+                          ? Submission::Kind::Copy
+                          : Submission::Kind::AlreadyStored;
     return submission;
 }
 
@@ -178,20 +232,18 @@ std::optional<StoredRun> BoardStore::Run(int64_t id) {
     return ReadRun(rows[0]);
 }
 
-std::optional<std::string> BoardStore::RunReplay(int64_t id) {
-    const auto rows = db_.Run("SELECT replay FROM runs WHERE id = ?", {SqlParam::Integer(id)});
+std::optional<BoardStore::StoredReplay> BoardStore::RunReplay(int64_t id) {
+    const auto rows =
+        db_.Run("SELECT replay, replay_removed FROM runs WHERE id = ?", {SqlParam::Integer(id)});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return rows[0][0].value_or("");
+    return StoredReplay{rows[0][0].value_or(""), Integer(rows[0][1]) != 0};
 }
 
-std::vector<StoredRun> BoardStore::BoardPage(int64_t limit, int64_t offset) {
-    const auto rows = db_.Run(std::string("SELECT ") + RunColumns +
-                                  " FROM best_runs b JOIN runs r ON r.id = b.run_id "
-                                  "JOIN players p ON p.id = b.player_id "
-                                  "ORDER BY b.score DESC, b.run_id LIMIT ? OFFSET ?",
-                              {SqlParam::Integer(limit), SqlParam::Integer(offset)});
+namespace {
+
+std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
     std::vector<StoredRun> runs;
     runs.reserve(rows.size());
     for (const SqlRow &row : rows) {
@@ -200,42 +252,150 @@ std::vector<StoredRun> BoardStore::BoardPage(int64_t limit, int64_t offset) {
     return runs;
 }
 
+// The board's rows, in the order of the index best_runs_order.
+const std::string BoardRows = std::string("SELECT ") + RunColumns +
+                              " FROM best_runs b JOIN runs r ON r.id = b.run_id "
+                              "JOIN players p ON p.id = b.player_id ";
+
+} // namespace
+
+std::vector<StoredRun> BoardStore::BoardPage(int64_t limit, int64_t offset) {
+    return ReadRuns(db_.Run(BoardRows + "ORDER BY b.score DESC, b.run_id LIMIT ? OFFSET ?",
+                            {SqlParam::Integer(limit), SqlParam::Integer(offset)}));
+}
+
+std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, int64_t runId) {
+    // The first condition is a range of the index; the second passes over
+    // the rows of the same score up to the cursor's.
+    return ReadRuns(db_.Run(BoardRows + "WHERE b.score <= ? AND (b.score < ? OR b.run_id > ?) "
+                                        "ORDER BY b.score DESC, b.run_id LIMIT ?",
+                            {SqlParam::Integer(score), SqlParam::Integer(score),
+                             SqlParam::Integer(runId), SqlParam::Integer(limit)}));
+}
+
+BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
+    // A few hundred at a time, so that no transaction holds the board long.
+    constexpr int64_t Batch = 500;
+    Swept swept;
+    for (;;) {
+        WriteTransaction transaction(db_);
+        const auto refused =
+            db_.Run("SELECT id, player_id, LENGTH(replay) FROM runs WHERE status = 'refused' "
+                    "AND replay_removed = 0 AND verified_at < {NOW} - ? LIMIT ?",
+                    {SqlParam::Integer(keepRefusedSeconds), SqlParam::Integer(Batch)});
+        for (const SqlRow &run : refused) {
+            // Another board process sweeping at once removes each replay once.
+            if (db_.Run("UPDATE runs SET replay = ?, replay_removed = 1 "
+                        "WHERE id = ? AND replay_removed = 0 RETURNING id",
+                        {SqlParam::Blob(""), SqlParam::Integer(Integer(run[0]))})
+                    .empty()) {
+                continue;
+            }
+            db_.Run("UPDATE players SET stored_bytes = stored_bytes - ? WHERE id = ?",
+                    {SqlParam::Integer(Integer(run[2])), SqlParam::Integer(Integer(run[1]))});
+            ++swept.replays;
+        }
+        transaction.Commit();
+        if (static_cast<int64_t>(refused.size()) < Batch) {
+            break;
+        }
+    }
+    swept.seeds = static_cast<int64_t>(
+        db_.RunWrite("DELETE FROM seeds WHERE expires_at < {NOW} RETURNING player_id", {}).size());
+    return swept;
+}
+
 std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leaseSeconds) {
-    WriteTransaction transaction(db_);
-    const auto rows =
-        db_.Run("UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
-                "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
-                "ORDER BY id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts",
-                {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)});
-    transaction.Commit();
+    return Lease(token, leaseSeconds, true);
+}
+
+std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSeconds, bool alone) {
+    const char *const statement =
+        "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
+        "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
+        "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+    const std::vector<SqlParam> params = {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)};
+    const auto rows = alone ? db_.RunWrite(statement, params) : db_.Run(statement, params);
     if (rows.empty()) {
         return std::nullopt;
     }
     return LeasedRun{Integer(rows[0][0]), rows[0][1].value_or(""), token, Integer(rows[0][2])};
 }
 
+namespace {
+
+// The verdict, written only while the lease is this one's.
+const char *const WriteVerdict =
+    "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
+    "error_frame = ?, verified_at = {NOW}, lease_token = NULL "
+    "WHERE id = ? AND lease_token = ? AND status = 'pending'";
+
+// The player's best run, moved up when `excluded` beats it.
+const char *const RaiseBest =
+    "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, "
+    "score = excluded.score WHERE excluded.score > best_runs.score "
+    "OR (excluded.score = best_runs.score AND excluded.run_id < best_runs.run_id)";
+
+} // namespace
+
+std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunResult &result) {
+    return {SqlParam::Text(result.verified ? "verified" : "refused"),
+            SqlParam::Integer(result.score),
+            SqlParam::Text(result.outcome),
+            SqlParam::Integer(result.frames),
+            result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
+            result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
+            SqlParam::Integer(run.id),
+            SqlParam::Text(run.token)};
+}
+
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
+    const std::vector<SqlParam> verdict = VerdictParams(run, result);
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        // The verdict, the best run and the lease's end in one statement:
+        // one round trip and one commit a run.
+        return !db_.Run(std::string("WITH done AS (") + WriteVerdict +
+                            " RETURNING player_id, id, score, status), best AS ("
+                            "INSERT INTO best_runs (player_id, run_id, score) "
+                            "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
+                            RaiseBest + ") SELECT id FROM done",
+                        verdict)
+                    .empty();
+    }
     WriteTransaction transaction(db_);
-    const auto rows = db_.Run(
-        "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
-        "error_frame = ?, verified_at = {NOW}, lease_token = NULL "
-        "WHERE id = ? AND lease_token = ? AND status = 'pending' RETURNING player_id",
-        {SqlParam::Text(result.verified ? "verified" : "refused"), SqlParam::Integer(result.score),
-         SqlParam::Text(result.outcome), SqlParam::Integer(result.frames),
-         result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
-         result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
-         SqlParam::Integer(run.id), SqlParam::Text(run.token)});
+    const bool written = WriteVerdictWithin(run, result, verdict);
+    transaction.Commit();
+    return written;
+}
+
+bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
+                                    const std::vector<SqlParam> &verdict) {
+    const auto rows = db_.Run(std::string(WriteVerdict) + " RETURNING player_id", verdict);
     if (rows.empty()) {
         return false;
     }
     if (result.verified) {
-        db_.Run("INSERT INTO best_runs (player_id, run_id, score) VALUES (?, ?, ?) "
-                "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, "
-                "score = excluded.score WHERE excluded.score > best_runs.score "
-                "OR (excluded.score = best_runs.score AND excluded.run_id < best_runs.run_id)",
+        db_.Run(std::string("INSERT INTO best_runs (player_id, run_id, score) VALUES (?, ?, ?) ") +
+                    RaiseBest,
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),
                  SqlParam::Integer(result.score)});
     }
-    transaction.Commit();
     return true;
+}
+
+std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
+                                                        const RunResult &result, bool &written,
+                                                        const std::string &nextToken,
+                                                        int leaseSeconds) {
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        // Two statements, each its own transaction, are fewer round trips.
+        written = FinishRun(run, result);
+        return LeaseRun(nextToken, leaseSeconds);
+    }
+    // On SQLite one write lock taken a run, not two.
+    WriteTransaction transaction(db_);
+    written = WriteVerdictWithin(run, result, VerdictParams(run, result));
+    std::optional<LeasedRun> next = Lease(nextToken, leaseSeconds, false);
+    transaction.Commit();
+    return next;
 }

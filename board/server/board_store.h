@@ -59,11 +59,15 @@ class BoardStore {
     void Ping();
     Database &Db() { return db_; }
 
-    enum class NameClaim { Claimed, AlreadyYours, Taken };
+    enum class NameClaim { Claimed, AlreadyYours, Taken, TooManyFromAddress };
     // A name is taken by another that folds alike (FoldedPlayerName) too;
     // `holder`, when given, is set to the name as its holder typed it.
+    // `address`: where the claim comes from (AddressKey); a new name is
+    // refused once `perDay` names were claimed from it in the last 24 hours
+    // (0: no limit), with `retryAfter` the seconds until the next may be.
     NameClaim ClaimName(const std::string &name, const std::string &keyHash,
-                        std::string *holder = nullptr);
+                        const std::string &address = "", int perDay = 0,
+                        int64_t *retryAfter = nullptr, std::string *holder = nullptr);
     std::optional<Player> PlayerByKeyHash(const std::string &keyHash);
     std::optional<Player> PlayerByName(const std::string &name);
     // The player, every run of theirs and their seeds.
@@ -74,30 +78,59 @@ class BoardStore {
     bool IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt, int lifetimeSeconds);
 
     struct Submission {
-        enum class Kind { Added, AlreadyStored, Copy, TooManyPending } kind = Kind::Added;
+        enum class Kind {
+            Added,
+            AlreadyStored,
+            Copy,
+            TooManyPending,
+            TooManyBytes
+        } kind = Kind::Added;
         int64_t id = 0;
         std::string status;
     };
     // Adds a run to the queue unless the same bytes are stored already, the
     // same run (its RunIdentity) is held by another player (Copy, `id` the
-    // run that holds it), or the player has `pendingCap` runs waiting. A run
-    // whose seed the board issued to this player, unused and unexpired, is
-    // live and uses the seed up.
+    // run that holds it), the player has `pendingCap` runs waiting, or the
+    // player's replays would come to more than `byteCap` bytes (0: no
+    // limit). A run whose seed the board issued to this player, unused and
+    // unexpired, is live and uses the seed up. Submissions of one player at
+    // once take turns, so the caps hold.
     Submission SubmitRun(int64_t playerId, const std::string &replay, const std::string &digest,
-                         const std::string &identity, uint32_t seed, int pendingCap);
+                         const std::string &identity, uint32_t seed, int pendingCap,
+                         int64_t byteCap = 0);
 
     std::optional<StoredRun> Run(int64_t id);
-    std::optional<std::string> RunReplay(int64_t id);
+    struct StoredReplay {
+        std::string bytes;
+        // The run was refused long enough ago that its replay was removed.
+        bool removed = false;
+    };
+    std::optional<StoredReplay> RunReplay(int64_t id);
     // Each player's best verified run, highest score first, the earlier first
     // on a tie.
     std::vector<StoredRun> BoardPage(int64_t limit, int64_t offset);
+    // The page after the row of `score` and run `runId` in that order: read
+    // from the index where that row is, however deep.
+    std::vector<StoredRun> BoardPageAfter(int64_t limit, int64_t score, int64_t runId);
 
-    // The oldest pending run whose lease is free or ran out, leased to
-    // `token` for `leaseSeconds`.
+    struct Swept {
+        int64_t replays = 0, seeds = 0;
+    };
+    // Removes the replays of runs refused over `keepRefusedSeconds` ago
+    // (their rows and reasons stay) and every expired seed.
+    Swept Sweep(int64_t keepRefusedSeconds);
+
+    // The pending run of the earliest turn whose lease is free or ran out,
+    // leased to `token` for `leaseSeconds`: players take turns, each
+    // player's runs in the order sent.
     std::optional<LeasedRun> LeaseRun(const std::string &token, int leaseSeconds);
     // Writes the result if the lease is still this one's; false when another
     // verifier took the run meanwhile (or the player was removed).
     bool FinishRun(const LeasedRun &run, const RunResult &result);
+    // FinishRun (`written` its answer), then LeaseRun with `nextToken`.
+    std::optional<LeasedRun> FinishAndLeaseNext(const LeasedRun &run, const RunResult &result,
+                                                bool &written, const std::string &nextToken,
+                                                int leaseSeconds);
 
     // The daily run (daily_store.cpp). `now` is the board's clock
     // (BoardNow). The day's seed is drawn once, by whichever board process
@@ -139,5 +172,12 @@ class BoardStore {
     bool IsSeedOfDayNotOver(uint32_t seed, int64_t now);
 
   private:
+    // `alone`: as a transaction of its own, else within the one open.
+    std::optional<LeasedRun> Lease(const std::string &token, int leaseSeconds, bool alone);
+    static std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result);
+    // SQLite's verdict and best run, within the transaction open.
+    bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
+                            const std::vector<SqlParam> &verdict);
+
     Database &db_;
 };

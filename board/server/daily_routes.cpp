@@ -1,6 +1,7 @@
 // The daily run's routes: the logic in plain functions over the store, the
 // HTTP glue at the end.
 #include "board_clock.h"
+#include "board_cursor.h"
 #include "daily_day.h"
 #include "intake.h"
 #include "json_reply.h"
@@ -108,10 +109,11 @@ void AddDailyRoutes(httplib::Server &server, BoardContext &context) {
                }));
     server.Get(
         R"(/api/v1/daily/([^/]{1,16}))", Guarded([&context](const auto &request, auto &response) {
-            int64_t limit = 0, score = 0, id = 0;
+            int64_t limit = 0;
+            BoardCursor cursor;
             const bool hasCursor = request.has_param("after");
             if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
-                (hasCursor && !ParseCursor(request.get_param_value("after"), score, id))) {
+                (hasCursor && !ParseBoardCursor(request.get_param_value("after"), cursor))) {
                 ReplyError(response, 400,
                            "limit is 1 to " + std::to_string(LongestPage) +
                                " and after is SCORE:ID of the last run of a page");
@@ -119,7 +121,8 @@ void AddDailyRoutes(httplib::Server &server, BoardContext &context) {
             }
             BoardStore store = ThreadStore(context);
             Reply(response, DailyTableOf(store, request.matches[1].str(), limit,
-                                         hasCursor ? std::make_optional(std::make_pair(score, id))
+                                         hasCursor ? std::make_optional(
+                                                         std::make_pair(cursor.score, cursor.runId))
                                                    : std::nullopt));
         }));
 }

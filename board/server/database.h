@@ -42,6 +42,11 @@ class Database {
     // A transaction that takes the write lock at once (SQLite's IMMEDIATE),
     // so that two writers never both read before either writes.
     virtual void BeginWrite() = 0;
+    // One statement as a write transaction of its own: between BeginWrite
+    // and Commit, unless the database makes each statement one (PostgreSQL,
+    // which saves two round trips).
+    virtual std::vector<SqlRow> RunWrite(const std::string &sql,
+                                         const std::vector<SqlParam> &params);
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
 };
@@ -70,3 +75,11 @@ class WriteTransaction {
     Database &database_;
     bool done_ = false;
 };
+
+inline std::vector<SqlRow> Database::RunWrite(const std::string &sql,
+                                              const std::vector<SqlParam> &params) {
+    WriteTransaction transaction(*this);
+    std::vector<SqlRow> rows = Run(sql, params);
+    transaction.Commit();
+    return rows;
+}

@@ -70,15 +70,3 @@ bool ParseDailyAttempt(const std::string &body, std::string &attempt, std::strin
     attempt = found->get<std::string>();
     return true;
 }
-
-bool ParseCursor(const std::string &text, int64_t &score, int64_t &id) {
-    uint64_t high = 0, low = 0;
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos || !ParseDecimal(text.substr(0, colon), INT32_MAX, high) ||
-        !ParseDecimal(text.substr(colon + 1), 999999999999999999ULL, low)) {
-        return false;
-    }
-    score = static_cast<int64_t>(high);
-    id = static_cast<int64_t>(low);
-    return true;
-}

@@ -25,6 +25,3 @@ bool AcceptReplay(const std::string &body, Replay &replay, std::string &error);
 // {"attempt": "<32 hex digits>"}: the client's own name for its one try at
 // the day's run, so that asking again after a lost answer is the same try.
 bool ParseDailyAttempt(const std::string &body, std::string &attempt, std::string &error);
-
-// A page's cursor, "SCORE:ID" of the last row of the page before.
-bool ParseCursor(const std::string &text, int64_t &score, int64_t &id);

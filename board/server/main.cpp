@@ -6,6 +6,7 @@
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
+#include "sweeper.h"
 #include "verifier_pool.h"
 #include "verifier_worker.h"
 #include "version.h"
@@ -74,10 +75,16 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     if (!verifiers.Start()) {
         return ExitFailure;
     }
+    const Sweeper sweeper(databaseUrl, options.keepRefusedDays);
     RateLimit addressLimit(options.addressRate, options.addressRate * 3);
     RateLimit playerLimit(options.playerRate, options.playerRate * 10);
-    BoardContext context{databaseUrl, addressLimit, playerLimit, options.pendingCap,
-                         [&verifiers] { verifiers.Wake(); }};
+    BoardContext context{databaseUrl,
+                         addressLimit,
+                         playerLimit,
+                         options.pendingCap,
+                         [&verifiers] { verifiers.Wake(); },
+                         options.namesPerAddress,
+                         options.playerStorage};
     httplib::Server server;
     ConfigureBoardServer(server, context, options, PageFolder());
     if (!server.bind_to_port(options.host, options.port)) {

@@ -1,3 +1,4 @@
+#include "address_key.h"
 #include "intake.h"
 #include "json_reply.h"
 #include "player_key.h"
@@ -22,7 +23,10 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
     }
     BoardStore store = ThreadStore(context);
     std::string holder;
-    switch (store.ClaimName(claim.name, Sha256Hex(key), &holder)) {
+    const std::string address = AddressKey(request.remote_addr);
+    int64_t retryAfter = 0;
+    switch (store.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
+                            &retryAfter, &holder)) {
     case BoardStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
         break;
@@ -33,6 +37,11 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
                        (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'"));
+        break;
+    case BoardStore::NameClaim::TooManyFromAddress:
+        ReplyTooMany(response, static_cast<int>(retryAfter),
+                     std::to_string(context.namesPerAddress) + " names were claimed from " +
+                         address + " today, the most one address may");
         break;
     }
 }

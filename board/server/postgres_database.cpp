@@ -29,7 +29,29 @@ std::string Unescaped(const char *text) {
     return value;
 }
 
+// Throws, with the result freed, unless the statement succeeded.
+void CheckResult(PGresult *result, PGconn *connection) {
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        PQclear(result);
+        throw DatabaseError("PostgreSQL: " + Reason(connection));
+    }
+}
+
 } // namespace
+
+const std::string &PostgresDatabase::Prepared(const std::string &sql, int paramCount) {
+    const auto found = prepared_.find(sql);
+    if (found != prepared_.end()) {
+        return found->second;
+    }
+    const std::string name = "zeku" + std::to_string(prepared_.size());
+    const std::string text = ExpandSql(sql, SqlDialect::Postgres);
+    PGresult *result = PQprepare(connection_, name.c_str(), text.c_str(), paramCount, nullptr);
+    CheckResult(result, connection_);
+    PQclear(result);
+    return prepared_.emplace(sql, name).first->second;
+}
 
 PostgresDatabase::PostgresDatabase(const std::string &url) {
     connection_ = PQconnectdb(url.c_str());
@@ -48,14 +70,16 @@ PostgresDatabase::~PostgresDatabase() {
 
 std::vector<SqlRow> PostgresDatabase::Run(const std::string &sql,
                                           const std::vector<SqlParam> &params) {
-    // A server restarted since the last statement: connect again.
+    // A server restarted since the last statement: connect again, with
+    // nothing prepared on the new connection.
     if (PQstatus(connection_) != CONNECTION_OK) {
+        prepared_.clear();
         PQreset(connection_);
         if (PQstatus(connection_) != CONNECTION_OK) {
             throw DatabaseError("connecting to PostgreSQL: " + Reason(connection_));
         }
     }
-    const std::string text = ExpandSql(sql, SqlDialect::Postgres);
+    const std::string &statement = Prepared(sql, static_cast<int>(params.size()));
     std::vector<std::string> values(params.size());
     std::vector<const char *> pointers(params.size(), nullptr);
     std::vector<int> lengths(params.size(), 0);
@@ -71,13 +95,10 @@ std::vector<SqlRow> PostgresDatabase::Run(const std::string &sql,
         lengths[k] = static_cast<int>(values[k].size());
         formats[k] = param.kind == SqlParam::Kind::Blob ? 1 : 0;
     }
-    PGresult *result = PQexecParams(connection_, text.c_str(), static_cast<int>(params.size()),
-                                    nullptr, pointers.data(), lengths.data(), formats.data(), 0);
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        PQclear(result);
-        throw DatabaseError("PostgreSQL: " + Reason(connection_));
-    }
+    PGresult *result =
+        PQexecPrepared(connection_, statement.c_str(), static_cast<int>(params.size()),
+                       pointers.data(), lengths.data(), formats.data(), 0);
+    CheckResult(result, connection_);
     std::vector<SqlRow> rows;
     const int rowCount = PQntuples(result);
     const int columns = PQnfields(result);
@@ -97,6 +118,11 @@ std::vector<SqlRow> PostgresDatabase::Run(const std::string &sql,
     }
     PQclear(result);
     return rows;
+}
+
+std::vector<SqlRow> PostgresDatabase::RunWrite(const std::string &sql,
+                                               const std::vector<SqlParam> &params) {
+    return Run(sql, params);
 }
 
 void PostgresDatabase::BeginWrite() {

@@ -5,6 +5,7 @@
 #include "database.h"
 
 #include <string>
+#include <unordered_map>
 
 struct pg_conn;
 
@@ -19,10 +20,17 @@ class PostgresDatabase : public Database {
 
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
     std::vector<SqlRow> Run(const std::string &sql, const std::vector<SqlParam> &params) override;
+    std::vector<SqlRow> RunWrite(const std::string &sql,
+                                 const std::vector<SqlParam> &params) override;
     void BeginWrite() override;
     void Commit() override;
     void Rollback() override;
 
   private:
+    // The name of the statement prepared on this connection for `sql`,
+    // prepared on first use: the server parses and plans each once.
+    const std::string &Prepared(const std::string &sql, int paramCount);
+
     pg_conn *connection_ = nullptr;
+    std::unordered_map<std::string, std::string> prepared_;
 };

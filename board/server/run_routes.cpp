@@ -72,8 +72,9 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
         ReplyError(response, 400, "the replay is refused: " + error);
         return;
     }
-    const auto submission = store.SubmitRun(player->id, request.body, Sha256Hex(request.body),
-                                            RunIdentity(replay), replay.seed, context.pendingCap);
+    const auto submission =
+        store.SubmitRun(player->id, request.body, Sha256Hex(request.body), RunIdentity(replay),
+                        replay.seed, context.pendingCap, context.playerStorageBytes);
     switch (submission.kind) {
     case BoardStore::Submission::Kind::Added: {
         context.wakeVerifiers();
@@ -100,6 +101,12 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
                      "'" + player->name + "' has " + std::to_string(context.pendingCap) +
                          " runs waiting for verification; send more once they are done");
         break;
+    case BoardStore::Submission::Kind::TooManyBytes:
+        ReplyError(response, 403,
+                   "'" + player->name + "' would keep more than " +
+                       std::to_string(context.playerStorageBytes) +
+                       " bytes of replays on this board, the most one player may");
+        break;
     }
 }
 
@@ -116,9 +123,15 @@ void ShowRun(BoardContext &context, const httplib::Request &request, httplib::Re
 void SendReplay(BoardContext &context, const httplib::Request &request,
                 httplib::Response &response) {
     BoardStore store = ThreadStore(context);
-    const std::optional<std::string> replay = store.RunReplay(RunId(request));
+    const auto replay = store.RunReplay(RunId(request));
     if (!replay) {
         ReplyError(response, 404, "no run " + request.matches[1].str());
+        return;
+    }
+    if (replay->removed) {
+        ReplyError(response, 410,
+                   "run " + request.matches[1].str() +
+                       " was refused; its replay is kept no longer (the run and its reason are)");
         return;
     }
     const std::optional<StoredRun> run = store.Run(RunId(request));
@@ -128,7 +141,7 @@ void SendReplay(BoardContext &context, const httplib::Request &request,
                    "day is over");
         return;
     }
-    response.set_content(*replay, "text/plain; charset=us-ascii");
+    response.set_content(replay->bytes, "text/plain; charset=us-ascii");
 }
 
 } // namespace

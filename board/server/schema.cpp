@@ -51,6 +51,31 @@ const std::vector<std::vector<const char *>> Migrations = {
         "attempt TEXT NOT NULL, started_at BIGINT NOT NULL, run_id BIGINT, "
         "PRIMARY KEY (day, player_id))",
     },
+    {
+        // One holder a folded name: two claims of names that fold alike at
+        // once cannot both win (the older of two such names holds none).
+        "CREATE UNIQUE INDEX players_folded_name ON players (folded_name)",
+        // Where each name was claimed from (an IPv4 address or an IPv6 /64),
+        // so that one address claims a few names a day, not thousands.
+        "ALTER TABLE players ADD COLUMN claimed_from TEXT",
+        "CREATE INDEX players_claimed_from ON players (claimed_from, created_at)",
+        // The bytes of replay each player keeps on the board, kept as runs
+        // come and go, so that the limit is checked without summing.
+        "ALTER TABLE players ADD COLUMN stored_bytes BIGINT NOT NULL DEFAULT 0",
+        "UPDATE players SET stored_bytes = COALESCE((SELECT SUM(LENGTH(replay)) FROM runs "
+        "WHERE runs.player_id = players.id), 0)",
+        // The queue goes by turns: a player's next run takes the turn after
+        // their last one waiting, or the queue's current turn, whichever is
+        // later, so that one player's many runs never push another's back.
+        "ALTER TABLE runs ADD COLUMN turn BIGINT NOT NULL DEFAULT 0",
+        "DROP INDEX runs_queue",
+        "CREATE INDEX runs_queue ON runs (turn, id) WHERE status = 'pending'",
+        // A refused run keeps its row and reason; its replay goes after a while.
+        "ALTER TABLE runs ADD COLUMN replay_removed INTEGER NOT NULL DEFAULT 0",
+        "CREATE INDEX runs_refused_kept ON runs (verified_at) "
+        "WHERE status = 'refused' AND replay_removed = 0",
+        "CREATE INDEX seeds_expiry ON seeds (expires_at)",
+    },
 };
 
 int AppliedVersion(Database &database) {

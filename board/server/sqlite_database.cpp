@@ -2,11 +2,24 @@
 
 #include "board_sql.h"
 
+#include <algorithm>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
-constexpr int BusyTimeoutMs = 10000;
+// A writer that finds the database locked tries again soon and often, for up
+// to some 10 seconds: SQLite's own busy timeout sleeps up to 100 ms at a time,
+// long beside the fraction of a millisecond a write transaction holds the lock.
+constexpr int BusyAttempts = 12000;
+
+int RetrySoon(void *, int attempts) {
+    if (attempts >= BusyAttempts) {
+        return 0;
+    }
+    usleep(static_cast<useconds_t>(std::min(1000, 20 + attempts * 10)));
+    return 1;
+}
 
 [[noreturn]] void Fail(sqlite3 *db, const std::string &what) {
     throw DatabaseError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
@@ -60,40 +73,55 @@ SqliteDatabase::SqliteDatabase(const std::string &path) {
         db_ = nullptr;
         throw DatabaseError("opening " + path + ": " + reason);
     }
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    sqlite3_busy_handler(db_, RetrySoon, nullptr);
     Run("PRAGMA journal_mode=WAL", {});
     Run("PRAGMA synchronous=NORMAL", {});
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    for (const auto &entry : prepared_) {
+        sqlite3_finalize(entry.second);
+    }
     sqlite3_close(db_);
+}
+
+sqlite3_stmt *SqliteDatabase::Prepared(const std::string &sql) {
+    const auto found = prepared_.find(sql);
+    if (found != prepared_.end()) {
+        return found->second;
+    }
+    const std::string text = ExpandSql(sql, SqlDialect::Sqlite);
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(db_, text.c_str(), static_cast<int>(text.size()),
+                           SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        Fail(db_, "preparing a statement");
+    }
+    prepared_.emplace(sql, statement);
+    return statement;
 }
 
 std::vector<SqlRow> SqliteDatabase::Run(const std::string &sql,
                                         const std::vector<SqlParam> &params) {
-    const std::string text = ExpandSql(sql, SqlDialect::Sqlite);
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db_, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) !=
-        SQLITE_OK) {
-        Fail(db_, "preparing a statement");
+    sqlite3_stmt *statement = Prepared(sql);
+    // Ready for its next use however this one ends.
+    struct Reset {
+        sqlite3_stmt *statement;
+        ~Reset() {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    } reset{statement};
+    for (size_t k = 0; k < params.size(); ++k) {
+        Bind(db_, statement, static_cast<int>(k + 1), params[k]);
     }
     std::vector<SqlRow> rows;
-    try {
-        for (size_t k = 0; k < params.size(); ++k) {
-            Bind(db_, statement, static_cast<int>(k + 1), params[k]);
-        }
-        int status;
-        while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
-            rows.push_back(ReadRow(statement));
-        }
-        if (status != SQLITE_DONE) {
-            Fail(db_, "running a statement");
-        }
-    } catch (...) {
-        sqlite3_finalize(statement);
-        throw;
+    int status;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        rows.push_back(ReadRow(statement));
     }
-    sqlite3_finalize(statement);
+    if (status != SQLITE_DONE) {
+        Fail(db_, "running a statement");
+    }
     return rows;
 }
 

@@ -1,14 +1,15 @@
 // The board's database in one SQLite file: write-ahead log, so that readers
-// never wait for the writer, and a busy timeout, so that the verifier
+// never wait for the writer, and a busy handler, so that the verifier
 // processes and the server take turns instead of failing.
 #pragma once
 
 #include "database.h"
 
-#include <memory>
 #include <string>
+#include <unordered_map>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class SqliteDatabase : public Database {
   public:
@@ -25,5 +26,9 @@ class SqliteDatabase : public Database {
     void Rollback() override;
 
   private:
+    // Each statement prepared once, by its text: the board runs a few dozen.
+    sqlite3_stmt *Prepared(const std::string &sql);
+
     sqlite3 *db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt *> prepared_;
 };

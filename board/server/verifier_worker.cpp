@@ -71,20 +71,31 @@ void Report(const LeasedRun &run, const RunResult &result, bool written) {
     }
 }
 
-// One run leased, played and written; false when the queue is empty.
-bool VerifyOne(BoardStore &store, int leaseSeconds) {
-    const std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
-    if (!run) {
-        return false;
-    }
+RunResult Judge(const LeasedRun &run) {
     RunResult result;
-    if (run->attempts > MostAttempts) {
+    if (run.attempts > MostAttempts) {
         result.error = "its verification failed " + std::to_string(MostAttempts) + " times";
-    } else {
-        result = JudgeReplay(run->replay);
+        return result;
     }
-    Report(*run, result, store.FinishRun(*run, result));
-    return true;
+    return JudgeReplay(run.replay);
+}
+
+// Runs leased, played and written, each verdict written with the next run's
+// lease, until the queue is empty or the verifier is stopped.
+void VerifyWhileQueued(BoardStore &store, int leaseSeconds) {
+    std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
+    while (run) {
+        const RunResult result = Judge(*run);
+        bool written = false;
+        std::optional<LeasedRun> next;
+        if (stopping) {
+            written = store.FinishRun(*run, result);
+        } else {
+            next = store.FinishAndLeaseNext(*run, result, written, LeaseToken(), leaseSeconds);
+        }
+        Report(*run, result, written);
+        run = std::move(next);
+    }
 }
 
 } // namespace
@@ -103,9 +114,15 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
         try {
             if (!database) {
                 database = OpenDatabase(databaseUrl);
+                if (database->Dialect() == SqlDialect::Postgres) {
+                    // A lease or verdict lost in a crash costs a run played
+                    // again, nothing more: no verifier waits for the disk.
+                    database->Run("SET synchronous_commit = off", {});
+                }
             }
             BoardStore store(*database);
-            if (!VerifyOne(store, options.leaseSeconds)) {
+            VerifyWhileQueued(store, options.leaseSeconds);
+            if (!stopping) {
                 WaitForWork(options.verifierWakeFd, IdlePollMs);
             }
         } catch (const DatabaseError &error) {

@@ -60,10 +60,14 @@ for replay in "$REPLAYS"/*.replay; do
         fail "$replay comes back other than it was sent"
 done
 
-# The same bytes again: the run already stored, verified.
-submit "$BOB_KEY" "$REPLAYS/sim_clear_seed1.replay"
+# The same bytes again: from its player the run already stored, verified;
+# from anyone else a copy.
+submit "$ANN" "$REPLAYS/sim_clear_seed1.replay"
 expect_status 201 "a replay sent again"
 [ "$(field .id)" = "${RUN_OF[$REPLAYS/sim_clear_seed1.replay]}" ] || fail "stored once: $BODY"
+submit "$BOB_KEY" "$REPLAYS/sim_clear_seed1.replay"
+expect_status 409 "the same bytes from another player"
+[ "$(field .run)" = "${RUN_OF[$REPLAYS/sim_clear_seed1.replay]}" ] || fail "a copy: $BODY"
 
 # Forged runs. Refused on receipt: a damaged file and a game of other rules.
 sed '/^game /s/.*/game 0.9.0/' "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/other_version.replay"
@@ -83,7 +87,8 @@ for forged in "score_raised:2888:score 128, the recording says 129" \
     cmp -s "$SCRATCH/$name.replay" "$REPLAYS/sim_clear_seed1.replay" && fail "$name is forged"
     submit "$ANN" "$SCRATCH/$name.replay"
     expect_status 202 "$name"
-    settled "$(field .id)"
+    REFUSED_RUN=$(field .id)
+    settled "$REFUSED_RUN"
     [ "$(field .status)" = refused ] && [ "$(field .frame)" = "$frame" ] &&
         [[ $(field .error) == *"$reason"* ]] || fail "$name: $BODY"
     read -r _ sim_score sim_frames <<<"$(sim_verdict "$SCRATCH/$name.replay")"
@@ -104,10 +109,25 @@ expect_status 200 "the board"
 [ "$(field '.runs[0] | "\(.rank) \(.name) \(.score) \(.outcome)"')" = "1 Ann 128 clear" ] ||
     fail "Ann's clear leads the board: $BODY"
 [ "$(field '.runs | length')" = 1 ] || fail "one row a player: $BODY"
-for query in "limit=0" "limit=101" "offset=-1" "limit=ten"; do
+for query in "limit=0" "limit=101" "offset=-1" "limit=ten" "after=128" "after=x:1" \
+    "after=1:2:3:4" "after=128:1&offset=0"; do
     api GET "$URL/api/v1/board?$query"
     expect_status 400 "board?$query"
 done
+# Deep pages by cursor: offset stops at 10,000, and the 400 says what to use.
+api GET "$URL/api/v1/board?offset=10000"
+expect_status 200 "the deepest offset"
+api GET "$URL/api/v1/board?offset=10001"
+expect_status 400 "an offset past 10,000"
+[[ $(field .error) == *after=SCORE:ID* ]] || fail "the 400 names after: $BODY"
+api GET "$URL/api/v1/board?limit=1"
+[ "$(field .next)" = "128:$(field '.runs[0].id'):1" ] || fail "the cursor of the next page: $BODY"
+api GET "$URL/api/v1/board?limit=1&after=$(field .next)"
+expect_status 200 "the page after the cursor"
+[ "$(field '.runs | length') $(field .next)" = "0 null" ] || fail "the page after the last: $BODY"
+api GET "$URL/api/v1/board?limit=5&after=129:0"
+[ "$(field '.runs[0] | "\(.rank) \(.name)"') $(field .next)" = "null Ann null" ] ||
+    fail "a cursor without a rank: rows without ranks, and a short page is the last: $BODY"
 
 # Live seeds: a run played with a seed the board issued is live, once.
 api POST "$URL/api/v1/seeds" -H "Authorization: Bearer $BOB_KEY" -d ''
@@ -190,6 +210,51 @@ let_through=$((6 + 2 * ($(date +%s) - started + 1)))
     [ "$(grep -c 429 <<<"$statuses")" -ge 1 ] || fail "a flood from one address: $statuses"
 grep -qi '^retry-after: [0-9]' "$SCRATCH/flood.headers" || fail "429 says when to try again"
 
+# Names a day from one address: past the limit 429, with nothing stored.
+CLAIMED=$(sql "SELECT COUNT(*) FROM players WHERE claimed_from = '127.0.0.1';")
+start_board names --address-rate 0 --names-per-address $((CLAIMED + 1)) --workers 1
+URL=$URL_names
+DEE=$(claim Dee)
+api POST "$URL/api/v1/players" -d '{"name": "Eve"}'
+expect_status 429 "a name past the day's names from 127.0.0.1"
+[[ $(field .error) == *127.0.0.1* ]] || fail "$BODY"
+api POST "$URL/api/v1/players" -d "{\"name\": \"Dee\", \"key\": \"$DEE\"}"
+expect_status 200 "Dee claiming her own name again"
+curl -s -D - -o /dev/null -d '{"name": "Eve"}' "$URL/api/v1/players" | grep -qi '^retry-after: [0-9]' ||
+    fail "429 says when to try again"
+# An IPv6 client counts by its /64, where the loopback has one.
+if python3 -c 'import socket; socket.socket(socket.AF_INET6).bind(("::1", 0))' 2>/dev/null; then
+    port=$(free_port)
+    "$BOARD" --listen "[::1]:$port" --database "$DB_URL" --names-per-address 1 --workers 1 \
+        2>"$SCRATCH/v6.log" &
+    PID_v6=$!
+    BOARD_PIDS+=("$PID_v6")
+    wait_for 30 "answer from the IPv6 board" curl -gfs "http://[::1]:$port/api/v1/health" -o /dev/null
+    api POST "http://[::1]:$port/api/v1/players" -g -d '{"name": "Vee"}'
+    expect_status 201 "a name from ::1"
+    api POST "http://[::1]:$port/api/v1/players" -g -d '{"name": "Wes"}'
+    expect_status 429 "a second name from the loopback's /64"
+    [[ $(field .error) == *"::/64"* ]] || fail "$BODY"
+    kill -TERM "$PID_v6" && wait "$PID_v6" || fail "the IPv6 board on SIGTERM"
+fi
+
+# A player's stored bytes: past them 403, and the run is not stored.
+start_board storage --address-rate 0 --player-rate 0 --names-per-address 0 \
+    --player-storage 300 --workers 1
+URL=$URL_storage
+FAY=$(claim Fay)
+for seed in 21 22 23; do
+    "$SIM" --seed "$seed" --frames 30 --record "$SCRATCH/small$seed.replay" >/dev/null
+done
+[ "$(cat "$SCRATCH"/small2[12].replay | wc -c)" -le 300 ] &&
+    [ "$(cat "$SCRATCH"/small2[123].replay | wc -c)" -gt 300 ] || fail "replays of the wrong size"
+for seed in 21 22 23; do
+    submit "$FAY" "$SCRATCH/small$seed.replay"
+    expect_status "$([ $seed = 23 ] && echo 403 || echo 202)" "Fay's run of seed $seed"
+done
+[[ $(field .error) == *Fay*300\ bytes* ]] || fail "$BODY"
+[ "$(sql "SELECT COUNT(*) FROM runs WHERE seed = 23;")" = 0 ] || fail "the refused run was stored"
+
 # A half-sent request is let go by the read timeout.
 if [ "$KIND" = sqlite ]; then
     port=${URL##*:}
@@ -198,7 +263,7 @@ if [ "$KIND" = sqlite ]; then
 fi
 
 # SIGTERM: each board stops, having logged one line a request.
-for name in main limited; do
+for name in main limited names storage; do
     pid_var=PID_$name
     kill -TERM "${!pid_var}"
     wait "${!pid_var}" || fail "board $name exit status $? on SIGTERM"
@@ -206,4 +271,46 @@ done
 grep -q '^127.0.0.1 "POST /api/v1/runs" 202 ' "$SCRATCH/main.log" || fail "request lines in the log"
 grep -q 'run [0-9]* refused: score 128, the recording says 129' "$SCRATCH/main.log" ||
     fail "verdicts in the log"
+# Turns in the queue: a thousand runs of one player, then one of another's,
+# with the verifier held until all are in. At most one of the flood's runs is
+# verified before the other's. (One verifier, so that the order of the
+# verdicts is the order of the leases.)
+start_board queue --address-rate 0 --player-rate 0 --names-per-address 0 --pending-cap 1000 \
+    --workers 1
+URL=$URL_queue
+FLOOD=$(claim Flood)
+GIL=$(claim Gil)
+seq 1000 1999 | xargs -P 8 -I{} "$SIM" --seed {} --frames 30 --record "$SCRATCH/flood{}.replay" >/dev/null
+kill -STOP $(pgrep -P "$PID_queue")
+seq 1000 1999 | xargs -P 8 -I{} curl -sf -o /dev/null -H "Authorization: Bearer $FLOOD" \
+    --data-binary @"$SCRATCH/flood{}.replay" "$URL/api/v1/runs" || fail "the flood's runs"
+"$SIM" --seed 5000 --frames 30 --record "$SCRATCH/gil.replay" >/dev/null
+submit "$GIL" "$SCRATCH/gil.replay"
+expect_status 202 "Gil's run behind the flood"
+GIL_RUN=$(field .id)
+kill -CONT $(pgrep -P "$PID_queue")
+settled "$GIL_RUN"
+sql "SELECT id FROM runs WHERE player_id = (SELECT id FROM players WHERE name = 'Flood');" \
+    >"$SCRATCH/flood.ids"
+ahead=$(grep -oE 'run [0-9]+ (verified|refused)' "$SCRATCH/queue.log" | awk -v gil="$GIL_RUN" \
+    'NR == FNR { flood[$1] = 1; next } $2 == gil { print n; found = 1; exit } flood[$2] { ++n }
+     END { if (!found) print "none" }' "$SCRATCH/flood.ids" -)
+[ "$ahead" != none ] && [ "$ahead" -le 1 ] || fail "$ahead of the flood's runs verified before Gil's"
+kill -TERM "$PID_queue" && wait "$PID_queue" || fail "the queue board on SIGTERM"
+
+# A week on: the board sweeps the replays of refused runs (their rows and
+# reasons stay) and the expired seeds, without being asked.
+ZEKU_BOARD_CLOCK_OFFSET=$((8 * 24 * 60 * 60)) start_board later --workers 1
+URL=$URL_later
+replay_gone() { [ "$(curl -s -o /dev/null -w '%{http_code}' "$URL/api/v1/runs/$REFUSED_RUN/replay")" = 410 ]; }
+wait_for 30 "the refused run's replay removed" replay_gone
+api GET "$URL/api/v1/runs/$REFUSED_RUN/replay"
+[[ $(field .error) == *refused* ]] || fail "410 says why: $BODY"
+api GET "$URL/api/v1/runs/$REFUSED_RUN"
+[ "$(field .status)" = refused ] && [ -n "$(field .error)" ] || fail "the refused run stays: $BODY"
+curl -fs "$URL/api/v1/runs/${RUN_OF[$REPLAYS/sim_clear_seed1.replay]}/replay" |
+    cmp -s - "$REPLAYS/sim_clear_seed1.replay" || fail "a verified run keeps its replay"
+[ "$(sql "SELECT COUNT(*) FROM seeds;")" = 0 ] || fail "expired seeds are swept"
+grep -q 'removed [1-9][0-9]* replays of refused runs and [1-9][0-9]* expired seeds' "$SCRATCH/later.log" ||
+    fail "the sweep in the log"
 echo "board api on $KIND: passed"

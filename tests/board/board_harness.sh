@@ -32,6 +32,14 @@ use_database() {
     esac
 }
 
+# sql STATEMENTS: runs them in the database of DB_URL; prints the rows.
+sql() {
+    case $DB_URL in
+    sqlite:*) sqlite3 -batch "${DB_URL#sqlite:}" <<<"$1" ;;
+    *) psql --quiet --no-psqlrc --tuples-only --no-align -v ON_ERROR_STOP=1 "$DB_URL" <<<"$1" ;;
+    esac
+}
+
 free_port() {
     python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }

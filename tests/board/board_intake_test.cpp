@@ -1,4 +1,6 @@
 // What the board reads before it stores anything, and how it limits floods.
+#include "address_key.h"
+#include "board_cursor.h"
 #include "board_sql.h"
 #include "intake.h"
 #include "rate_limit.h"
@@ -8,6 +10,47 @@
 namespace {
 
 const std::string Key(64, 'a');
+
+TEST(BoardIntakeTest, AnAddressCountsAsItselfOnIPv4AndAsItsSlash64OnIPv6) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"192.0.2.7", "192.0.2.7"},
+        {"::ffff:192.0.2.7", "192.0.2.7"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:ffff:ffff:ffff:ffff", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::1", "::/64"},
+        {"not an address", "not an address"},
+    };
+    for (const auto &[address, key] : cases) {
+        EXPECT_EQ(AddressKey(address), key) << address;
+    }
+}
+
+TEST(BoardIntakeTest, ACursorIsTwoOrThreeNumbersJoinedByColons) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"7200:81234", "7200:81234"},
+        {"7200:81234:50", "7200:81234:50"},
+        {"0:0", "0:0"},
+        {"007:1:0", "7:1"},
+        {"999999999999999999:1", "999999999999999999:1"},
+        {"1000000000000000000:1", ""},
+        {"7200", ""},
+        {"7200:", ""},
+        {":1", ""},
+        {"1:2:3:4", ""},
+        {"-1:2", ""},
+        {"1:2:", ""},
+        {"1 :2", ""},
+        {"", ""},
+    };
+    for (const auto &[text, readBack] : cases) {
+        BoardCursor cursor;
+        EXPECT_EQ(ParseBoardCursor(text, cursor), !readBack.empty()) << text;
+        if (!readBack.empty()) {
+            EXPECT_EQ(BoardCursorText(cursor), readBack);
+        }
+    }
+}
 
 TEST(BoardIntakeTest, ANameClaimIsAnObjectWithAValidNameAndMaybeAKey) {
     struct Case {

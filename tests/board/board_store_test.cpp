@@ -1,37 +1,115 @@
-// The board's queue and tables on an SQLite database in memory: a run leased
-// once at a time, its result written only by the lease holder and only once,
-// the same bytes stored once, and each player's best run on the board.
+// The board's queue and tables on SQLite and, where ZEKU_TEST_POSTGRES names
+// a scratch server (tests/board/with_pg_scratch.sh), on PostgreSQL: a run
+// leased once at a time, its result written only by the lease holder and
+// only once, the same bytes stored once, each player's best run on the
+// board, the limits a flood meets, and players taking turns in the queue.
 #include "board_store.h"
+#include "open_database.h"
 #include "schema.h"
-#include "sqlite_database.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
-class BoardStoreTest : public ::testing::Test {
+// The databases to run on: SQLite always, PostgreSQL when one is given.
+std::vector<std::string> Databases() {
+    std::vector<std::string> kinds = {"sqlite"};
+    if (std::getenv("ZEKU_TEST_POSTGRES") != nullptr) {
+        kinds.push_back("postgres");
+    }
+    return kinds;
+}
+
+class BoardStoreTest : public ::testing::TestWithParam<std::string> {
   protected:
-    BoardStoreTest() { MigrateSchema(database_); }
+    BoardStoreTest() : url_(Url(sqlitePath_)), database_(OpenDatabase(url_)), store_(*database_) {
+        if (GetParam() == "postgres") {
+            // Each test starts from an empty database.
+            database_->Run("DROP SCHEMA public CASCADE", {});
+            database_->Run("CREATE SCHEMA public", {});
+        }
+        MigrateSchema(*database_);
+    }
+    // A new SQLite file, its path in `sqlitePath`, or the PostgreSQL given.
+    static std::string Url(std::string &sqlitePath) {
+        if (GetParam() != "sqlite") {
+            return std::getenv("ZEKU_TEST_POSTGRES");
+        }
+        char path[] = "/tmp/zeku-board-test.XXXXXX";
+        close(mkstemp(path));
+        sqlitePath = path;
+        return "sqlite:" + sqlitePath;
+    }
+    ~BoardStoreTest() override {
+        if (!sqlitePath_.empty()) {
+            for (const char *suffix : {"", "-wal", "-shm"}) {
+                std::remove((sqlitePath_ + suffix).c_str());
+            }
+        }
+    }
 
     int64_t NewPlayer(const std::string &name) {
         EXPECT_EQ(store_.ClaimName(name, "hash of " + name), BoardStore::NameClaim::Claimed);
         return store_.PlayerByName(name)->id;
     }
 
-    int64_t Submit(int64_t player, const std::string &bytes) {
+    int64_t Submit(int64_t player, const std::string &bytes, int pendingCap = 100) {
         const auto submission =
-            store_.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
+            store_.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, pendingCap);
         EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added);
         return submission.id;
     }
 
     static RunResult Verified(int32_t score) { return {true, score, "clear", 2888, "", {}}; }
+    static RunResult Refused() {
+        RunResult result = Verified(500);
+        result.verified = false;
+        result.error = "the play state differs";
+        return result;
+    }
 
-    SqliteDatabase database_{":memory:"};
-    BoardStore store_{database_};
+    // `count` threads, each on a connection of its own, running `work(k)`
+    // as nearly at once as they can.
+    void AtOnce(int count, const std::function<void(BoardStore &, int)> &work) {
+        std::vector<std::unique_ptr<Database>> connections;
+        for (int k = 0; k < count; ++k) {
+            connections.push_back(OpenDatabase(url_));
+        }
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int k = 0; k < count; ++k) {
+            threads.emplace_back([&, k] {
+                BoardStore store(*connections[static_cast<size_t>(k)]);
+                ++ready;
+                while (ready < count) {
+                    std::this_thread::yield();
+                }
+                try {
+                    work(store, k);
+                } catch (const DatabaseError &error) {
+                    ADD_FAILURE() << "thread " << k << ": " << error.what();
+                }
+            });
+        }
+        for (std::thread &thread : threads) {
+            thread.join();
+        }
+    }
+
+    std::string sqlitePath_, url_;
+    std::unique_ptr<Database> database_;
+    BoardStore store_;
 };
 
-TEST_F(BoardStoreTest, ARunIsLeasedToOneVerifierAtATime) {
+TEST_P(BoardStoreTest, ARunIsLeasedToOneVerifierAtATime) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
     const int64_t second = Submit(ann, "two");
@@ -44,7 +122,7 @@ TEST_F(BoardStoreTest, ARunIsLeasedToOneVerifierAtATime) {
     EXPECT_FALSE(store_.LeaseRun("c", 30)) << "both runs are held";
 }
 
-TEST_F(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) {
+TEST_P(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) {
     Submit(NewPlayer("Ann"), "one");
     // A lease that has already run out: its verifier died.
     const auto lost = store_.LeaseRun("dead verifier", -1);
@@ -59,19 +137,22 @@ TEST_F(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) 
     EXPECT_FALSE(store_.LeaseRun("another", 30)) << "a verified run leaves the queue";
 }
 
-TEST_F(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
+TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
+    EXPECT_EQ(store_.SubmitRun(ann, "one", "digest one", "identity one", 1, 100).kind,
+              BoardStore::Submission::Kind::AlreadyStored)
+        << "its sender again is answered with the stored run";
     const auto again =
         store_.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
-    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::AlreadyStored);
+    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy) << "anyone else holds a copy";
     EXPECT_EQ(again.id, first);
     EXPECT_EQ(again.status, "pending");
     EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
               BoardStore::Submission::Kind::TooManyPending);
 }
 
-TEST_F(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie) {
+TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     const int64_t cy = NewPlayer("Cy");
@@ -85,10 +166,7 @@ TEST_F(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     }
     // A refused run never reaches the board, whatever its score.
     Submit(cy, "forged");
-    RunResult refused = Verified(500);
-    refused.verified = false;
-    refused.error = "the play state differs";
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), refused));
+    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
 
     std::vector<std::string> page;
     for (const StoredRun &run : store_.BoardPage(10, 0)) {
@@ -99,7 +177,7 @@ TEST_F(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     EXPECT_EQ(store_.BoardPage(1, 2)[0].name, "Cy");
 }
 
-TEST_F(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
+TEST_P(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     int64_t expires = 0;
@@ -113,7 +191,7 @@ TEST_F(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
     EXPECT_FALSE(store_.Run(second.id)->live) << "used up";
 }
 
-TEST_F(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
+TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     const int64_t ann = NewPlayer("Ann");
     EXPECT_EQ(store_.ClaimName("Ann", "hash of Ann"), BoardStore::NameClaim::AlreadyYours);
     EXPECT_EQ(store_.ClaimName("Ann", "another"), BoardStore::NameClaim::Taken);
@@ -123,5 +201,175 @@ TEST_F(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     EXPECT_FALSE(store_.Run(run));
     EXPECT_FALSE(store_.LeaseRun("v", 30));
 }
+
+TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
+    // Twenty-three players on three scores: ties across every page.
+    for (int k = 0; k < 23; ++k) {
+        const int64_t player = NewPlayer("player " + std::to_string(k));
+        Submit(player, "run " + std::to_string(k));
+        const auto leased = store_.LeaseRun("v", 30);
+        ASSERT_TRUE(leased);
+        ASSERT_TRUE(store_.FinishRun(*leased, Verified(10 * (k % 3))));
+    }
+    std::vector<int64_t> whole, walked;
+    for (const StoredRun &run : store_.BoardPage(100, 0)) {
+        whole.push_back(run.id);
+    }
+    ASSERT_EQ(whole.size(), 23u);
+    std::vector<StoredRun> page = store_.BoardPage(4, 0);
+    while (!page.empty()) {
+        for (const StoredRun &run : page) {
+            walked.push_back(run.id);
+        }
+        page = store_.BoardPageAfter(4, *page.back().score, page.back().id);
+    }
+    EXPECT_EQ(walked, whole) << "no row twice, none missed";
+}
+
+TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
+    int64_t wait = 0;
+    for (const char *name : {"Ann", "Bob", "Cy"}) {
+        EXPECT_EQ(store_.ClaimName(name, name, "192.0.2.7", 3, &wait),
+                  BoardStore::NameClaim::Claimed);
+    }
+    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.7", 3, &wait),
+              BoardStore::NameClaim::TooManyFromAddress);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 86400);
+    EXPECT_FALSE(store_.PlayerByName("Dee")) << "nothing stored from a refused claim";
+    EXPECT_EQ(store_.ClaimName("Ann", "Ann", "192.0.2.7", 3, &wait),
+              BoardStore::NameClaim::AlreadyYours)
+        << "a name already held is its holder's whatever the count";
+    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
+              BoardStore::NameClaim::Claimed);
+
+    // Sixteen claims from one address at once: still three.
+    std::atomic<int> claimed{0};
+    AtOnce(16, [&](BoardStore &store, int k) {
+        const std::string name = "at once " + std::to_string(k);
+        claimed +=
+            store.ClaimName(name, name, "198.51.100.1", 3, &wait) == BoardStore::NameClaim::Claimed
+                ? 1
+                : 0;
+    });
+    EXPECT_EQ(claimed, 3);
+}
+
+TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem) {
+    const int64_t ann = NewPlayer("Ann");
+    const auto submit = [&](const std::string &bytes) {
+        return store_.SubmitRun(ann, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 10)
+            .kind;
+    };
+    using Kind = BoardStore::Submission::Kind;
+    EXPECT_EQ(submit("123456"), Kind::Added);
+    EXPECT_EQ(submit("abcde"), Kind::TooManyBytes);
+    EXPECT_EQ(submit("abcd"), Kind::Added) << "10 bytes in all: the refused run counts nothing";
+    EXPECT_EQ(submit("xyz"), Kind::TooManyBytes);
+    // The first run is refused; once its replay is swept its bytes are free.
+    const auto first = store_.LeaseRun("v", 30);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->replay, "123456");
+    ASSERT_TRUE(store_.FinishRun(*first, Refused()));
+    EXPECT_EQ(submit("xyz"), Kind::TooManyBytes) << "a refused run keeps its bytes for a while";
+    EXPECT_EQ(store_.Sweep(-10).replays, 1);
+    EXPECT_EQ(submit("xyz"), Kind::Added);
+}
+
+TEST_P(BoardStoreTest, RefusedReplaysAndExpiredSeedsAreSwept) {
+    const int64_t ann = NewPlayer("Ann");
+    const int64_t kept = Submit(ann, "good");
+    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(5)));
+    const int64_t forged = Submit(ann, "forged");
+    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
+    int64_t expires = 0;
+    ASSERT_TRUE(store_.IssueSeed(ann, 1, expires, -10));
+    ASSERT_TRUE(store_.IssueSeed(ann, 2, expires, 3600));
+
+    const BoardStore::Swept early = store_.Sweep(3600);
+    EXPECT_EQ(early.replays, 0) << "refused a moment ago";
+    EXPECT_EQ(early.seeds, 1);
+    EXPECT_EQ(store_.RunReplay(forged)->bytes, "forged");
+
+    const BoardStore::Swept late = store_.Sweep(-10);
+    EXPECT_EQ(late.replays, 1);
+    EXPECT_EQ(late.seeds, 0) << "the unexpired seed stays";
+    EXPECT_TRUE(store_.RunReplay(forged)->removed);
+    EXPECT_EQ(store_.RunReplay(forged)->bytes, "");
+    EXPECT_EQ(store_.Run(forged)->error, "the play state differs") << "the row and reason stay";
+    EXPECT_EQ(store_.RunReplay(kept)->bytes, "good") << "a verified run keeps its replay";
+    EXPECT_EQ(store_.Sweep(-10).replays, 0) << "each replay swept once";
+    EXPECT_EQ(store_.SubmitRun(ann, "forged", "digest forged", "identity forged", 1, 100).kind,
+              BoardStore::Submission::Kind::AlreadyStored)
+        << "the same forged bytes again are still the refused run";
+}
+
+TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPerVerifier) {
+    constexpr int Verifiers = 4;
+    const int64_t flood = NewPlayer("Flood");
+    const int64_t ann = NewPlayer("Ann");
+    for (int k = 0; k < 1000; ++k) {
+        Submit(flood, "flood " + std::to_string(k), 2000);
+    }
+    std::vector<LeasedRun> held;
+    for (int k = 0; k < Verifiers; ++k) {
+        held.push_back(*store_.LeaseRun("verifier " + std::to_string(k), 30));
+    }
+    const int64_t anns = Submit(ann, "Ann's first");
+    // Each verifier writes its verdict and takes the next run at once.
+    int leases = 0;
+    for (bool found = false; !found; ++leases) {
+        ASSERT_LT(leases, 2 * Verifiers) << "Ann's run waits behind the flood";
+        LeasedRun &verifier = held[static_cast<size_t>(leases % Verifiers)];
+        bool written = false;
+        const auto next =
+            store_.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
+        ASSERT_TRUE(written && next);
+        EXPECT_EQ(store_.Run(verifier.id)->status, "verified");
+        verifier = *next;
+        found = verifier.id == anns;
+    }
+    EXPECT_LE(leases, Verifiers);
+}
+
+TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun) {
+    const int64_t ann = NewPlayer("Ann");
+    std::vector<BoardStore::Submission> answers(32);
+    AtOnce(32, [&](BoardStore &store, int k) {
+        answers[static_cast<size_t>(k)] =
+            store.SubmitRun(ann, "run " + std::to_string(k), "digest " + std::to_string(k),
+                            "identity " + std::to_string(k), 1, 5);
+    });
+    int added = 0;
+    for (const auto &answer : answers) {
+        added += answer.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(answer.kind == BoardStore::Submission::Kind::Added ||
+                    answer.kind == BoardStore::Submission::Kind::TooManyPending);
+    }
+    EXPECT_EQ(added, 5);
+
+    // The same bytes from eight players at once.
+    std::vector<int64_t> players;
+    for (int k = 0; k < 8; ++k) {
+        players.push_back(NewPlayer("twin " + std::to_string(k)));
+    }
+    std::vector<BoardStore::Submission> twins(8);
+    AtOnce(8, [&](BoardStore &store, int k) {
+        twins[static_cast<size_t>(k)] = store.SubmitRun(players[static_cast<size_t>(k)], "same",
+                                                        "digest same", "identity same", 1, 5);
+    });
+    int stored = 0;
+    for (const auto &twin : twins) {
+        stored += twin.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(twin.kind == BoardStore::Submission::Kind::Added ||
+                    twin.kind == BoardStore::Submission::Kind::Copy);
+        EXPECT_EQ(twin.id, twins[0].id);
+        EXPECT_EQ(twin.status, "pending");
+    }
+    EXPECT_EQ(stored, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, BoardStoreTest, ::testing::ValuesIn(Databases()),
+                         [](const auto &param) { return param.param; });
 
 } // namespace

@@ -113,7 +113,7 @@ done
 MIDNIGHT=$(date -u -d "tomorrow 00:00" +%s)
 at_midnight_plus() { echo $((MIDNIGHT - $(date +%s) + $1)); }
 for board in early:-1800 before:-120 grace:300 late:660; do
-    ZEKU_BOARD_TEST_CLOCK_OFFSET=$(at_midnight_plus "${board#*:}") \
+    ZEKU_BOARD_CLOCK_OFFSET=$(at_midnight_plus "${board#*:}") \
         start_board "${board%%:*}" --address-rate 0 --player-rate 0 --workers 1
 done
 # late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT: sets STATUS and BODY.

@@ -138,7 +138,8 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
     EXPECT_EQ(store.ClaimName("Someone Else", "hash of ace  pilot"), BoardStore::NameClaim::Taken)
         << "and can claim no other";
     std::string holder;
-    EXPECT_EQ(store.ClaimName("ACE PILOT", "a new key", &holder), BoardStore::NameClaim::Taken);
+    EXPECT_EQ(store.ClaimName("ACE PILOT", "a new key", "", 0, nullptr, &holder),
+              BoardStore::NameClaim::Taken);
     EXPECT_EQ(holder, "Ace Pilot");
 
     const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);

@@ -1,7 +1,7 @@
 // The player's key goes to a board over https://, or over plain http:// only
 // to this machine; a board at any other plain address is not switched on.
 #include "board_address.h"
-#include "board_link.h"
+#include "board_choice.h"
 
 #include <gtest/gtest.h>
 
