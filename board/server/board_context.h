@@ -15,10 +15,13 @@ struct BoardContext {
     int pendingCap;
     // Tells an idle verifier that a run is waiting.
     std::function<void()> wakeVerifiers;
+    // How many verifiers run now: with none, the board is not healthy.
+    std::function<int()> verifiersRunning;
 };
 
 // This thread's own connection, made on first use: the server's threads never
 // share one.
 BoardStore ThreadStore(const BoardContext &context);
+Database &ThreadDatabase(const BoardContext &context);
 // Drops this thread's connection after a failure; the next use reconnects.
 void ForgetThreadConnection();

@@ -9,6 +9,8 @@
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
+    "                  [--max-connections N] [--connections-per-address N]\n"
+    "                  [--metrics-from-anywhere]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -18,6 +20,10 @@ const char *const BoardUsage =
     "  --player-rate R        runs and seeds a second from one player (default 1; 0: no limit)\n"
     "  --pending-cap N        runs of one player waiting for verification (default 10)\n"
     "  --lease S              seconds a verifier holds a run before another may (default 30)\n"
+    "  --max-connections N    connections open at once (default 10000; 0: no cap)\n"
+    "  --connections-per-address N\n"
+    "                         of them from one address or IPv6 /64 (default 64; 0: no cap)\n"
+    "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
     "  --help, --version\n";
 
 namespace {
@@ -80,8 +86,16 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
         {"--lease",
          [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
+        {"--max-connections",
+         [&](const std::string &v) { return ParseInteger(v, 0, 1000000, options.maxConnections); }},
+        {"--connections-per-address",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.connectionsPerAddress);
+         }},
         {"--verifier-worker",
          [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
+        {"--verifier-report",
+         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierReportFd); }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -91,6 +105,10 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
         }
         if (option == "--version") {
             options.version = true;
+            continue;
+        }
+        if (option == "--metrics-from-anywhere") {
+            options.metricsFromAnywhere = true;
             continue;
         }
         const auto setter = valued.find(option);

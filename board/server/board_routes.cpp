@@ -10,7 +10,7 @@ constexpr int64_t DefaultPage = 50;
 constexpr int64_t FurthestOffset = 1000000000;
 
 // A query parameter of `low` to `high`, `fallback` when absent.
-bool QueryNumber(const httplib::Request &request, const char *name, int64_t low, int64_t high,
+bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int64_t high,
                  int64_t fallback, int64_t &value) {
     if (!request.has_param(name)) {
         value = fallback;
@@ -26,8 +26,8 @@ bool QueryNumber(const httplib::Request &request, const char *name, int64_t low,
     return true;
 }
 
-void ShowBoard(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void ShowBoard(BoardContext &context, const HttpRequest &request,
+               HttpResponse &response) {
     int64_t limit = 0;
     int64_t offset = 0;
     if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
@@ -53,12 +53,16 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
 
 } // namespace
 
-void AddBoardRoutes(httplib::Server &server, BoardContext &context) {
+void AddBoardRoutes(HttpRouter &server, BoardContext &context) {
     server.Get("/api/v1/board", Guarded([&context](const auto &request, auto &response) {
                    ShowBoard(context, request, response);
                }));
     server.Get("/api/v1/health", Guarded([&context](const auto &, auto &response) {
                    ThreadStore(context).Ping();
+                   if (context.verifiersRunning && context.verifiersRunning() == 0) {
+                       ReplyError(response, 503, "no verifier is running; runs wait unverified");
+                       return;
+                   }
                    ReplyJson(response, 200, {{"status", "ok"}});
                }));
 }

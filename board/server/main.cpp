@@ -2,7 +2,10 @@
 // their runs, and the board plays each one with the game's own code before it
 // shows a score.
 #include "board_options.h"
+#include "board_metrics.h"
 #include "board_server.h"
+#include "connection_limits.h"
+#include "http_server.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
@@ -10,10 +13,10 @@
 #include "verifier_worker.h"
 #include "version.h"
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -65,33 +68,67 @@ int VerifierCount(const BoardOptions &options) {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+// As many descriptors as the system lets this process have, and the cap on
+// connections within them (with room for the database and the verifiers).
+int ConnectionCap(int wanted) {
+    constexpr int Reserved = 64;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return wanted;
+    }
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    const auto room = static_cast<long long>(files.rlim_cur) - Reserved;
+    if (wanted == 0 || wanted > room) {
+        return static_cast<int>(std::max(1LL, std::min<long long>(room, 1 << 30)));
+    }
+    return wanted;
+}
+
 int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     if (!Migrate(databaseUrl)) {
         return ExitFailure;
     }
-    VerifierPool verifiers(VerifierCount(options), {"--database", databaseUrl, "--lease",
-                                                    std::to_string(options.leaseSeconds)});
+    BoardMetrics metrics;
+    VerifierPool verifiers(
+        VerifierCount(options),
+        {"--database", databaseUrl, "--lease", std::to_string(options.leaseSeconds)},
+        [&metrics](const std::string &kind, double seconds) {
+            metrics.CountVerdict(kind, seconds);
+        });
     if (!verifiers.Start()) {
         return ExitFailure;
     }
     RateLimit addressLimit(options.addressRate, options.addressRate * 3);
     RateLimit playerLimit(options.playerRate, options.playerRate * 10);
     BoardContext context{databaseUrl, addressLimit, playerLimit, options.pendingCap,
-                         [&verifiers] { verifiers.Wake(); }};
-    httplib::Server server;
-    ConfigureBoardServer(server, context, options, PageFolder());
-    if (!server.bind_to_port(options.host, options.port)) {
-        std::fprintf(stderr, "zeku-board: cannot listen on %s:%d\n", options.host.c_str(),
-                     options.port);
+                         [&verifiers, &metrics] {
+                             metrics.CountRunReceived();
+                             verifiers.Wake();
+                         },
+                         [&verifiers] { return verifiers.Running(); }};
+    ConnectionLimits limits(ConnectionCap(options.maxConnections), options.connectionsPerAddress);
+    const BoardServerParts parts{context, metrics, [&limits, &verifiers] {
+                                     MetricsNow now;
+                                     now.openConnections = limits.OpenCount();
+                                     now.verifiersRunning = verifiers.Running();
+                                     now.verifierRestarts = verifiers.Restarts();
+                                     return now;
+                                 }};
+    HttpRouter router;
+    HttpServerSettings settings;
+    settings.largestBody = LargestBody;
+    HttpServer server(settings, BoardHandlers(router, parts, options, PageFolder()), limits);
+    std::string error;
+    if (!server.Listen(options.host, options.port, error)) {
+        std::fprintf(stderr, "zeku-board: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                     options.port, error.c_str());
         return ExitFailure;
     }
     std::fprintf(stderr, "zeku-board: listening on http://%s:%d/\n", options.host.c_str(),
                  options.port);
-    std::atomic<bool> listening{true};
-    std::thread listener([&server, &listening] {
-        server.listen_after_bind();
-        listening = false;
-    });
+    server.Start();
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
@@ -99,13 +136,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::fprintf(stderr, "zeku-board: stopping: finishing the requests and runs in hand\n");
-    // A signal at start-up waits for the server to run, so that it stops.
-    while (listening && !server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // Stops accepting; the requests in flight are answered before listening returns.
-    server.stop();
-    listener.join();
+    server.Stop();
     verifiers.Stop();
     return 0;
 }

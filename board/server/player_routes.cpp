@@ -7,8 +7,8 @@ namespace {
 
 constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
 
-void ClaimName(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void ClaimName(BoardContext &context, const HttpRequest &request,
+               HttpResponse &response) {
     NameClaimRequest claim;
     std::string error;
     if (!ParseNameClaim(request.body, claim, error)) {
@@ -34,8 +34,8 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
     }
 }
 
-void RemoveName(BoardContext &context, const httplib::Request &request,
-                httplib::Response &response) {
+void RemoveName(BoardContext &context, const HttpRequest &request,
+                HttpResponse &response) {
     const std::string name = request.matches[1];
     BoardStore store = ThreadStore(context);
     const std::optional<Player> holder = store.PlayerByName(name);
@@ -53,8 +53,8 @@ void RemoveName(BoardContext &context, const httplib::Request &request,
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
-void IssueSeed(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void IssueSeed(BoardContext &context, const HttpRequest &request,
+               HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
@@ -78,8 +78,8 @@ void IssueSeed(BoardContext &context, const httplib::Request &request,
 } // namespace
 
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const httplib::Request &request,
-                                       httplib::Response &response) {
+                                       const HttpRequest &request,
+                                       HttpResponse &response) {
     std::string key;
     std::optional<Player> player;
     if (BearerKey(request.get_header_value("Authorization"), key)) {
@@ -96,7 +96,7 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
     return player;
 }
 
-void AddPlayerRoutes(httplib::Server &server, BoardContext &context) {
+void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/players", Guarded([&context](const auto &request, auto &response) {
                     ClaimName(context, request, response);
                 }));

@@ -1,13 +1,16 @@
 #include "verifier_worker.h"
 
+#include "board_metrics.h"
 #include "board_store.h"
 #include "headless_run.h"
 #include "kit_setup.h"
+#include "log_line.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "player_key.h"
 #include "run_verdict.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -67,23 +70,42 @@ void Report(const LeasedRun &run, const RunResult &result, bool written) {
                      result.frames);
     } else {
         std::fprintf(stderr, "zeku-board[%d]: run %lld refused: %s\n", getpid(),
-                     static_cast<long long>(run.id), result.error.c_str());
+                     static_cast<long long>(run.id), LogSafe(result.error).c_str());
     }
 }
 
+// One line, in one write, on the pool's report pipe.
+void ReportToPool(int reportFd, const RunResult &result, double seconds) {
+    if (reportFd < 0) {
+        return;
+    }
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%s %.6f\n",
+                                     result.verified ? "-" : RefusalKind(result.error).c_str(),
+                                     seconds);
+    (void)!write(reportFd, line, static_cast<size_t>(length));
+}
+
 // One run leased, played and written; false when the queue is empty.
-bool VerifyOne(BoardStore &store, int leaseSeconds) {
+bool VerifyOne(BoardStore &store, const BoardOptions &options) {
+    const int leaseSeconds = options.leaseSeconds;
     const std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
     if (!run) {
         return false;
     }
+    const auto started = std::chrono::steady_clock::now();
     RunResult result;
     if (run->attempts > MostAttempts) {
         result.error = "its verification failed " + std::to_string(MostAttempts) + " times";
     } else {
         result = JudgeReplay(run->replay);
     }
-    Report(*run, result, store.FinishRun(*run, result));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    const bool written = store.FinishRun(*run, result);
+    Report(*run, result, written);
+    if (written) {
+        ReportToPool(options.verifierReportFd, result, took.count());
+    }
     return true;
 }
 
@@ -105,7 +127,7 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
                 database = OpenDatabase(databaseUrl);
             }
             BoardStore store(*database);
-            if (!VerifyOne(store, options.leaseSeconds)) {
+            if (!VerifyOne(store, options)) {
                 WaitForWork(options.verifierWakeFd, IdlePollMs);
             }
         } catch (const DatabaseError &error) {
