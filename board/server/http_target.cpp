@@ -15,9 +15,9 @@ struct TextDeleter {
 };
 using Text = std::unique_ptr<char, TextDeleter>;
 
-// A query's name or value: '+' is a space, then %XX decoded; false for a NUL.
-bool DecodeQueryPart(std::string part, std::string &decoded) {
-    std::replace(part.begin(), part.end(), '+', ' ');
+// %XX decoded; false for a NUL. Other control characters are kept: the log
+// escapes them.
+bool Decode(const std::string &part, std::string &decoded) {
     int length = 0;
     const Text text(curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length));
     if (!text) {
@@ -25,6 +25,12 @@ bool DecodeQueryPart(std::string part, std::string &decoded) {
     }
     decoded.assign(text.get(), static_cast<size_t>(length));
     return decoded.find('\0') == std::string::npos;
+}
+
+// A query's name or value: '+' is a space.
+bool DecodeQueryPart(std::string part, std::string &decoded) {
+    std::replace(part.begin(), part.end(), '+', ' ');
+    return Decode(part, decoded);
 }
 
 bool ParseQuery(const std::string &query, std::multimap<std::string, std::string> &params) {
@@ -59,12 +65,14 @@ bool ParseTarget(const std::string &target, std::string &path,
                     CURLUE_OK) {
         return false;
     }
-    char *decodedPath = nullptr;
-    if (curl_url_get(url.get(), CURLUPART_PATH, &decodedPath, CURLU_URLDECODE) != CURLUE_OK) {
+    char *encodedPath = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_PATH, &encodedPath, 0) != CURLUE_OK) {
         return false;
     }
-    const Text pathText(decodedPath);
-    path = pathText.get();
+    const Text pathText(encodedPath);
+    if (!Decode(pathText.get(), path)) {
+        return false;
+    }
     char *query = nullptr;
     const CURLUcode found = curl_url_get(url.get(), CURLUPART_QUERY, &query, 0);
     const Text queryText(query);

@@ -152,10 +152,13 @@ void VerifierPool::ReadVerdicts() {
     if (report == nullptr) {
         return;
     }
-    char kind[32];
-    double seconds = 0;
-    while (std::fscanf(report, "%31s %lf\n", kind, &seconds) == 2) {
-        onVerdict_(std::strcmp(kind, "-") == 0 ? "" : kind, seconds);
+    char line[64];
+    while (std::fgets(line, sizeof line, report) != nullptr) {
+        char kind[32];
+        double seconds = 0;
+        if (std::sscanf(line, "%31s %lf", kind, &seconds) == 2) {
+            onVerdict_(std::strcmp(kind, "-") == 0 ? "" : kind, seconds);
+        }
     }
     std::fclose(report);
 }
