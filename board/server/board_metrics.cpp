@@ -26,8 +26,7 @@ bool StartsWith(const std::string &text, const char *start) {
 
 } // namespace
 
-void BoardMetrics::CountRequest(const std::string &method, const std::string &route,
-                                int status) {
+void BoardMetrics::CountRequest(const std::string &method, const std::string &route, int status) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++requests_[{method, route, status}];
 }
@@ -54,7 +53,8 @@ void BoardMetrics::CountVerdict(const std::string &reason, double seconds) {
 std::string BoardMetrics::Render(const MetricsNow &now) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::ostringstream out;
-    Describe(out, "zeku_board_requests_total", "counter", "Requests answered, by route and status.");
+    Describe(out, "zeku_board_requests_total", "counter",
+             "Requests answered, by route and status.");
     for (const auto &[key, count] : requests_) {
         const auto &[method, route, status] = key;
         out << "zeku_board_requests_total{method=\"" << LabelValue(method) << "\",route=\""

@@ -26,8 +26,7 @@ bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int6
     return true;
 }
 
-void ShowBoard(BoardContext &context, const HttpRequest &request,
-               HttpResponse &response) {
+void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     int64_t limit = 0;
     int64_t offset = 0;
     if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||

@@ -118,8 +118,7 @@ HttpHandlers BoardHandlers(HttpRouter &router, const BoardServerParts &parts,
         }
         return router.Route(request, response);
     };
-    handlers.finish = [&metrics = parts.metrics](const HttpRequest &request,
-                                                 HttpResponse &response,
+    handlers.finish = [&metrics = parts.metrics](const HttpRequest &request, HttpResponse &response,
                                                  const std::string &route) {
         // The server's own refusals get JSON too.
         if (response.status >= 400 && response.body.empty()) {

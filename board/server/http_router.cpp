@@ -24,8 +24,7 @@ std::string Label(const std::string &pattern) {
 
 } // namespace
 
-void HttpRouter::Add(const std::string &method, const std::string &pattern,
-                     HttpHandler handler) {
+void HttpRouter::Add(const std::string &method, const std::string &pattern, HttpHandler handler) {
     routes_.push_back({method, std::regex(pattern), Label(pattern), std::move(handler)});
 }
 

@@ -1,6 +1,6 @@
 #include "http_server.h"
 
-#include "http_target.h"
+#include "http_request_reader.h"
 #include "log_line.h"
 
 #include <boost/asio/post.hpp>
@@ -83,16 +83,15 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             return;
         }
         stream_.expires_after(server_.settings_.idleTimeout);
-        stream_.async_read_some(
-            buffer_.prepare(1024),
-            [self = shared_from_this()](beast::error_code error, size_t bytes) {
-                if (error) {
-                    self->stream_.socket().close(error);
-                    return;
-                }
-                self->buffer_.commit(bytes);
-                self->ReadHeader();
-            });
+        stream_.async_read_some(buffer_.prepare(1024),
+                                [self = shared_from_this()](beast::error_code error, size_t bytes) {
+                                    if (error) {
+                                        self->stream_.socket().close(error);
+                                        return;
+                                    }
+                                    self->buffer_.commit(bytes);
+                                    self->ReadHeader();
+                                });
     }
 
     void ReadHeader() {
@@ -120,7 +119,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         if (beast::iequals(header[http::field::expect], "100-continue")) {
             auto goOn = std::make_shared<http::response<http::empty_body>>(http::status::continue_,
-                                                                          header.version());
+                                                                           header.version());
             http::async_write(stream_, *goOn,
                               [self = shared_from_this(), goOn](beast::error_code failure, size_t) {
                                   failure ? self->Fail(failure) : self->ReadBody();
@@ -140,30 +139,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     // Builds the request and answers it on a worker, then writes on this
     // connection's strand.
     void Dispatch() {
-        auto message = parser_->release();
+        const bool keepAlive = parser_->get().keep_alive();
+        const bool head = parser_->get().method() == http::verb::head;
         auto request = std::make_shared<HttpRequest>();
-        request->method = std::string(message.method_string());
-        request->remote_addr = remote_;
-        request->body = std::move(message.body());
-        for (const auto &field : message) {
-            std::string name(field.name_string());
-            for (char &c : name) {
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            }
-            request->headers.emplace(std::move(name), std::string(field.value()));
-        }
-        const bool keepAlive = message.keep_alive();
-        const bool head = message.method() == http::verb::head;
-        const std::string target(message.target());
-        asio::post(server_.workers_, [self = shared_from_this(), request, keepAlive, head,
-                                      target] {
+        const bool readable = ReadHttpRequest(parser_->release(), remote_, *request);
+        asio::post(server_.workers_, [self = shared_from_this(), request, readable, keepAlive,
+                                      head] {
             auto response = std::make_shared<HttpResponse>();
             std::string route = "unparsed";
-            if (!ParseTarget(target, request->path, request->params)) {
-                request->path = target;
-                response->status = 400;
-            } else {
+            if (readable) {
                 route = self->server_.handlers_.answer(*request, *response);
+            } else {
+                response->status = 400;
             }
             self->server_.handlers_.finish(*request, *response, route);
             asio::post(self->stream_.get_executor(), [self, request, response, keepAlive, head] {
@@ -263,8 +250,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     bool inHand_ = false;
 };
 
-HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers,
-                       ConnectionLimits &limits)
+HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers, ConnectionLimits &limits)
     : settings_(settings), handlers_(std::move(handlers)), limits_(limits), acceptor_(io_),
       workers_(static_cast<size_t>(settings.workers)) {}
 
@@ -303,27 +289,27 @@ void HttpServer::Start() {
 }
 
 void HttpServer::Accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error,
-                                                          tcp::socket socket) {
-        if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
-            return;
-        }
-        if (error) {
-            // Out of descriptors, most likely: the connections open finish first.
-            auto pause = std::make_shared<asio::steady_timer>(io_, AcceptPause);
-            pause->async_wait([this, pause](beast::error_code) { Accept(); });
-            return;
-        }
-        beast::error_code ignored;
-        const auto address = PlainAddress(socket.remote_endpoint(ignored).address());
-        std::string key = ConnectionLimits::AddressKey(address);
-        if (ignored || !limits_.Open(key)) {
-            socket.close(ignored);
-        } else {
-            std::make_shared<HttpSession>(*this, std::move(socket), std::move(key))->Start();
-        }
-        Accept();
-    });
+    acceptor_.async_accept(
+        asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
+            if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
+                return;
+            }
+            if (error) {
+                // Out of descriptors, most likely: the connections open finish first.
+                auto pause = std::make_shared<asio::steady_timer>(io_, AcceptPause);
+                pause->async_wait([this, pause](beast::error_code) { Accept(); });
+                return;
+            }
+            beast::error_code ignored;
+            const auto address = PlainAddress(socket.remote_endpoint(ignored).address());
+            std::string key = ConnectionLimits::AddressKey(address);
+            if (ignored || !limits_.Open(key)) {
+                socket.close(ignored);
+            } else {
+                std::make_shared<HttpSession>(*this, std::move(socket), std::move(key))->Start();
+            }
+            Accept();
+        });
 }
 
 void HttpServer::RequestBegun() {

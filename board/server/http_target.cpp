@@ -19,7 +19,8 @@ using Text = std::unique_ptr<char, TextDeleter>;
 // escapes them.
 bool Decode(const std::string &part, std::string &decoded) {
     int length = 0;
-    const Text text(curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length));
+    const Text text(
+        curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length));
     if (!text) {
         return false;
     }
@@ -61,8 +62,8 @@ bool ParseTarget(const std::string &target, std::string &path,
         return false;
     }
     const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, ("http://board" + target).c_str(), 0) !=
-                    CURLUE_OK) {
+    if (!url ||
+        curl_url_set(url.get(), CURLUPART_URL, ("http://board" + target).c_str(), 0) != CURLUE_OK) {
         return false;
     }
     char *encodedPath = nullptr;

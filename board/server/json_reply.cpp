@@ -25,10 +25,8 @@ void ReplyTooMany(HttpResponse &response, int retryAfterSeconds, const std::stri
     ReplyError(response, 429, reason);
 }
 
-HttpHandler
-Guarded(std::function<void(const HttpRequest &, HttpResponse &)> handler) {
-    return [handler = std::move(handler)](const HttpRequest &request,
-                                          HttpResponse &response) {
+HttpHandler Guarded(std::function<void(const HttpRequest &, HttpResponse &)> handler) {
+    return [handler = std::move(handler)](const HttpRequest &request, HttpResponse &response) {
         try {
             handler(request, response);
         } catch (const DatabaseError &error) {

@@ -17,8 +17,7 @@ void ReplyError(HttpResponse &response, int status, const std::string &reason,
 void ReplyTooMany(HttpResponse &response, int retryAfterSeconds, const std::string &reason);
 
 // The handler, with database failures answered 503 and other faults 500.
-HttpHandler
-Guarded(std::function<void(const HttpRequest &, HttpResponse &)> handler);
+HttpHandler Guarded(std::function<void(const HttpRequest &, HttpResponse &)> handler);
 
 // "2026-12-14T10:30:15Z"
 std::string IsoTime(int64_t secondsSince1970);

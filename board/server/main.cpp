@@ -1,8 +1,8 @@
 // zeku-board: the world score board. Players claim names, send the replays of
 // their runs, and the board plays each one with the game's own code before it
 // shows a score.
-#include "board_options.h"
 #include "board_metrics.h"
+#include "board_options.h"
 #include "board_server.h"
 #include "connection_limits.h"
 #include "http_server.h"
@@ -102,7 +102,10 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     }
     RateLimit addressLimit(options.addressRate, options.addressRate * 3);
     RateLimit playerLimit(options.playerRate, options.playerRate * 10);
-    BoardContext context{databaseUrl, addressLimit, playerLimit, options.pendingCap,
+    BoardContext context{databaseUrl,
+                         addressLimit,
+                         playerLimit,
+                         options.pendingCap,
                          [&verifiers, &metrics] {
                              metrics.CountRunReceived();
                              verifiers.Wake();

@@ -7,8 +7,7 @@ namespace {
 
 constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
 
-void ClaimName(BoardContext &context, const HttpRequest &request,
-               HttpResponse &response) {
+void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     NameClaimRequest claim;
     std::string error;
     if (!ParseNameClaim(request.body, claim, error)) {
@@ -34,8 +33,7 @@ void ClaimName(BoardContext &context, const HttpRequest &request,
     }
 }
 
-void RemoveName(BoardContext &context, const HttpRequest &request,
-                HttpResponse &response) {
+void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     const std::string name = request.matches[1];
     BoardStore store = ThreadStore(context);
     const std::optional<Player> holder = store.PlayerByName(name);
@@ -53,8 +51,7 @@ void RemoveName(BoardContext &context, const HttpRequest &request,
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
-void IssueSeed(BoardContext &context, const HttpRequest &request,
-               HttpResponse &response) {
+void IssueSeed(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
@@ -78,8 +75,7 @@ void IssueSeed(BoardContext &context, const HttpRequest &request,
 } // namespace
 
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const HttpRequest &request,
-                                       HttpResponse &response) {
+                                       const HttpRequest &request, HttpResponse &response) {
     std::string key;
     std::optional<Player> player;
     if (BearerKey(request.get_header_value("Authorization"), key)) {

@@ -15,5 +15,4 @@ void AddBoardRoutes(HttpRouter &server, BoardContext &context);
 // The player whose key the Authorization header carries, within the
 // player's rate; answers 401 or 429 and gives nothing otherwise.
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const HttpRequest &request,
-                                       HttpResponse &response);
+                                       const HttpRequest &request, HttpResponse &response);

@@ -45,8 +45,7 @@ void ReplyStoredRun(HttpResponse &response, BoardStore &store, int64_t id) {
               {{"id", id}, {"status", run->status}});
 }
 
-void SubmitRun(BoardContext &context, const HttpRequest &request,
-               HttpResponse &response) {
+void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
@@ -86,8 +85,7 @@ void ShowRun(BoardContext &context, const HttpRequest &request, HttpResponse &re
     ReplyJson(response, 200, RunJson(*run));
 }
 
-void SendReplay(BoardContext &context, const HttpRequest &request,
-                HttpResponse &response) {
+void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<std::string> replay = store.RunReplay(RunId(request));
     if (!replay) {

@@ -10,7 +10,8 @@
 namespace {
 
 bool EndsWith(const std::string &text, const std::string &end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // No step out of the folder, no hidden file.
@@ -26,7 +27,9 @@ Kind KindOf(const std::string &path) {
     if (stat(path.c_str(), &status) != 0) {
         return Kind::Missing;
     }
-    return S_ISDIR(status.st_mode) ? Kind::Folder : S_ISREG(status.st_mode) ? Kind::File : Kind::Missing;
+    return S_ISDIR(status.st_mode)   ? Kind::Folder
+           : S_ISREG(status.st_mode) ? Kind::File
+                                     : Kind::Missing;
 }
 
 void ServeFile(const MountedFolder &mount, const HttpRequest &request, HttpResponse &response) {

@@ -35,8 +35,7 @@ bool MakePipe(int &readEnd, int &writeEnd, int flags, bool verifiersRead) {
 
 } // namespace
 
-VerifierPool::VerifierPool(int count, std::vector<std::string> arguments,
-                           VerdictListener onVerdict)
+VerifierPool::VerifierPool(int count, std::vector<std::string> arguments, VerdictListener onVerdict)
     : count_(count), arguments_(std::move(arguments)), onVerdict_(std::move(onVerdict)) {}
 
 VerifierPool::~VerifierPool() {
@@ -131,8 +130,9 @@ void VerifierPool::Supervise() {
                 continue;
             }
             if (ended > 0) {
-                std::fprintf(stderr, "zeku-board: verifier %d ended (status %d); starting another\n",
-                             ended, status);
+                std::fprintf(stderr,
+                             "zeku-board: verifier %d ended (status %d); starting another\n", ended,
+                             status);
             }
             pause = young ? std::min(pause * 2, LongestPause) : LeastPause;
             if (stopped_.wait_for(lock, pause, [this] { return stopping_.load(); })) {

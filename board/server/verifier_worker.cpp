@@ -80,9 +80,9 @@ void ReportToPool(int reportFd, const RunResult &result, double seconds) {
         return;
     }
     char line[64];
-    const int length = std::snprintf(line, sizeof line, "%s %.6f\n",
-                                     result.verified ? "-" : RefusalKind(result.error).c_str(),
-                                     seconds);
+    const int length =
+        std::snprintf(line, sizeof line, "%s %.6f\n",
+                      result.verified ? "-" : RefusalKind(result.error).c_str(), seconds);
     (void)!write(reportFd, line, static_cast<size_t>(length));
 }
 
