@@ -9,8 +9,12 @@
       COUNT idle connections from the address SOURCE; prints how many the
       board closed at once and how many it kept, then, once the kept ones
       are closed too (or after 30 s), the longest they were kept.
+  abuse_clients.py hold PORT COUNT
+      COUNT silent connections, held open until a line comes on standard
+      input; prints "open" once all are made.
 """
 import json
+import resource
 import select
 import socket
 import sys
@@ -91,8 +95,22 @@ def flood(port, source, count):
     print(json.dumps({"still_open": len(kept), "longest": longest}), flush=True)
 
 
+def hold(port, count):
+    socks = [socket.create_connection(("127.0.0.1", port)) for _ in range(count)]
+    print("open", flush=True)
+    sys.stdin.readline()
+    for sock in socks:
+        sock.close()
+
+
 if __name__ == "__main__":
-    if sys.argv[1] == "drip":
-        drip(int(sys.argv[2]), int(sys.argv[3]))
+    # Room for thousands of connections.
+    _, most = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (most, most))
+    command, port = sys.argv[1], int(sys.argv[2])
+    if command == "drip":
+        drip(port, int(sys.argv[3]))
+    elif command == "hold":
+        hold(port, int(sys.argv[3]))
     else:
-        flood(int(sys.argv[2]), sys.argv[3], int(sys.argv[4]))
+        flood(port, sys.argv[3], int(sys.argv[4]))
