@@ -10,9 +10,10 @@
 # 3. Reading the board: 1,000,000 verified runs of 250,000 players seeded
 #    straight into the database, then wrk reading the first page for
 #    READ_SECONDS: requests a second and the 99th percentile.
-# 4. Connections (SQLite): the health check's latency (wrk, its 99th
-#    percentile) while 500 connections drip a header byte every 2 s, and the
-#    board's resident memory with 5,000 idle connections open.
+# 4. Connections (SQLite): twenty requests on one kept-alive connection,
+#    the health check's latency (wrk, its 99th percentile) while 500
+#    connections drip a header byte every 2 s, and the board's resident
+#    memory with 5,000 idle connections open.
 # The board's peak resident memory after each. Rate limits are off: one
 # address sends everything. DATABASES="sqlite" (or "postgresql") measures
 # one alone; PARTS="connections" (or "throughput") one part alone.
@@ -208,6 +209,9 @@ connections() {
     use_database sqlite
     start_board connections --address-rate 0 --connections-per-address 0 --workers 1
     BOARD_PID=$PID_connections URL=$URL_connections port=${URL_connections##*:}
+    # Twenty answers on one kept-alive connection: none waits for an acknowledgement.
+    curl -s -w '%{time_total}\n' $(printf -- "-o /dev/null $URL/api/v1/board?limit=50 %.0s" {1..20}) |
+        sort -n | awk '{ t[NR] = $1 * 1000 } END { printf "connections: 20 board pages on one connection: fastest %.2f ms, median %.2f ms, slowest %.2f ms\n", t[1], t[10], t[20] }'
     $clients drip "$port" 500 >"$WORK/drip.json" &
     drip=$!
     wait_for 30 "500 dripping connections" bash -c \
