@@ -182,8 +182,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         Refuse(StatusOfFailure(error));
     }
 
-    void Write(const HttpRequest &request, const HttpResponse &response, bool keepAlive,
-               bool head) {
+    // Takes the response's body, which may be a whole file.
+    void Write(const HttpRequest &request, HttpResponse &response, bool keepAlive, bool head) {
         std::fprintf(stderr, "%s \"%s %s\" %d %zu\n", LogSafe(request.remote_addr).c_str(),
                      LogSafe(request.method).c_str(), LogSafe(request.path).c_str(),
                      response.status, response.body.size());
@@ -193,8 +193,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         for (const auto &[name, value] : response.headers) {
             answer_->set(name, value);
         }
-        answer_->body() = head ? std::string() : response.body;
         answer_->content_length(response.body.size());
+        if (!head) {
+            answer_->body() = std::move(response.body);
+        }
         keepAlive = keepAlive && !server_.stopping_;
         answer_->keep_alive(keepAlive);
         stream_.expires_after(server_.settings_.writeTimeout);

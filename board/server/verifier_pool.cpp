@@ -108,7 +108,7 @@ bool VerifierPool::FillUp(bool restarting) {
 }
 
 void VerifierPool::Supervise() {
-    auto pause = LeastPause;
+    Clock::duration pause = LeastPause;
     for (;;) {
         int status = 0;
         const pid_t ended = waitpid(-1, &status, 0);
@@ -116,7 +116,7 @@ void VerifierPool::Supervise() {
             continue;
         }
         {
-            std::unique_lock<std::mutex> lock(mutex_);
+            std::lock_guard<std::mutex> lock(mutex_);
             bool young = ended < 0; // none left: none could be started
             const auto verifier = running_.find(ended);
             if (verifier != running_.end()) {
@@ -134,16 +134,19 @@ void VerifierPool::Supervise() {
                              "zeku-board: verifier %d ended (status %d); starting another\n", ended,
                              status);
             }
-            pause = young ? std::min(pause * 2, LongestPause) : LeastPause;
-            if (stopped_.wait_for(lock, pause, [this] { return stopping_.load(); })) {
-                if (running_.empty()) {
-                    return;
-                }
-                continue;
-            }
+            pause = young ? std::min<Clock::duration>(pause * 2, LongestPause) : LeastPause;
         }
-        FillUp(true);
+        // Until every verifier runs again, or the pool stops (then the loop
+        // waits for those still running).
+        while (!PausedUntilStop(pause) && !FillUp(true)) {
+            pause = std::min<Clock::duration>(pause * 2, LongestPause);
+        }
     }
+}
+
+bool VerifierPool::PausedUntilStop(Clock::duration pause) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return stopped_.wait_for(lock, pause, [this] { return stopping_.load(); });
 }
 
 void VerifierPool::ReadVerdicts() {

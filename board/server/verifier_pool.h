@@ -48,6 +48,8 @@ class VerifierPool {
     // Starts verifiers until `count_` run; false when one could not start.
     bool FillUp(bool restarting);
     void Supervise();
+    // True when the pool stopped during the pause.
+    bool PausedUntilStop(Clock::duration pause);
     void ReadVerdicts();
 
     int count_;
