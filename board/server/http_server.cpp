@@ -57,7 +57,10 @@ bool ConnectionLost(const beast::error_code &error) {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
     HttpSession(HttpServer &server, tcp::socket socket, std::string addressKey)
-        : server_(server), stream_(std::move(socket)), addressKey_(std::move(addressKey)) {}
+        : server_(server), stream_(std::move(socket)), addressKey_(std::move(addressKey)),
+          // A whole request and a little of the next: what one connection may
+          // make the board hold.
+          buffer_(server.settings_.largestHeader + server.settings_.largestBody + 16 * 1024) {}
 
     ~HttpSession() {
         if (inHand_) {
