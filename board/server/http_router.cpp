@@ -1,3 +1,9 @@
+// GCC 12 warns, wrongly, of an uninitialised std::function deep inside
+// std::regex's compiler when it is built with the sanitizers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "http_router.h"
 
 #include "json_reply.h"

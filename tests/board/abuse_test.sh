@@ -125,4 +125,6 @@ for round in 1 2; do
 done
 curl -fs "$URL/metrics" | grep -qF 'zeku_board_verifier_restarts_total 2' ||
     fail "two restarts counted"
+kill -TERM "$PID_main"
+wait "$PID_main" || fail "the board's exit status $? on SIGTERM after all that"
 echo "board abuse: passed"
