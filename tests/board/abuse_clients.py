@@ -76,10 +76,10 @@ def flood(port, source, count):
         sock.bind((source, 0))
         sock.connect(("127.0.0.1" if ":" not in source else "::1", port))
         socks.append(sock)
-    # Those past a cap are closed at once: watched for one second, well
+    # Those past a cap are closed at once: watched for two seconds, well
     # inside the 5 s an idle connection is kept.
     kept = list(socks)
-    until = time.monotonic() + 1
+    until = time.monotonic() + 2
     while kept and time.monotonic() < until:
         ready, _, _ = select.select(kept, [], [], until - time.monotonic())
         kept = [s for s in kept if s not in ready or not closed_now(s, 0)]

@@ -142,8 +142,15 @@ TEST(BoardHttpTest, RefusalsAreCountedByKind) {
 }
 
 TEST(BoardHttpTest, ABucketUnderOneTokenStillLetsTheFirstRequestThrough) {
-    RateLimit limit(0.05, 0.05 * 10);
-    const auto now = RateLimit::Clock::now();
-    EXPECT_EQ(limit.Take("player", now), 0);
-    EXPECT_EQ(limit.Take("player", now), 20) << "then one every 20 s";
+    // --player-rate 0.05 (a burst of 10 x R) and --address-rate 0.1 (3 x R).
+    const struct {
+        double rate, burst;
+        int wait;
+    } cases[] = {{0.05, 0.5, 20}, {0.1, 0.3, 10}};
+    for (const auto &c : cases) {
+        RateLimit limit(c.rate, c.burst);
+        const auto now = RateLimit::Clock::now();
+        EXPECT_EQ(limit.Take("key", now), 0) << "the first at " << c.rate;
+        EXPECT_EQ(limit.Take("key", now), c.wait) << "then one every " << c.wait << " s";
+    }
 }
