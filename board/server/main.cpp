@@ -9,6 +9,7 @@
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
+#include "static_files.h"
 #include "verifier_pool.h"
 #include "verifier_worker.h"
 #include "version.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int ExitUsage = 2;
 constexpr int ExitFailure = 1;
-
-bool IsFolder(const std::string &path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // The board's page: board/page/ of the working directory (a source tree),
 // else share/zeku-board/page installed beside the program.

@@ -61,6 +61,10 @@ void ServeFile(const MountedFolder &mount, const HttpRequest &request, HttpRespo
 
 } // namespace
 
+bool IsFolder(const std::string &path) {
+    return KindOf(path) == Kind::Folder;
+}
+
 HttpHandler ServeFolders(std::vector<MountedFolder> mounts) {
     // The longest prefix first, so that /play/ is looked up before /.
     std::sort(mounts.begin(), mounts.end(),

@@ -18,5 +18,7 @@ struct MountedFolder {
 // moved there. 404 for anything else, ".." included.
 HttpHandler ServeFolders(std::vector<MountedFolder> mounts);
 
+bool IsFolder(const std::string &path);
+
 // By the file's name: "application/wasm", "application/manifest+json"...
 std::string ContentTypeOf(const std::string &fileName);
