@@ -57,6 +57,8 @@ check "a row links to its run's replay and to watching it ($links)" \
     [ "$links" = "[\"api/v1/runs/$best/replay\",\"play/?watch=$best\"]" ]
 check "the replay the page links to is the file submitted, byte for byte" \
     cmp <(curl -sf "$URL/api/v1/runs/$best/replay") tests/replays/sim_clear_seed1.replay
+check "the page breaks none of the board's Content-Security-Policy" \
+    bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
 pass "the board's page (screenshot: $WORK/page.png)"
