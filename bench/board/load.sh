@@ -14,9 +14,13 @@
 #    straight into the database, then wrk reading the first page, and the
 #    page at rank 900,000 by its cursor, for READ_SECONDS each: requests a
 #    second and the 99th percentile.
+# 4. Connections (SQLite): twenty requests on one kept-alive connection,
+#    the health check's latency (wrk, its 99th percentile) while 500
+#    connections drip a header byte every 2 s, and the board's resident
+#    memory with 5,000 idle connections open.
 # The board's peak resident memory after each. Rate limits are off: one
 # address sends everything. DATABASES="sqlite" (or "postgresql") measures
-# one alone.
+# one alone; PARTS="connections" (or "throughput") one part alone.
 set -euo pipefail
 
 BUILD_DIR=$(cd "${1:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
@@ -207,7 +211,41 @@ cursor_at() {
          LIMIT 1 OFFSET $(($1 - 1));"
 }
 
-echo "corpus: $(wc -l <"$CORPUS/list.txt") runs; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+# Connections that hold the board: its health check's p99 among 500 dripping
+# ones, its resident memory with 5,000 idle ones open.
+connections() {
+    local clients="python3 $SOURCE_DIR/tests/board/abuse_clients.py" drip port rss open
+    use_database sqlite
+    start_board connections --address-rate 0 --connections-per-address 0 --workers 1
+    BOARD_PID=$PID_connections URL=$URL_connections port=${URL_connections##*:}
+    # Twenty answers on one kept-alive connection: none waits for an acknowledgement.
+    curl -s -w '%{time_total}\n' $(printf -- "-o /dev/null $URL/api/v1/board?limit=50 %.0s" {1..20}) |
+        sort -n | awk '{ t[NR] = $1 * 1000 } END { printf "connections: 20 board pages on one connection: fastest %.2f ms, median %.2f ms, slowest %.2f ms\n", t[1], t[10], t[20] }'
+    $clients drip "$port" 500 >"$WORK/drip.json" &
+    drip=$!
+    wait_for 30 "500 dripping connections" bash -c \
+        "curl -fs $URL/metrics | grep -q '^zeku_board_open_connections 50[0-9]'"
+    # Within the 10 s the dripping connections are given.
+    wrk -t 1 -c 4 -d 6s --latency "$URL/api/v1/health" >"$WORK/health-wrk.txt"
+    wait "$drip"
+    echo "connections: the health check while 500 connections drip: $(awk '/Requests\/sec/ { rate = $2 } $1 == "50%" { p50 = $2 } $1 == "99%" { p99 = $2 } END { printf "%s requests/s, p50 %s, p99 %s", rate, p50, p99 }' "$WORK/health-wrk.txt")"
+    rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$BOARD_PID/status")
+    coproc HOLD { $clients hold "$port" 5000; }
+    read -r open <&"${HOLD[0]}"
+    wait_for 10 "5,000 idle connections" bash -c \
+        "curl -fs $URL/metrics | grep -q '^zeku_board_open_connections 500[0-9]'"
+    echo "connections: the board's resident memory: $((rss / 1024)) MB before, $(($(awk '/^VmRSS/ { print $2 }' "/proc/$BOARD_PID/status") / 1024)) MB with 5,000 idle connections $open"
+    echo >&"${HOLD[1]}"
+    wait "$HOLD_PID"
+    stop_board
+}
+
+echo "$(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if [[ ${PARTS:-throughput connections} == *connections* ]]; then
+    connections
+fi
+[[ ${PARTS:-throughput} == *throughput* ]] || exit 0
+echo "corpus: $(wc -l <"$CORPUS/list.txt") runs"
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL

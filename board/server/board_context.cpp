@@ -10,11 +10,15 @@ thread_local std::unique_ptr<Database> connection;
 
 } // namespace
 
-BoardStore ThreadStore(const BoardContext &context) {
+Database &ThreadDatabase(const BoardContext &context) {
     if (!connection) {
         connection = OpenDatabase(context.databaseUrl);
     }
-    return BoardStore(*connection);
+    return *connection;
+}
+
+BoardStore ThreadStore(const BoardContext &context) {
+    return BoardStore(ThreadDatabase(context));
 }
 
 void ForgetThreadConnection() {

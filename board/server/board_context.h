@@ -15,6 +15,8 @@ struct BoardContext {
     int pendingCap;
     // Tells an idle verifier that a run is waiting.
     std::function<void()> wakeVerifiers;
+    // How many verifiers run now: with none, the board is not healthy.
+    std::function<int()> verifiersRunning;
     // Names claimed from one address a day, and replay bytes kept by one
     // player; 0: no limit.
     int namesPerAddress = 0;
@@ -24,5 +26,6 @@ struct BoardContext {
 // This thread's own connection, made on first use: the server's threads never
 // share one.
 BoardStore ThreadStore(const BoardContext &context);
+Database &ThreadDatabase(const BoardContext &context);
 // Drops this thread's connection after a failure; the next use reconnects.
 void ForgetThreadConnection();

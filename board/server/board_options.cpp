@@ -10,6 +10,8 @@ const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
     "                  [--names-per-address N] [--player-storage BYTES] [--keep-refused DAYS]\n"
+    "                  [--max-connections N] [--connections-per-address N]\n"
+    "                  [--metrics-from-anywhere]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -24,6 +26,10 @@ const char *const BoardUsage =
     "  --player-storage BYTES replay bytes one player keeps, K or M for KiB or MiB\n"
     "                         (default 32M; 0: no limit)\n"
     "  --keep-refused DAYS    days a refused run keeps its replay (default 7)\n"
+    "  --max-connections N    connections open at once (default 10000; 0: no cap)\n"
+    "  --connections-per-address N\n"
+    "                         of them from one address or IPv6 /64 (default 64; 0: no cap)\n"
+    "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
     "  --help, --version\n";
 
 namespace {
@@ -108,8 +114,16 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) { return ParseBytes(v, options.playerStorage); }},
         {"--keep-refused",
          [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
+        {"--max-connections",
+         [&](const std::string &v) { return ParseInteger(v, 0, 1000000, options.maxConnections); }},
+        {"--connections-per-address",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.connectionsPerAddress);
+         }},
         {"--verifier-worker",
          [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
+        {"--verifier-report",
+         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierReportFd); }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -119,6 +133,10 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
         }
         if (option == "--version") {
             options.version = true;
+            continue;
+        }
+        if (option == "--metrics-from-anywhere") {
+            options.metricsFromAnywhere = true;
             continue;
         }
         const auto setter = valued.find(option);

@@ -29,10 +29,18 @@ struct BoardOptions {
     int keepRefusedDays = 7;
     // How long a verifier may hold a run before another may take it.
     int leaseSeconds = 30;
+    // Connections open at once, in all and from one address (an IPv6 /64);
+    // 0: no cap.
+    int maxConnections = 10000;
+    int connectionsPerAddress = 64;
+    // /metrics to any address, not only to this machine's.
+    bool metricsFromAnywhere = false;
     bool help = false;
     bool version = false;
-    // Internal: run as a verifier process woken through this descriptor.
+    // Internal: run as a verifier process woken through this descriptor,
+    // telling its verdicts to the board through the other.
     int verifierWakeFd = -1;
+    int verifierReportFd = -1;
 };
 
 // False with a one-line reason for an unknown option or a bad value.

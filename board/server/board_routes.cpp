@@ -11,7 +11,7 @@ constexpr int64_t FurthestOffset = 10000;
 
 } // namespace
 
-bool QueryNumber(const httplib::Request &request, const char *name, int64_t low, int64_t high,
+bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int64_t high,
                  int64_t fallback, int64_t &value) {
     if (!request.has_param(name)) {
         value = fallback;
@@ -29,8 +29,7 @@ bool QueryNumber(const httplib::Request &request, const char *name, int64_t low,
 
 namespace {
 
-void ShowBoard(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     int64_t limit = 0;
     int64_t offset = 0;
     if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
@@ -80,12 +79,16 @@ void ShowBoard(BoardContext &context, const httplib::Request &request,
 
 } // namespace
 
-void AddBoardRoutes(httplib::Server &server, BoardContext &context) {
+void AddBoardRoutes(HttpRouter &server, BoardContext &context) {
     server.Get("/api/v1/board", Guarded([&context](const auto &request, auto &response) {
                    ShowBoard(context, request, response);
                }));
     server.Get("/api/v1/health", Guarded([&context](const auto &, auto &response) {
                    ThreadStore(context).Ping();
+                   if (context.verifiersRunning && context.verifiersRunning() == 0) {
+                       ReplyError(response, 503, "no verifier is running; runs wait unverified");
+                       return;
+                   }
                    ReplyJson(response, 200, {{"status", "ok"}});
                }));
 }

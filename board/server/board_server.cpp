@@ -1,17 +1,13 @@
 #include "board_server.h"
 
 #include "json_reply.h"
+#include "metrics_route.h"
 #include "routes.h"
+#include "static_files.h"
 
 #include <cstdio>
 
 namespace {
-
-constexpr int ThreadCount = 8;
-// A client that sends nothing, or reads nothing, for this long is let go.
-constexpr time_t ReadTimeoutSeconds = 5;
-constexpr time_t WriteTimeoutSeconds = 5;
-constexpr time_t KeepAliveSeconds = 5;
 
 const char *Reason(int status) {
     switch (status) {
@@ -32,53 +28,70 @@ const char *Reason(int status) {
     }
 }
 
-void LogRequest(const httplib::Request &request, const httplib::Response &response) {
-    std::fprintf(stderr, "%s \"%s %s\" %d %zu\n", request.remote_addr.c_str(),
-                 request.method.c_str(), request.path.c_str(), response.status,
-                 response.body.size());
+// The methods HTTP names; any other counts as one, so that made-up methods
+// cannot make the metrics grow.
+std::string MethodLabel(const std::string &method) {
+    for (const char *known : {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"}) {
+        if (method == known) {
+            return method;
+        }
+    }
+    return method.empty() ? "none" : "other";
 }
 
 } // namespace
 
-void ConfigureBoardServer(httplib::Server &server, BoardContext &context,
-                          const BoardOptions &options, const std::string &pageFolder) {
-    server.new_task_queue = [] { return new httplib::ThreadPool(ThreadCount); };
-    server.set_payload_max_length(LargestBody);
-    server.set_read_timeout(ReadTimeoutSeconds, 0);
-    server.set_write_timeout(WriteTimeoutSeconds, 0);
-    server.set_keep_alive_timeout(KeepAliveSeconds);
-    // No answer waits for the client's acknowledgement of the one before.
-    server.set_tcp_nodelay(true);
-    server.set_logger(LogRequest);
-    // Errors the library answers itself (413, 404, 400...) get JSON too.
-    server.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &response) {
-            if (!response.body.empty()) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            ReplyError(response, response.status, Reason(response.status));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    server.set_pre_routing_handler(
-        [&context](const httplib::Request &request, httplib::Response &response) {
-            if (request.path.compare(0, 5, "/api/") != 0) {
-                return httplib::Server::HandlerResponse::Unhandled;
-            }
-            if (const int wait = context.addressLimit.Take(request.remote_addr)) {
-                ReplyTooMany(response, wait, "too many requests from " + request.remote_addr);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    AddPlayerRoutes(server, context);
-    AddRunRoutes(server, context);
-    AddBoardRoutes(server, context);
-    AddDailyRoutes(server, context);
-    if (!options.site.empty() && !server.set_mount_point("/play", options.site)) {
-        std::fprintf(stderr, "zeku-board: the site '%s' is not a folder; /play/ answers 404\n",
-                     options.site.c_str());
+std::string SecurityPolicy(const std::string &path) {
+    // The game's page: its inline script and style, and WebAssembly compiled
+    // from zeku.wasm. The icon of both pages is a data: URL.
+    if (path.compare(0, 6, "/play/") == 0) {
+        return "default-src 'self'; script-src 'self' 'unsafe-inline' 'wasm-unsafe-eval'; "
+               "style-src 'self' 'unsafe-inline'; img-src 'self' data:";
+    }
+    return "default-src 'self'; img-src 'self' data:";
+}
+
+HttpHandlers BoardHandlers(HttpRouter &router, const BoardServerParts &parts,
+                           const BoardOptions &options, const std::string &pageFolder) {
+    BoardContext &context = parts.context;
+    AddPlayerRoutes(router, context);
+    AddRunRoutes(router, context);
+    AddBoardRoutes(router, context);
+    AddDailyRoutes(router, context);
+    AddMetricsRoute(router, parts, options.metricsFromAnywhere);
+    std::vector<MountedFolder> folders;
+    if (!options.site.empty()) {
+        if (IsFolder(options.site)) {
+            folders.push_back({"/play/", options.site});
+        } else {
+            std::fprintf(stderr, "zeku-board: the site '%s' is not a folder; /play/ answers 404\n",
+                         options.site.c_str());
+        }
     }
     if (!pageFolder.empty()) {
-        server.set_mount_point("/", pageFolder);
+        folders.push_back({"/", pageFolder});
     }
+    router.Otherwise(ServeFolders(std::move(folders)));
+
+    HttpHandlers handlers;
+    handlers.answer = [&router, &context](HttpRequest &request, HttpResponse &response) {
+        if (request.path.compare(0, 5, "/api/") == 0) {
+            if (const int wait = context.addressLimit.Take(request.remote_addr)) {
+                ReplyTooMany(response, wait, "too many requests from " + request.remote_addr);
+                return std::string("rate");
+            }
+        }
+        return router.Route(request, response);
+    };
+    handlers.finish = [&metrics = parts.metrics](const HttpRequest &request, HttpResponse &response,
+                                                 const std::string &route) {
+        // The server's own refusals get JSON too.
+        if (response.status >= 400 && response.body.empty()) {
+            ReplyError(response, response.status, Reason(response.status));
+        }
+        response.set_header("X-Content-Type-Options", "nosniff");
+        response.set_header("Content-Security-Policy", SecurityPolicy(request.path));
+        metrics.CountRequest(MethodLabel(request.method), route, response.status);
+    };
+    return handlers;
 }

@@ -90,13 +90,13 @@ Answer DailyDays(BoardStore &store) {
     return {200, {{"today", DayOf(now)}, {"ends", DayEnd(DayStart(now))}, {"days", days}}};
 }
 
-void Reply(httplib::Response &response, const Answer &answer) {
+void Reply(HttpResponse &response, const Answer &answer) {
     ReplyJson(response, answer.status, answer.body);
 }
 
 } // namespace
 
-void AddDailyRoutes(httplib::Server &server, BoardContext &context) {
+void AddDailyRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/daily", Guarded([&context](const auto &request, auto &response) {
                     BoardStore store = ThreadStore(context);
                     if (const auto player = AuthorizedPlayer(store, context, request, response)) {

@@ -1,16 +1,17 @@
 #include "json_reply.h"
 
 #include "board_context.h"
+#include "log_line.h"
 
 #include <cstdio>
 #include <ctime>
 
-void ReplyJson(httplib::Response &response, int status, const nlohmann::json &body) {
+void ReplyJson(HttpResponse &response, int status, const nlohmann::json &body) {
     response.status = status;
     response.set_content(body.dump(), "application/json");
 }
 
-void ReplyError(httplib::Response &response, int status, const std::string &reason,
+void ReplyError(HttpResponse &response, int status, const std::string &reason,
                 std::optional<int64_t> frame) {
     nlohmann::json body = {{"error", reason}};
     if (frame) {
@@ -19,15 +20,13 @@ void ReplyError(httplib::Response &response, int status, const std::string &reas
     ReplyJson(response, status, body);
 }
 
-void ReplyTooMany(httplib::Response &response, int retryAfterSeconds, const std::string &reason) {
+void ReplyTooMany(HttpResponse &response, int retryAfterSeconds, const std::string &reason) {
     response.set_header("Retry-After", std::to_string(retryAfterSeconds));
     ReplyError(response, 429, reason);
 }
 
-httplib::Server::Handler
-Guarded(std::function<void(const httplib::Request &, httplib::Response &)> handler) {
-    return [handler = std::move(handler)](const httplib::Request &request,
-                                          httplib::Response &response) {
+HttpHandler Guarded(std::function<void(const HttpRequest &, HttpResponse &)> handler) {
+    return [handler = std::move(handler)](const HttpRequest &request, HttpResponse &response) {
         try {
             handler(request, response);
         } catch (const DatabaseError &error) {
@@ -35,8 +34,8 @@ Guarded(std::function<void(const httplib::Request &, httplib::Response &)> handl
             ForgetThreadConnection();
             ReplyError(response, 503, "the board's database does not answer; try again later");
         } catch (const std::exception &error) {
-            std::fprintf(stderr, "zeku-board: %s %s: %s\n", request.method.c_str(),
-                         request.path.c_str(), error.what());
+            std::fprintf(stderr, "zeku-board: %s %s: %s\n", LogSafe(request.method).c_str(),
+                         LogSafe(request.path).c_str(), error.what());
             ReplyError(response, 500, "the board failed on this request");
         }
     };

@@ -1,20 +1,24 @@
 // zeku-board: the world score board. Players claim names, send the replays of
 // their runs, and the board plays each one with the game's own code before it
 // shows a score.
+#include "board_metrics.h"
 #include "board_options.h"
 #include "board_server.h"
+#include "connection_limits.h"
+#include "http_server.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
 #include "sweeper.h"
+#include "static_files.h"
 #include "verifier_pool.h"
 #include "verifier_worker.h"
 #include "version.h"
 
-#include <atomic>
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -22,11 +26,6 @@ namespace {
 
 constexpr int ExitUsage = 2;
 constexpr int ExitFailure = 1;
-
-bool IsFolder(const std::string &path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
 
 // The board's page: board/page/ of the working directory (a source tree),
 // else share/zeku-board/page installed beside the program.
@@ -66,12 +65,35 @@ int VerifierCount(const BoardOptions &options) {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+// As many descriptors as the system lets this process have, and the cap on
+// connections within them (with room for the database and the verifiers).
+int ConnectionCap(int wanted) {
+    constexpr int Reserved = 64;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return wanted;
+    }
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    const auto room = static_cast<long long>(files.rlim_cur) - Reserved;
+    if (wanted == 0 || wanted > room) {
+        return static_cast<int>(std::max(1LL, std::min<long long>(room, 1 << 30)));
+    }
+    return wanted;
+}
+
 int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     if (!Migrate(databaseUrl)) {
         return ExitFailure;
     }
-    VerifierPool verifiers(VerifierCount(options), {"--database", databaseUrl, "--lease",
-                                                    std::to_string(options.leaseSeconds)});
+    BoardMetrics metrics;
+    VerifierPool verifiers(
+        VerifierCount(options),
+        {"--database", databaseUrl, "--lease", std::to_string(options.leaseSeconds)},
+        [&metrics](const std::string &kind, double seconds) {
+            metrics.CountVerdict(kind, seconds);
+        });
     if (!verifiers.Start()) {
         return ExitFailure;
     }
@@ -82,23 +104,34 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
                          addressLimit,
                          playerLimit,
                          options.pendingCap,
-                         [&verifiers] { verifiers.Wake(); },
+                         [&verifiers, &metrics] {
+                             metrics.CountRunReceived();
+                             verifiers.Wake();
+                         },
+                         [&verifiers] { return verifiers.Running(); },
                          options.namesPerAddress,
                          options.playerStorage};
-    httplib::Server server;
-    ConfigureBoardServer(server, context, options, PageFolder());
-    if (!server.bind_to_port(options.host, options.port)) {
-        std::fprintf(stderr, "zeku-board: cannot listen on %s:%d\n", options.host.c_str(),
-                     options.port);
+    ConnectionLimits limits(ConnectionCap(options.maxConnections), options.connectionsPerAddress);
+    const BoardServerParts parts{context, metrics, [&limits, &verifiers] {
+                                     MetricsNow now;
+                                     now.openConnections = limits.OpenCount();
+                                     now.verifiersRunning = verifiers.Running();
+                                     now.verifierRestarts = verifiers.Restarts();
+                                     return now;
+                                 }};
+    HttpRouter router;
+    HttpServerSettings settings;
+    settings.largestBody = LargestBody;
+    HttpServer server(settings, BoardHandlers(router, parts, options, PageFolder()), limits);
+    std::string error;
+    if (!server.Listen(options.host, options.port, error)) {
+        std::fprintf(stderr, "zeku-board: cannot listen on %s:%d: %s\n", options.host.c_str(),
+                     options.port, error.c_str());
         return ExitFailure;
     }
     std::fprintf(stderr, "zeku-board: listening on http://%s:%d/\n", options.host.c_str(),
                  options.port);
-    std::atomic<bool> listening{true};
-    std::thread listener([&server, &listening] {
-        server.listen_after_bind();
-        listening = false;
-    });
+    server.Start();
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGTERM);
@@ -106,13 +139,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::fprintf(stderr, "zeku-board: stopping: finishing the requests and runs in hand\n");
-    // A signal at start-up waits for the server to run, so that it stops.
-    while (listening && !server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // Stops accepting; the requests in flight are answered before listening returns.
-    server.stop();
-    listener.join();
+    server.Stop();
     verifiers.Stop();
     return 0;
 }

@@ -8,8 +8,7 @@ namespace {
 
 constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
 
-void ClaimName(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     NameClaimRequest claim;
     std::string error;
     if (!ParseNameClaim(request.body, claim, error)) {
@@ -46,8 +45,7 @@ void ClaimName(BoardContext &context, const httplib::Request &request,
     }
 }
 
-void RemoveName(BoardContext &context, const httplib::Request &request,
-                httplib::Response &response) {
+void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     const std::string name = request.matches[1];
     BoardStore store = ThreadStore(context);
     const std::optional<Player> holder = store.PlayerByName(name);
@@ -65,8 +63,7 @@ void RemoveName(BoardContext &context, const httplib::Request &request,
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
-void IssueSeed(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void IssueSeed(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
@@ -90,8 +87,7 @@ void IssueSeed(BoardContext &context, const httplib::Request &request,
 } // namespace
 
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const httplib::Request &request,
-                                       httplib::Response &response) {
+                                       const HttpRequest &request, HttpResponse &response) {
     std::string key;
     std::optional<Player> player;
     if (BearerKey(request.get_header_value("Authorization"), key)) {
@@ -108,7 +104,7 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
     return player;
 }
 
-void AddPlayerRoutes(httplib::Server &server, BoardContext &context) {
+void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/players", Guarded([&context](const auto &request, auto &response) {
                     ClaimName(context, request, response);
                 }));

@@ -2,6 +2,7 @@
 // on average, `burst` at once. A flood costs a map look-up and a 429.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -11,8 +12,10 @@ class RateLimit {
   public:
     using Clock = std::chrono::steady_clock;
 
-    // perSecond 0: no limit.
-    RateLimit(double perSecond, double burst) : perSecond_(perSecond), burst_(burst) {}
+    // perSecond 0: no limit. A burst under one token would refuse every
+    // request, the first one too: it is one at least.
+    RateLimit(double perSecond, double burst)
+        : perSecond_(perSecond), burst_(std::max(1.0, burst)) {}
 
     // 0 when `key` may go on now; otherwise the whole seconds to wait.
     int Take(const std::string &key, Clock::time_point now = Clock::now());

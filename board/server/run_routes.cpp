@@ -10,7 +10,7 @@
 namespace {
 
 // The run id of the path, which the route keeps to 18 digits.
-int64_t RunId(const httplib::Request &request) {
+int64_t RunId(const HttpRequest &request) {
     return std::stoll(request.matches[1].str());
 }
 
@@ -45,7 +45,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     return json;
 }
 
-void ReplyStoredRun(httplib::Response &response, BoardStore &store, int64_t id) {
+void ReplyStoredRun(HttpResponse &response, BoardStore &store, int64_t id) {
     const std::optional<StoredRun> run = store.Run(id);
     if (!run) {
         ReplyError(response, 404, "no run " + std::to_string(id));
@@ -59,8 +59,7 @@ void ReplyStoredRun(httplib::Response &response, BoardStore &store, int64_t id) 
               {{"id", id}, {"status", run->status}});
 }
 
-void SubmitRun(BoardContext &context, const httplib::Request &request,
-               httplib::Response &response) {
+void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
     if (!player) {
@@ -110,7 +109,7 @@ void SubmitRun(BoardContext &context, const httplib::Request &request,
     }
 }
 
-void ShowRun(BoardContext &context, const httplib::Request &request, httplib::Response &response) {
+void ShowRun(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const std::optional<StoredRun> run = store.Run(RunId(request));
     if (!run) {
@@ -120,8 +119,7 @@ void ShowRun(BoardContext &context, const httplib::Request &request, httplib::Re
     ReplyJson(response, 200, RunJson(*run, store));
 }
 
-void SendReplay(BoardContext &context, const httplib::Request &request,
-                httplib::Response &response) {
+void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
     const auto replay = store.RunReplay(RunId(request));
     if (!replay) {
@@ -146,7 +144,7 @@ void SendReplay(BoardContext &context, const httplib::Request &request,
 
 } // namespace
 
-void AddRunRoutes(httplib::Server &server, BoardContext &context) {
+void AddRunRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/runs", Guarded([&context](const auto &request, auto &response) {
                     SubmitRun(context, request, response);
                 }));

@@ -2,53 +2,64 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-// A verifier that dies at once again and again is restarted no faster.
-constexpr auto RestartPause = std::chrono::seconds(1);
+// A verifier that dies young is restarted after a pause that doubles each
+// time, up to a minute; one that lived a while is restarted after the least.
+constexpr auto LeastPause = std::chrono::seconds(1);
+constexpr auto LongestPause = std::chrono::seconds(60);
+constexpr auto YoungDeath = std::chrono::seconds(10);
+
+// The verifiers inherit only the end they use; the pool's own end is closed
+// on exec.
+bool MakePipe(int &readEnd, int &writeEnd, int flags, bool verifiersRead) {
+    int ends[2];
+    if (pipe2(ends, flags) != 0) {
+        std::fprintf(stderr, "zeku-board: no pipe for the verifiers: %s\n", std::strerror(errno));
+        return false;
+    }
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    fcntl(verifiersRead ? writeEnd : readEnd, F_SETFD, FD_CLOEXEC);
+    return true;
+}
 
 } // namespace
 
-VerifierPool::VerifierPool(int count, std::vector<std::string> arguments)
-    : count_(count), arguments_(std::move(arguments)) {}
+VerifierPool::VerifierPool(int count, std::vector<std::string> arguments, VerdictListener onVerdict)
+    : count_(count), arguments_(std::move(arguments)), onVerdict_(std::move(onVerdict)) {}
 
 VerifierPool::~VerifierPool() {
     Stop();
-    if (wakeRead_ >= 0) {
-        close(wakeRead_);
-        close(wakeWrite_);
+    for (const int fd : {wakeRead_, wakeWrite_, reportRead_, reportWrite_}) {
+        if (fd >= 0) {
+            close(fd);
+        }
     }
 }
 
 bool VerifierPool::Start() {
-    int ends[2];
-    if (pipe2(ends, O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "zeku-board: no pipe for the verifiers: %s\n", std::strerror(errno));
+    if (!MakePipe(wakeRead_, wakeWrite_, O_NONBLOCK, true) ||
+        !MakePipe(reportRead_, reportWrite_, 0, false)) {
         return false;
     }
-    wakeRead_ = ends[0];
-    wakeWrite_ = ends[1];
-    fcntl(wakeWrite_, F_SETFD, FD_CLOEXEC);
-    arguments_.push_back("--verifier-worker");
-    arguments_.push_back(std::to_string(wakeRead_));
-    for (int k = 0; k < count_; ++k) {
-        const pid_t pid = Spawn();
-        if (pid < 0) {
-            Stop();
-            return false;
-        }
-        running_.push_back(pid);
+    arguments_.insert(arguments_.end(), {"--verifier-worker", std::to_string(wakeRead_),
+                                         "--verifier-report", std::to_string(reportWrite_)});
+    if (!FillUp(false)) {
+        Stop();
+        return false;
     }
     supervisor_ = std::thread([this] { Supervise(); });
+    reader_ = std::thread([this] { ReadVerdicts(); });
     return true;
 }
 
@@ -69,6 +80,11 @@ pid_t VerifierPool::Spawn() {
         if (getppid() != parent) {
             _exit(1);
         }
+        // Nothing of the server's (its sockets above all) stays open in a
+        // verifier but the two pipe ends it uses.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+        fcntl(wakeRead_, F_SETFD, 0);
+        fcntl(reportWrite_, F_SETFD, 0);
         execv("/proc/self/exe", argv.data());
         _exit(127);
     }
@@ -78,38 +94,76 @@ pid_t VerifierPool::Spawn() {
     return pid;
 }
 
+bool VerifierPool::FillUp(bool restarting) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (static_cast<int>(running_.size()) < count_ && !stopping_) {
+        const pid_t pid = Spawn();
+        if (pid < 0) {
+            return false;
+        }
+        running_[pid] = Clock::now();
+        restarts_ += restarting ? 1 : 0;
+    }
+    return true;
+}
+
 void VerifierPool::Supervise() {
+    Clock::duration pause = LeastPause;
     for (;;) {
         int status = 0;
         const pid_t ended = waitpid(-1, &status, 0);
-        if (ended < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return; // no child left
+        if (ended < 0 && errno == EINTR) {
+            continue;
         }
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            running_.erase(std::remove(running_.begin(), running_.end(), ended), running_.end());
+            bool young = ended < 0; // none left: none could be started
+            const auto verifier = running_.find(ended);
+            if (verifier != running_.end()) {
+                young = Clock::now() - verifier->second < YoungDeath;
+                running_.erase(verifier);
+            }
             if (stopping_) {
                 if (running_.empty()) {
                     return;
                 }
                 continue;
             }
+            if (ended > 0) {
+                std::fprintf(stderr,
+                             "zeku-board: verifier %d ended (status %d); starting another\n", ended,
+                             status);
+            }
+            pause = young ? std::min<Clock::duration>(pause * 2, LongestPause) : LeastPause;
         }
-        std::fprintf(stderr, "zeku-board: verifier %d ended (status %d); starting another\n", ended,
-                     status);
-        std::this_thread::sleep_for(RestartPause);
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) {
-            continue;
-        }
-        const pid_t pid = Spawn();
-        if (pid > 0) {
-            running_.push_back(pid);
+        // Until every verifier runs again, or the pool stops (then the loop
+        // waits for those still running).
+        while (!PausedUntilStop(pause) && !FillUp(true)) {
+            pause = std::min<Clock::duration>(pause * 2, LongestPause);
         }
     }
+}
+
+bool VerifierPool::PausedUntilStop(Clock::duration pause) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return stopped_.wait_for(lock, pause, [this] { return stopping_.load(); });
+}
+
+void VerifierPool::ReadVerdicts() {
+    // Each line one write of a verifier: "KIND SECONDS\n", KIND "-" when verified.
+    FILE *report = fdopen(dup(reportRead_), "r");
+    if (report == nullptr) {
+        return;
+    }
+    char line[64];
+    while (std::fgets(line, sizeof line, report) != nullptr) {
+        char kind[32];
+        double seconds = 0;
+        if (std::sscanf(line, "%31s %lf", kind, &seconds) == 2) {
+            onVerdict_(std::strcmp(kind, "-") == 0 ? "" : kind, seconds);
+        }
+    }
+    std::fclose(report);
 }
 
 void VerifierPool::Wake() {
@@ -118,21 +172,35 @@ void VerifierPool::Wake() {
     (void)!write(wakeWrite_, &byte, 1);
 }
 
+int VerifierPool::Running() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<int>(running_.size());
+}
+
 void VerifierPool::Stop() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_.exchange(true)) {
             return;
         }
-        for (const pid_t pid : running_) {
-            kill(pid, SIGTERM);
+        for (const auto &verifier : running_) {
+            kill(verifier.first, SIGTERM);
         }
     }
+    stopped_.notify_all();
     if (supervisor_.joinable()) {
         supervisor_.join();
-        return;
+    } else {
+        for (const auto &verifier : running_) {
+            waitpid(verifier.first, nullptr, 0);
+        }
     }
-    for (const pid_t pid : running_) {
-        waitpid(pid, nullptr, 0);
+    // With every verifier gone, the reader meets the end of the report pipe.
+    if (reportWrite_ >= 0) {
+        close(reportWrite_);
+        reportWrite_ = -1;
+    }
+    if (reader_.joinable()) {
+        reader_.join();
     }
 }

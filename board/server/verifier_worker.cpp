@@ -1,13 +1,16 @@
 #include "verifier_worker.h"
 
+#include "board_metrics.h"
 #include "board_store.h"
 #include "headless_run.h"
 #include "kit_setup.h"
+#include "log_line.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "player_key.h"
 #include "run_verdict.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -67,8 +70,20 @@ void Report(const LeasedRun &run, const RunResult &result, bool written) {
                      result.frames);
     } else {
         std::fprintf(stderr, "zeku-board[%d]: run %lld refused: %s\n", getpid(),
-                     static_cast<long long>(run.id), result.error.c_str());
+                     static_cast<long long>(run.id), LogSafe(result.error).c_str());
     }
+}
+
+// One line, in one write, on the pool's report pipe.
+void ReportToPool(int reportFd, const RunResult &result, double seconds) {
+    if (reportFd < 0) {
+        return;
+    }
+    char line[64];
+    const int length =
+        std::snprintf(line, sizeof line, "%s %.6f\n",
+                      result.verified ? "-" : RefusalKind(result.error).c_str(), seconds);
+    (void)!write(reportFd, line, static_cast<size_t>(length));
 }
 
 RunResult Judge(const LeasedRun &run) {
@@ -82,10 +97,12 @@ RunResult Judge(const LeasedRun &run) {
 
 // Runs leased, played and written, each verdict written with the next run's
 // lease, until the queue is empty or the verifier is stopped.
-void VerifyWhileQueued(BoardStore &store, int leaseSeconds) {
+void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int reportFd) {
     std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
     while (run) {
+        const auto started = std::chrono::steady_clock::now();
         const RunResult result = Judge(*run);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         bool written = false;
         std::optional<LeasedRun> next;
         if (stopping) {
@@ -94,6 +111,9 @@ void VerifyWhileQueued(BoardStore &store, int leaseSeconds) {
             next = store.FinishAndLeaseNext(*run, result, written, LeaseToken(), leaseSeconds);
         }
         Report(*run, result, written);
+        if (written) {
+            ReportToPool(reportFd, result, took.count());
+        }
         run = std::move(next);
     }
 }
@@ -121,7 +141,7 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
                 }
             }
             BoardStore store(*database);
-            VerifyWhileQueued(store, options.leaseSeconds);
+            VerifyWhileQueued(store, options.leaseSeconds, options.verifierReportFd);
             if (!stopping) {
                 WaitForWork(options.verifierWakeFd, IdlePollMs);
             }

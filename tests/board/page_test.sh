@@ -74,6 +74,8 @@ about=$(jq -r .daily.about "$WORK/page.json")
 check "... with the time left in the day ($about)" grep -Eq '[0-9]+ (h [0-9]+ )?min left' <<<"$about"
 days=$(jq -c .daily.days "$WORK/page.json")
 check "... and a link to every day ($days)" [ "$days" = "[\"$(date -u +%F)\"]" ]
+check "the page breaks none of the board's Content-Security-Policy" \
+    bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
 pass "the board's page (screenshot: $WORK/page.png)"

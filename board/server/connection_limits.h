@@ -1,0 +1,31 @@
+// How many connections the board holds open, in all and from one address: a
+// connection past either cap is closed at once, so that a flood of idle
+// connections cannot take the room of others.
+#pragma once
+
+#include <boost/asio/ip/address.hpp>
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+class ConnectionLimits {
+  public:
+    // 0: no cap.
+    ConnectionLimits(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
+
+    // The whole IPv4 address; an IPv6 address's /64, which one subscriber
+    // usually holds all of.
+    static std::string AddressKey(const boost::asio::ip::address &address);
+
+    // False when the connection is past a cap; otherwise it counts until Close.
+    bool Open(const std::string &key);
+    void Close(const std::string &key);
+    int OpenCount();
+
+  private:
+    int total_, perAddress_;
+    std::mutex mutex_;
+    int open_ = 0;
+    std::unordered_map<std::string, int> byAddress_;
+};
