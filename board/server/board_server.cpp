@@ -1,5 +1,6 @@
 #include "board_server.h"
 
+#include "address_key.h"
 #include "json_reply.h"
 #include "metrics_route.h"
 #include "routes.h"
@@ -76,8 +77,9 @@ HttpHandlers BoardHandlers(HttpRouter &router, const BoardServerParts &parts,
     HttpHandlers handlers;
     handlers.answer = [&router, &context](HttpRequest &request, HttpResponse &response) {
         if (request.path.compare(0, 5, "/api/") == 0) {
-            if (const int wait = context.addressLimit.Take(request.remote_addr)) {
-                ReplyTooMany(response, wait, "too many requests from " + request.remote_addr);
+            const std::string address = AddressKey(request.remote_addr);
+            if (const int wait = context.addressLimit.Take(address)) {
+                ReplyTooMany(response, wait, "too many requests from " + address);
                 return std::string("rate");
             }
         }

@@ -1,18 +1,5 @@
 #include "connection_limits.h"
 
-std::string ConnectionLimits::AddressKey(const boost::asio::ip::address &address) {
-    if (address.is_v4()) {
-        return address.to_string();
-    }
-    const auto v6 = address.to_v6();
-    if (v6.is_v4_mapped()) {
-        return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
-    }
-    auto bytes = v6.to_bytes();
-    std::fill(bytes.begin() + 8, bytes.end(), 0);
-    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
-}
-
 bool ConnectionLimits::Open(const std::string &key) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (total_ > 0 && open_ >= total_) {

@@ -3,8 +3,6 @@
 // connections cannot take the room of others.
 #pragma once
 
-#include <boost/asio/ip/address.hpp>
-
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -14,11 +12,8 @@ class ConnectionLimits {
     // 0: no cap.
     ConnectionLimits(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
 
-    // The whole IPv4 address; an IPv6 address's /64, which one subscriber
-    // usually holds all of.
-    static std::string AddressKey(const boost::asio::ip::address &address);
-
-    // False when the connection is past a cap; otherwise it counts until Close.
+    // `key`: where the connection comes from (AddressKey). False when the
+    // connection is past a cap; otherwise it counts until Close.
     bool Open(const std::string &key);
     void Close(const std::string &key);
     int OpenCount();

@@ -1,5 +1,6 @@
 #include "http_server.h"
 
+#include "address_key.h"
 #include "http_request_reader.h"
 #include "log_line.h"
 
@@ -307,7 +308,7 @@ void HttpServer::Accept() {
             }
             beast::error_code ignored;
             const auto address = PlainAddress(socket.remote_endpoint(ignored).address());
-            std::string key = ConnectionLimits::AddressKey(address);
+            std::string key = AddressKey(address.to_string());
             if (ignored || !limits_.Open(key)) {
                 socket.close(ignored);
             } else {

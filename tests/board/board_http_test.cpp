@@ -1,5 +1,5 @@
-// The board's HTTP layer apart from its sockets: which connections count
-// together, how a target is decoded, how routes are chosen, what a log line
+// The board's HTTP layer apart from its sockets: how many connections it
+// holds, how a target is decoded, how routes are chosen, what a log line
 // and a content type become, and a rate bucket's smallest burst.
 #include "board_metrics.h"
 #include "connection_limits.h"
@@ -10,20 +10,6 @@
 #include "static_files.h"
 
 #include <gtest/gtest.h>
-
-TEST(BoardHttpTest, ConnectionsCountByIpv4AddressAndIpv6Slash64) {
-    const std::pair<const char *, const char *> cases[] = {
-        {"203.0.113.7", "203.0.113.7"},
-        {"::ffff:203.0.113.7", "203.0.113.7"},
-        {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
-        {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
-        {"::1", "::/64"},
-    };
-    for (const auto &[address, key] : cases) {
-        EXPECT_EQ(ConnectionLimits::AddressKey(boost::asio::ip::make_address(address)), key)
-            << address;
-    }
-}
 
 TEST(BoardHttpTest, ConnectionsPastEitherCapAreRefusedUntilOthersClose) {
     ConnectionLimits limits(3, 2);
