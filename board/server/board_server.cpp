@@ -71,6 +71,10 @@ void ConfigureBoardServer(httplib::Server &server, BoardContext &context,
     AddPlayerRoutes(server, context);
     AddRunRoutes(server, context);
     AddBoardRoutes(server, context);
+    // What the library does not know of the page's files: its manifest, and
+    // the package of its pictures and sounds.
+    server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+    server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
     if (!options.site.empty() && !server.set_mount_point("/play", options.site)) {
         std::fprintf(stderr, "zeku-board: the site '%s' is not a folder; /play/ answers 404\n",
                      options.site.c_str());
