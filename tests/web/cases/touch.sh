@@ -128,6 +128,7 @@ run_case() {
     drag "$((x + 60)),$((y + 2))"
     poll 30 shows right_clamp craft_is_at varnoki01 506 0 || fail "dragged right, the craft goes to the right edge"
     pass "the dragged finger steers the craft while the other holds fire"
+    driver screen "$WORK/portrait_play.png" >/dev/null
     drag "$((x + 5)),$((y + 5))"
     check "the page has neither scrolled nor zoomed under the fingers" page_stands_still
     wait_for_game_over
