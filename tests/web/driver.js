@@ -20,7 +20,7 @@
 //   screen FILE       the whole page as shown, as a PNG
 //   phone portrait|landscape  a phone's viewport (390 x 844 CSS pixels, 3 device
 //                     pixels each) with touch, turned as asked; the page is loaded
-//                     again, with the same browser storage
+//                     again (the same browser storage) when it had no touch
 //   touch TYPE [ID:X,Y ...]  a touch event (touchStart, touchMove, touchEnd) with
 //                     the fingers on the page at CSS pixels X, Y
 //   eval EXPRESSION   the expression's value in the page, as JSON
@@ -123,9 +123,12 @@ async function main() {
     },
     phone: async turn => {
       const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
+      const turnedOnly = page.viewport().hasTouch;
       await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
                               isLandscape: turn === 'landscape'});
-      await load(page, page.url());
+      if (!turnedOnly) {
+        await load(page, page.url());
+      }
     },
     screen: async file => {
       await page.screenshot({path: file});

@@ -8,6 +8,7 @@
 # The craft's helpers of the desktop case (craft_is_at, shows); "PAUSE"
 # shown (paused_shown, not_paused).
 source "$E2E_DIR/cases/play.sh"
+source "$WEB_DIR/played_replay.sh"
 source "$E2E_DIR/cases/pause_key.sh"
 DATA=/home/web_user/.local/share/zeku
 SETTINGS=/home/web_user/.config/zeku/settings.ini
@@ -58,18 +59,7 @@ run_case() {
     release $SOUTH
     pass "the game played with the gamepad ends in \"GAME OVER\""
 
-    local replays
-    replays=$(driver list "$DATA/replays") && set -- $replays && driver read "$DATA/replays/$1" "$WORK/$1" >/dev/null ||
-        fail "the browser kept the game's replay"
-    "$ZEKU_SIM" --replay "$WORK/$1" >"$WORK/replay_trace.txt" 2>"$WORK/replay_check.txt"
-    local status=$?
-    check "zeku-sim verifies the replay of the game played with the gamepad (status $status: $(head -c 200 "$WORK/replay_check.txt"))" \
-        [ $status -eq 0 ]
-    local places shots
-    places=$(grep '^player ' "$WORK/replay_trace.txt" | cut -d' ' -f2,3 | sort -u | wc -l)
-    shots=$(grep -c '^PlayerShots ' "$WORK/replay_trace.txt")
-    check "its trace shows the craft moved ($places places) and fired ($shots shot lines)" \
-        [ "$places" -ge 50 ] && [ "$shots" -ge 100 ]
+    check_played_replay "with the gamepad" 50
 }
 
 # hold_pad_until BUTTON WHAT CHECK...: the button held until the check passes.

@@ -1,14 +1,16 @@
 # On a phone (390 x 844 CSS pixels, 3 device pixels each, with touch): in
 # portrait the picture spans the width at the top with the controls under it,
 # in landscape the controls stand at its sides; every control takes a finger
-# (48 CSS pixels or more). The first touch shows the controls and starts the
-# sound; a tap on the title starts the game; a whole game played with one
-# finger dragged in the movement area and another holding fire leaves a
-# replay that zeku-sim verifies, in which the craft moved and fired; the
-# page neither scrolls nor zooms under the fingers.
+# (48 CSS pixels or more). The first touch starts the sound; a tap on the
+# title starts the game; a whole game played with one finger dragged in the
+# movement area and another holding fire leaves a replay that zeku-sim
+# verifies, in which the craft moved and fired; the page neither scrolls nor
+# zooms under the fingers. A key hides the controls, the next touch shows
+# them again. Turned, the page follows while the game goes on.
 
 # The craft's helpers of the desktop case (craft_is_at, shows).
 source "$E2E_DIR/cases/play.sh"
+source "$WEB_DIR/played_replay.sh"
 DATA=/home/web_user/.local/share/zeku
 
 # The canvas's own pixels: shown at the phone's size, the picture is 640 x 480
@@ -135,23 +137,19 @@ run_case() {
     driver touch touchEnd >/dev/null
     pass "the game played by touch ends in \"GAME OVER\""
 
-    local replays
-    replays=$(driver list "$DATA/replays") && set -- $replays && driver read "$DATA/replays/$1" "$WORK/$1" >/dev/null ||
-        fail "the browser kept the game's replay"
-    "$ZEKU_SIM" --replay "$WORK/$1" >"$WORK/replay_trace.txt" 2>"$WORK/replay_check.txt"
-    local status=$?
-    check "zeku-sim verifies the replay of the game played by touch (status $status: $(head -c 200 "$WORK/replay_check.txt"))" \
-        [ $status -eq 0 ]
-    local places shots
-    places=$(grep '^player ' "$WORK/replay_trace.txt" | cut -d' ' -f2,3 | sort -u | wc -l)
-    shots=$(grep -c '^PlayerShots ' "$WORK/replay_trace.txt")
-    check "its trace shows the craft moved ($places places) and fired ($shots shot lines)" \
-        [ "$places" -ge 100 ] && [ "$shots" -ge 100 ]
+    check_played_replay "by touch" 100
 
-    driver phone landscape >/dev/null || fail "the page loads again with the phone turned"
-    poll 30 title_at_rest || fail "the title comes to rest in landscape"
-    driver touch touchStart "0:$(centre_of '#canvas')" >/dev/null && driver touch touchEnd >/dev/null
-    poll 10 controls_shown || fail "landscape: the controls show on the first touch"
+    # A key pressed hides the controls (a keyboard is at hand); the next
+    # touch shows them again.
+    driver down ShiftLeft >/dev/null && driver up ShiftLeft >/dev/null
+    check "a key pressed hides the controls" not controls_shown
+    driver touch touchStart "0:10,830" >/dev/null && driver touch touchEnd >/dev/null
+    check "... and the next touch shows them again" controls_shown
+
+    # Turned while the game goes on to the title: the page follows.
+    driver phone landscape >/dev/null || fail "the phone is turned"
+    poll 10 controls_shown || fail "landscape: the controls stay shown"
     check_landscape
+    poll 30 title_at_rest || fail "with the phone turned, the game goes on to the title"
     check "the page has neither scrolled nor zoomed" page_stands_still
 }
