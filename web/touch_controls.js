@@ -154,6 +154,9 @@
     if (document.body.classList.contains('touch') !== shown) {
       document.body.classList.toggle('touch', shown);
       window.dispatchEvent(new Event('resize'));
+      if (shown) {
+        watchForGamepads();
+      }
     }
   }
   // Capturing, so that the first touch shows the controls whatever it lands on.
@@ -166,6 +169,31 @@
     }
   });
   window.addEventListener('gamepadconnected', function () { showControls(false); });
+  // A gamepad plugged in before the controls showed hides them when used:
+  // looked for at each of the browser's frames while they show.
+  var watching = false;
+  function watchForGamepads() {
+    if (!watching) {
+      watching = true;
+      requestAnimationFrame(watchGamepads);
+    }
+  }
+  function watchGamepads() {
+    watching = document.body.classList.contains('touch');
+    if (!watching) {
+      return;
+    }
+    var used = Array.prototype.some.call(navigator.getGamepads ? navigator.getGamepads() : [],
+                                         function (pad) {
+      return pad && (pad.buttons.some(function (button) { return button.pressed; }) ||
+                     pad.axes.some(function (axis) { return Math.abs(axis) > 0.5; }));
+    });
+    if (used) {
+      showControls(false);
+    }
+    requestAnimationFrame(watchGamepads);
+  }
+  watchForGamepads();
 
   // The sound starts with the first key press; a browser lets it play once
   // the page has been touched, which counts when the finger lifts.
