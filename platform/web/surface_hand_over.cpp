@@ -2,8 +2,8 @@
 // bytes red, green, blue and an opaque alpha: the canvas takes it straight
 // from the program's memory. (SDL's own hand-over copies it into an image of
 // its own and sets each pixel's alpha again, a sixth of the page's time in
-// play, then hands control to the browser once more, which the frame clock's
-// wait has just done.)
+// play.) Then, as SDL's does, it hands control to the browser for a moment:
+// the game's loops that show pictures between frames rely on it.
 #include "sdl/presenters.h"
 
 #include <emscripten.h>
@@ -34,4 +34,5 @@ EM_JS(void, PutPicture, (const uint8_t *pixels, int width, int height), {
 
 void sdlkit::ShowWindowSurface(SDL_Window *, SDL_Surface *surface, const SDL_Rect *) {
     PutPicture(static_cast<const uint8_t *>(surface->pixels), surface->w, surface->h);
+    emscripten_sleep(0);
 }
