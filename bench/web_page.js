@@ -1,5 +1,8 @@
 // The page's figures: what it weighs, how long it takes from loading to the
-// title, and the share of the browser's main thread the game takes in play.
+// title, and the share of the browser's main thread the game takes in play;
+// then the same play on a phone's viewport (390 x 844, 3 device pixels each,
+// with touch) with the processor slowed four times, and the game's frames a
+// second there.
 //   node bench/web_page.js SITE_DIR [RUNS]
 // Debian's chromium, headless, on the page served on 127.0.0.1; each run
 // starts a fresh browser with an empty profile, so nothing comes from a cache.
@@ -56,7 +59,8 @@ async function titleShown(page) {
   }));
 }
 
-async function oneRun(url) {
+// Each run in a fresh browser with an empty profile.
+async function inBrowser(work) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zeku-bench-'));
   const browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -66,34 +70,87 @@ async function oneRun(url) {
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
   try {
-    const page = await browser.newPage();
-    await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
-    const start = Date.now();
-    await page.goto(url, {waitUntil: 'load'});
-    await page.waitForFunction(() => document.getElementById('status').textContent === '',
-                               {polling: 10, timeout: 30000});
-    const running = Date.now() - start;
-    while (!(await titleShown(page))) {
-      if (Date.now() - start > 30000) {
-        throw new Error('no title within 30 s');
-      }
-    }
-    const title = Date.now() - start;
-
-    await page.keyboard.down('KeyZ');
-    await new Promise(resolve => setTimeout(resolve, 2000));
-    const before = await page.metrics();
-    const wallBefore = Date.now();
-    await new Promise(resolve => setTimeout(resolve, 10000));
-    const after = await page.metrics();
-    const wall = (Date.now() - wallBefore) / 1000;
-    await page.keyboard.up('KeyZ');
-    const mainThread = (after.TaskDuration - before.TaskDuration) / wall;
-    return {running, title, mainThread};
+    return await work(await browser.newPage());
   } finally {
     await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }
+}
+
+async function loadGame(page, url) {
+  const start = Date.now();
+  await page.goto(url, {waitUntil: 'load'});
+  await page.waitForFunction(() => document.getElementById('status').textContent === '',
+                             {polling: 10, timeout: 30000});
+  const running = Date.now() - start;
+  while (!(await titleShown(page))) {
+    if (Date.now() - start > 30000) {
+      throw new Error('no title within 30 s');
+    }
+  }
+  return {running, title: Date.now() - start};
+}
+
+// Ten seconds of play, two seconds after fire started it: the main thread's
+// share of a core, and the frames the game handed to its canvas a second.
+async function measurePlay(page) {
+  await new Promise(resolve => setTimeout(resolve, 2000));
+  const before = await page.metrics();
+  const framesBefore = await page.evaluate(() => window.zekuFramesShown);
+  const wallBefore = Date.now();
+  await new Promise(resolve => setTimeout(resolve, 10000));
+  const after = await page.metrics();
+  const framesAfter = await page.evaluate(() => window.zekuFramesShown);
+  const wall = (Date.now() - wallBefore) / 1000;
+  return {mainThread: (after.TaskDuration - before.TaskDuration) / wall,
+          framesPerSecond: (framesAfter - framesBefore) / wall};
+}
+
+// The kit hands each frame to SDL's 2D canvas in one putImageData.
+function countFrames() {
+  window.zekuFramesShown = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (this.canvas.id === 'canvas') {
+      window.zekuFramesShown += 1;
+    }
+    return put.apply(this, args);
+  };
+}
+
+async function oneRun(url) {
+  return inBrowser(async page => {
+    await page.evaluateOnNewDocument(countFrames);
+    await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+    const times = await loadGame(page, url);
+    await page.keyboard.down('KeyZ');
+    const play = await measurePlay(page);
+    await page.keyboard.up('KeyZ');
+    return {...times, ...play};
+  });
+}
+
+// The phone: a tap on the title starts the game, a finger holds fire.
+async function phoneRun(url) {
+  return inBrowser(async page => {
+    await page.evaluateOnNewDocument(countFrames);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    const devtools = await page.createCDPSession();
+    await devtools.send('Emulation.setCPUThrottlingRate', {rate: 4});
+    const times = await loadGame(page, url);
+    const centre = async selector => page.$eval(selector, element => {
+      const box = element.getBoundingClientRect();
+      return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+    });
+    const picture = await centre('#canvas');
+    await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 0, ...picture}]});
+    await devtools.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    const fire = await centre('#fire');
+    await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 1, ...fire}]});
+    const play = await measurePlay(page);
+    await devtools.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+    return {...times, ...play};
+  });
 }
 
 function median(values) {
@@ -126,6 +183,20 @@ async function main() {
     console.log(`main thread in play, share of one core (%): ${shares.join(', ')}; ` +
                 `median ${median(results.map(r => 100 * r.mainThread)).toFixed(1)}, ` +
                 `${(median(results.map(r => r.mainThread)) * 1000 / 60).toFixed(2)} ms a frame`);
+    console.log(`frames a second in play: ${results.map(r => r.framesPerSecond.toFixed(1)).join(', ')}`);
+
+    const phone = [];
+    for (let run = 0; run < runs; ++run) {
+      phone.push(await phoneRun(url));
+    }
+    const phoneShow = key => phone.map(r => r[key].toFixed(1)).join(', ');
+    console.log(`\nphone, processor slowed 4 x: load to the title shown (ms): ${phone.map(r => r.title).join(', ')}; ` +
+                `median ${median(phone.map(r => r.title))}`);
+    console.log(`phone, processor slowed 4 x: frames a second in play: ${phoneShow('framesPerSecond')}; ` +
+                `median ${median(phone.map(r => r.framesPerSecond)).toFixed(1)}`);
+    console.log(`phone, processor slowed 4 x: main thread in play, share of one core (%): ` +
+                `${phone.map(r => (100 * r.mainThread).toFixed(1)).join(', ')}; ` +
+                `median ${median(phone.map(r => 100 * r.mainThread)).toFixed(1)}`);
   } finally {
     server.kill();
   }

@@ -11,10 +11,28 @@
 Module['zekuBoard'] = (function () {
   var api = new URL('../api/v1/', window.location.href).href;
   // Whether the page came from a board: its health route answers (503 while
-  // the board's database is away: runs then wait in the outbox).
+  // the board's database is away: runs then wait in the outbox). Played
+  // offline, the page came from the board that answered last time, and the
+  // runs wait in the outbox until the network is back.
+  var boardSeen = 'zeku-board-seen ' + api;
+  function remember(here) {
+    try {
+      window.localStorage.setItem(boardSeen, here ? 'yes' : 'no');
+    } catch (error) {
+      // Without the browser's storage, a board is only known while it answers.
+    }
+    return here;
+  }
+  function seenBefore() {
+    try {
+      return window.localStorage.getItem(boardSeen) === 'yes';
+    } catch (error) {
+      return false;
+    }
+  }
   var boardHere = fetch(api + 'health', {headers: {Accept: 'application/json'}})
-      .then(function (response) { return response.ok || response.status === 503; })
-      .catch(function () { return false; });
+      .then(function (response) { return remember(response.ok || response.status === 503); })
+      .catch(seenBefore);
 
   var folder = '';
   var name = '';
@@ -319,6 +337,13 @@ Module['zekuBoard'] = (function () {
       }
     });
   }
+
+  // Back online: what waits is tried at once, not after the pause.
+  window.addEventListener('online', function () {
+    clearTimeout(retryTimer);
+    failures = 0;
+    sendWaiting();
+  });
 
   function queue(file, text) {
     putInOutbox(file, text);

@@ -16,6 +16,7 @@ const types = {
   '.data': 'application/octet-stream',
   '.txt': 'text/plain; charset=utf-8',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const server = http.createServer((request, response) => {

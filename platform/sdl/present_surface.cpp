@@ -62,6 +62,26 @@ void TakeBackUnlessStillShown(const uint32_t *pixels) {
     }
 }
 
+// A surface of the picture's own size with red and blue the other way round
+// (the browser's canvas): each pixel swapped as it is copied, far cheaper than
+// SDL's general conversion.
+bool TakesSwapped(const SDL_Surface *surface) {
+    return surface->w == ScreenWidth && surface->h == ScreenHeight &&
+           surface->format->format == SDL_PIXELFORMAT_BGR888;
+}
+
+void CopySwapped(const uint32_t *pixels, SDL_Surface *surface) {
+    for (int32_t y = 0; y < ScreenHeight; ++y) {
+        const uint32_t *from = pixels + y * ScreenWidth;
+        auto *to = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(surface->pixels) +
+                                                y * surface->pitch);
+        for (int32_t x = 0; x < ScreenWidth; ++x) {
+            const uint32_t p = from[x];
+            to[x] = 0xFF000000u | (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        }
+    }
+}
+
 } // namespace
 
 bool sdlkit::OpenSurface(SDL_Window *target) {
@@ -135,6 +155,10 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
             kit::ForgetChanges();
         }
         frameKept = frame;
+    } else if (TakesSwapped(surface) && SDL_LockSurface(surface) == 0) {
+        frameKept = false;
+        CopySwapped(pixels, surface);
+        SDL_UnlockSurface(surface);
     } else {
         frameKept = false;
         SDL_Rect target = picture;
@@ -156,10 +180,6 @@ void sdlkit::HandOverSurface() {
     if (drawn == nullptr) {
         return;
     }
-    if (wholeSurface) {
-        SDL_UpdateWindowSurface(window);
-        wholeSurface = false;
-    } else {
-        SDL_UpdateWindowSurfaceRects(window, &picture, 1);
-    }
+    ShowWindowSurface(window, drawn, wholeSurface ? nullptr : &picture);
+    wholeSurface = false;
 }

@@ -39,5 +39,8 @@ void CloseSurface();
 void DrawOnSurface(const uint32_t *pixels);
 void HandOverSurface();
 void RedrawWholeSurface();
+// surface_hand_over.cpp: the window's surface shown, all of it where `part`
+// is null, else that part of it.
+void ShowWindowSurface(SDL_Window *window, SDL_Surface *surface, const SDL_Rect *part);
 
 } // namespace sdlkit

@@ -16,6 +16,17 @@
 //   href SELECTOR     the address its link leads to
 //   type SELECTOR TEXT  the field's text replaced by TEXT, typed key by key
 //   click SELECTOR    a click on it
+//   picture FILE      the canvas's own 640 x 480 pixels as a PNG, at any size shown
+//   screen FILE       the whole page as shown, as a PNG
+//   phone portrait|landscape  a phone's viewport (390 x 844 CSS pixels, 3 device
+//                     pixels each) with touch, turned as asked; the page is loaded
+//                     again (the same browser storage) when it had no touch
+//   touch TYPE [ID:X,Y ...]  a touch event (touchStart, touchMove, touchEnd) with
+//                     the fingers on the page at CSS pixels X, Y
+//   eval EXPRESSION   the expression's value in the page, as JSON
+//   before FILE       the script runs in every page loaded from now on, first
+//   offline on|off    the network cut, or back
+//   installability    what keeps the page from installing (Page.getInstallabilityErrors)
 //   quit
 // The browser's console goes to standard error.
 'use strict';
@@ -60,6 +71,7 @@ async function main() {
   await load(page);
 
   let otherTab = null;
+  const devtools = await page.createCDPSession();
   const commands = {
     // The canvas of the page as it is now: a reload makes another.
     shot: async file => {
@@ -105,6 +117,36 @@ async function main() {
       await page.keyboard.type(words.join(' '));
     },
     click: async (...selector) => page.click(selector.join(' ')),
+    picture: async file => {
+      const url = await page.$eval('#canvas', canvas => canvas.toDataURL('image/png'));
+      fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+    },
+    phone: async turn => {
+      const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
+      const turnedOnly = page.viewport().hasTouch;
+      await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                              isLandscape: turn === 'landscape'});
+      if (!turnedOnly) {
+        await load(page, page.url());
+      }
+    },
+    screen: async file => {
+      await page.screenshot({path: file});
+    },
+    touch: async (type, ...fingers) => {
+      const touchPoints = fingers.map(finger => {
+        const [id, x, y] = finger.split(/[:,]/).map(Number);
+        return {id, x, y, radiusX: 4, radiusY: 4, force: 1};
+      });
+      await devtools.send('Input.dispatchTouchEvent', {type, touchPoints});
+    },
+    eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
+    before: async file => {
+      await page.evaluateOnNewDocument(fs.readFileSync(file, 'utf8'));
+    },
+    offline: async state => page.setOfflineMode(state === 'on'),
+    installability: async () => JSON.stringify(
+        (await devtools.send('Page.getInstallabilityErrors')).installabilityErrors),
     quit: async () => {
       await browser.close();
       process.exit(0);

@@ -37,6 +37,18 @@ IconPicture Icon(int32_t size) {
     if (size == MasterSize) {
         return master;
     }
+    if (size % MasterSize == 0) {
+        const int32_t factor = size / MasterSize;
+        IconPicture icon{size, MakeCanvas(size, size), {}};
+        for (int32_t y = 0; y < size; ++y) {
+            for (int32_t x = 0; x < size; ++x) {
+                icon.colour.At(x, y) = master.colour.At(x / factor, y / factor);
+                icon.alpha.push_back(
+                    master.alpha[static_cast<size_t>(y / factor * MasterSize + x / factor)]);
+            }
+        }
+        return icon;
+    }
     // Each pixel is the alpha-weighted mean of the master pixels it covers.
     IconPicture icon{size, MakeCanvas(size, size), {}};
     for (int32_t y = 0; y < size; ++y) {

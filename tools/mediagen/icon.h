@@ -13,7 +13,9 @@ struct IconPicture {
     std::vector<uint8_t> alpha; // one a pixel, 0 transparent to 255 opaque
 };
 
-constexpr int32_t IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// 192 and 512 are also the page's, for installing it on a phone.
+constexpr int32_t IconSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
-// The 256-pixel drawing averaged down to size x size.
+// The 256-pixel drawing averaged down to size x size, or each of its pixels
+// made a square of whole pixels at twice its size.
 IconPicture Icon(int32_t size);

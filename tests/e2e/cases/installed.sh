@@ -26,7 +26,7 @@ run_case() {
     local file missing=""
     for file in bin/zeku-sim share/zeku/media/title.jpg share/applications/io.github.zeku.Zeku.desktop \
         share/metainfo/io.github.zeku.Zeku.metainfo.xml share/man/man6/zeku.6.gz share/man/man6/zeku-sim.6.gz \
-        share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,256x256}/apps/io.github.zeku.Zeku.png; do
+        share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,128x128,192x192,256x256,512x512}/apps/io.github.zeku.Zeku.png; do
         [ -s "$prefix/$file" ] || missing+=" $file"
     done
     check "the install holds the menu entry, the icons, the metainfo and the manual pages (missing:${missing:- none})" \
