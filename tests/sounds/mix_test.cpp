@@ -23,14 +23,15 @@ const std::string MediaDir = ZEKU_SOURCE_DIR "/media/";
 
 // 16-bit mono at the generator's rate, through SDL's reader; empty otherwise.
 Signal ReadWav(const std::string &path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audioFormat;
     Uint8 *bytes = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &spec, &bytes, &length) == nullptr) {
+    if (SDL_LoadWAV(path.c_str(), &audioFormat, &bytes, &length) == nullptr) {
         return {};
     }
     Signal signal;
-    if (spec.format == AUDIO_S16LSB && spec.channels == 1 && spec.freq == SampleRate) {
+    if (audioFormat.format == AUDIO_S16LSB && audioFormat.channels == 1 &&
+        audioFormat.freq == SampleRate) {
         const auto *samples = reinterpret_cast<const int16_t *>(bytes);
         for (Uint32 i = 0; i < length / 2; ++i) {
             signal.push_back(static_cast<float>(samples[i] / 32768.0));
