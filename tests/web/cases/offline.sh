@@ -38,7 +38,9 @@ line_says() {
 }
 
 content_type() {
-    curl -sf -o /dev/null -w '%{content_type}' "$URL$1"
+    local type
+    type=$(curl -sf -o /dev/null -w '%{content_type}' "$URL$1")
+    echo "${type%%;*}"
 }
 
 # Another build: the same files under another version, its script marked.
