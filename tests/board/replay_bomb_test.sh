@@ -6,8 +6,10 @@
 set -uo pipefail
 BOARD=$1 SIM=$2
 source "$(dirname "$0")/board_harness.sh"
-# Ten million pads would take 40 MB in each request's thread.
-MAX_GROWTH_KIB=8192
+# Ten million pads would take 40 MB in each request's thread: under that for
+# the eight, with room for the sanitizers' own bookkeeping of the requests
+# (some 8 MB of it).
+MAX_GROWTH_KIB=24576
 SENT_AT_ONCE=8
 
 use_database sqlite
