@@ -16,6 +16,20 @@ start_weston() {
         fail "Weston starts (see $WORK/weston.log)"
     WIN=$(timeout 30 xdotool search --sync --onlyvisible --class '^Weston Compositor$' | head -n1)
     [ -n "$WIN" ] || fail "Weston shows its output as an X window"
+    park_pointer
+}
+
+# Weston draws the game's mouse cursor (which stays visible) into its output,
+# where Weston's pointer is. It learns where that is when the X pointer enters
+# its window, and a window mapped under the X pointer may never hear of it:
+# then the cursor sits at the top left, over the left panel's outline. So the
+# pointer leaves the window (the root's corner is outside it, above the title
+# bar) and enters it at its bottom right corner, where the cursor hides
+# nothing the case looks at. Weston takes the entry before any key that
+# follows.
+park_pointer() {
+    timeout 10 xdotool mousemove --sync 0 0 mousemove --sync --window "$WIN" 639 479 ||
+        fail "the pointer enters Weston's window at its bottom right corner"
 }
 
 run_case() {
