@@ -57,11 +57,17 @@ start_game() {
 
 # Waits until the game's window is shown and has the focus; sets WIN.
 wait_for_window() {
-    WIN=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$GAME_PID" --name '^ZEKU$' |
-        head -n1)
-    [ -n "$WIN" ] || fail "the game shows its window within 30 s (see $GAME_DIR/stderr.txt)"
+    poll 30 game_window_shown ||
+        fail "the game shows its window within 30 s (see $GAME_DIR/stderr.txt)"
     timeout 30 xdotool windowactivate --sync "$WIN" >/dev/null ||
         fail "the game's window takes the focus within 30 s (active: $(xdotool getactivewindow 2>&1))"
+}
+
+# Sets WIN to the game's window once it shows. A search that meets another
+# window closing on its way fails with BadWindow: it is asked again.
+game_window_shown() {
+    WIN=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name '^ZEKU$' | head -n1)
+    [ -n "$WIN" ]
 }
 
 # A second X client, well away from the game's window, to take the focus.
