@@ -1,8 +1,8 @@
 // What keeps the board fair, in the store: names kept apart by their folded
 // form, and the migration that gives a database an older board left its
 // runs' identities and its names' folded forms, refusing the later of two
-// copies. On SQLite in memory, and on PostgreSQL when ZEKU_TEST_POSTGRES_URL
-// names a scratch server (board.fair_play_postgres starts one).
+// copies. On SQLite in memory, and on PostgreSQL when ZEKU_TEST_POSTGRES
+// names a scratch server (board.store_postgres starts one).
 #include "board_store.h"
 #include "player_name.h"
 #include "postgres_database.h"
@@ -68,9 +68,9 @@ class FairPlayStore : public ::testing::TestWithParam<const char *> {
   protected:
     void SetUp() override {
         if (std::string(GetParam()) == "postgres") {
-            const char *url = std::getenv("ZEKU_TEST_POSTGRES_URL");
+            const char *url = std::getenv("ZEKU_TEST_POSTGRES");
             if (url == nullptr) {
-                GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES_URL)";
+                GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
             }
             database_ = std::make_unique<PostgresDatabase>(url);
             for (const char *table : {"schema_version", "players", "runs", "best_runs", "seeds",
