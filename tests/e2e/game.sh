@@ -328,10 +328,11 @@ header() {
     sed -n "s/^$1 //p" "$2" | head -n1
 }
 
-# Fire held and the craft swerving left and right until "GAME OVER".
+# play_until_game_over [COMMAND]: fire held and the craft swerving left and
+# right (or COMMAND played between looks) until "GAME OVER".
 play_until_game_over() {
     xdotool keydown z
-    until_game_over 60 swerve
+    until_game_over 60 "${1:-swerve}"
     xdotool keyup z
 }
 

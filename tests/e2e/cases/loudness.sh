@@ -14,6 +14,10 @@ source "$E2E_DIR/listening.sh"
 ZEKU_LOUDNESS="$BUILD_DIR/tools/soundgen/zeku-loudness"
 SETTINGS=$XDG_CONFIG_HOME/zeku/settings.ini
 FRAMES_A_SECOND=44100
+# The game-over phrase lasts 1.85 s and starts as the craft's last
+# explosion does, which rings for 0.7 s: the phrase is heard alone in its
+# last 1.15 s.
+PHRASE_ALONE_FRAMES=$((FRAMES_A_SECOND * 115 / 100))
 
 # written_past FRAMES: the game has written that much sound.
 written_past() {
@@ -22,6 +26,26 @@ written_past() {
 
 result_screen_gone() {
     ! game_over_shown
+}
+
+# swerve_marked: a swerve, marking where it starts: "GAME OVER" was not seen
+# just before, so the phrase had not begun.
+swerve_marked() {
+    UNSEEN_MARK=$(mark)
+    swerve
+}
+
+# silence_after FROM TO: the first mark after FROM where 50 ms of digital
+# silence begin, before TO. The result screen stops the music and plays its
+# phrase, which has no silence in it, and the title's tune starts two seconds
+# later: the first silence is the end of the phrase.
+silence_after() {
+    local at=$1 step=$((FRAMES_A_SECOND / 20))
+    while ((at + step <= $2)); do
+        silent "$(level "$at" $((at + step)))" && echo "$at" && return
+        at=$((at + step))
+    done
+    return 1
 }
 
 # figures FROM TO: the meter's reading of the sound between two marks,
@@ -55,7 +79,8 @@ run_case() {
     local title_end play_end result_end
     title_end=$(mark)
     start_play
-    play_until_game_over
+    UNSEEN_MARK=$title_end
+    play_until_game_over swerve_marked
     play_end=$(mark)
     poll 30 result_screen_gone || fail "the result screen gives way to the title"
     result_end=$(mark)
@@ -77,10 +102,14 @@ run_case() {
     check "... and peaks at -1 dBTP or under" within "$(figure true-peak "$whole")" -100 -1
     check "the title's tune is heard at the level it was made at, -24 LUFS within 0.5 LU" \
         within "$title_lufs" -24.5 -23.5
-    # The result screen's stretch starts when "GAME OVER" is seen, a moment
-    # into the phrase: its loudest 400 ms tell how loud the phrase is heard.
-    local phrase tune
-    phrase=$(figure momentary "$result")
+    # "GAME OVER" is seen a moment into the phrase, later on a loaded
+    # machine: the phrase is found by where it ends (the tunes hold no 50 ms
+    # of digital silence), and its loudest 400 ms tell how loud it is heard.
+    local phrase_end phrase tune
+    phrase_end=$(silence_after "$UNSEEN_MARK" "$result_end") ||
+        fail "the result phrase ends in silence before the title's tune"
+    phrase=$(figure momentary "$(figures $((phrase_end - PHRASE_ALONE_FRAMES)) "$phrase_end")")
+    echo "      the result phrase, heard alone: momentary $phrase"
     tune=$(figure momentary "$title")
     check "the result phrase stands out over the title's tune, by 6 LU at most" \
         within "$phrase" "$tune" "$(awk -v t="$tune" 'BEGIN {print t + 6}')"
