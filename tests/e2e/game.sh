@@ -311,6 +311,15 @@ swerve() {
     steer Right 0.4
 }
 
+# frames_at_most FROM TO [STILL]: the most frames the game can play between
+# two times (nanoseconds), less a stretch of STILL nanoseconds it was seen to
+# stand still: 60 a second, and a second more for the moments between a
+# screenshot and what it shows, and between a key or a window action and the
+# game hearing of it. A game that went on through a 3 s pause plays 180 more.
+frames_at_most() {
+    echo $((($2 - $1 - ${3:-0}) * 60 / 1000000000 + 60))
+}
+
 millis_since() {
     echo $((($(date +%s%N) - $1) / 1000000))
 }

@@ -22,11 +22,6 @@ rms_of() {
     echo "${1#* }"
 }
 
-# ALLOWED_FRAMES as in the pause case: some frames pass between a screenshot
-# and the moment the game hears of the next key, and screenshots are slow;
-# 3 s held would be 180 more.
-ALLOWED_FRAMES=150
-
 run_case() {
     start_game_listening "$(new_game_dir)" options
     poll 30 title_at_rest || fail "the title comes to rest"
@@ -81,15 +76,17 @@ run_case() {
     pass "X, bound to fire in the options, starts a game"
 
     poll 30 first_faller_shown before_options || fail "the first Faller is seen falling"
-    local before=$FRAME
+    local before=$FRAME before_time=$FRAME_TIME
     xdotool key F1
     check "F1 in play opens the options" poll 30 options_shown
+    local held_from=$GRAB_TIME
     cp "$(shot options)" "$(shot options_play)"
     # Fire held means nothing to the options, nor after them.
     xdotool keydown x
     sleep 3
     xdotool keyup x
     grab options_play_later
+    local held_until=$GRAB_TIME
     check "the frame is held for 3 s, fire held too" \
         pixels same "$(shot options_play)" "$(shot options_play_later)"
     # A Faller is never found in the dimmed options: once found, they are
@@ -97,8 +94,10 @@ run_case() {
     xdotool key F1
     poll 30 first_faller_shown after_options || fail "F1 again closes them, and a Faller is on screen"
     pass "F1 again closes them"
-    check "... and play goes on from the same frame ($before, then $FRAME)" \
-        [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le $ALLOWED_FRAMES ]
+    local allowed
+    allowed=$(frames_at_most "$before_time" "$FRAME_TIME" $((held_until - held_from)))
+    check "... and play goes on from the same frame ($before, then $FRAME; $allowed frames at most)" \
+        [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le "$allowed" ]
     quit_with_escape
     check "the game reports no failure" not grep -q '^zeku:' "$GAME_DIR/stderr.txt"
 }

@@ -12,15 +12,12 @@ first_faller_entered() {
     faller_frame "$(shot entering)" >/dev/null
 }
 
-# Between a screenshot and the moment the game hears of the next window
-# action, some frames pass: fewer than this. A game that went on in the
-# background would pass 180 in the 3 s pauses.
-ALLOWED_FRAMES=120
-
 # The game hears of a focus change a moment after the window manager makes
-# it: two screenshots half a second apart show the same picture.
+# it: two screenshots half a second apart show the same picture, the frame
+# it stopped at shown by STILL_TIME.
 stands_still() {
     grab still_a
+    STILL_TIME=$GRAB_TIME
     sleep 0.5
     grab still_b
     pixels same "$(shot still_a)" "$(shot still_b)" 2>/dev/null
@@ -40,42 +37,56 @@ run_case() {
     start_play
     poll 30 first_faller_entered || fail "the first Faller enters about frame 100"
 
-    # The moves first, screenshots taken on the way; the checks after.
+    # The moves first, screenshots taken on the way; the checks after. How
+    # many frames may pass between two screenshots is judged by the time
+    # between them, less what the game stood still for.
     grab before_focus_loss
+    local focus_lost_at=$GRAB_TIME
     activate "$OTHER"
     poll 30 stands_still || fail "with another window focused, the game stands still"
+    local stopped_by=$STILL_TIME
     cp "$(shot still_b)" "$(shot focus_lost)"
     sleep 3
     grab focus_lost_later
     local paused
     paused=$(frame_of focus_lost) || exit 1
+    local focused_at
+    focused_at=$(date +%s%N)
     activate "$WIN"
     poll 30 went_on_from "$paused" focus_back || fail "focused again, the game goes on"
+    local went_on_by=$GRAB_TIME
 
     grab before_minimise
-    local before
+    local minimised_from=$GRAB_TIME before
     before=$(frame_of before_minimise) || exit 1
     xdotool windowminimize --sync "$WIN" 2>/dev/null || fail "the window is minimised"
-    local state
+    local minimised_at state
+    minimised_at=$(date +%s%N)
     state=$(xprop -id "$WIN" WM_STATE)
     sleep 3
+    local restored_at
+    restored_at=$(date +%s%N)
     activate "$WIN"
     poll 30 went_on_from "$before" restored || fail "restored, the game goes on"
+    local restored_by=$GRAB_TIME
     quit_with_escape
 
     check "with another window focused, the game stands still" \
         pixels same "$(shot focus_lost)" "$(shot focus_lost_later)"
-    local resumed
+    local resumed allowed
     before=$(frame_of before_focus_loss) || exit 1
     resumed=$(frame_of focus_back) || exit 1
-    check "... from about the frame it lost the focus ($before, then $paused)" \
-        [ "$paused" -ge "$before" -a $((paused - before)) -le $ALLOWED_FRAMES ]
-    check "focused again, it goes on from the same frame ($paused, then $resumed)" \
-        [ "$resumed" -gt "$paused" -a $((resumed - paused)) -le $ALLOWED_FRAMES ]
+    allowed=$(frames_at_most "$focus_lost_at" "$stopped_by")
+    check "... from about the frame it lost the focus ($before, then $paused; $allowed frames at most)" \
+        [ "$paused" -ge "$before" -a $((paused - before)) -le "$allowed" ]
+    allowed=$(frames_at_most "$focused_at" "$went_on_by")
+    check "focused again, it goes on from the same frame ($paused, then $resumed; $allowed frames at most)" \
+        [ "$resumed" -gt "$paused" -a $((resumed - paused)) -le "$allowed" ]
 
     check "the window manager minimised it" grep -q Iconic <<<"$state"
     before=$(frame_of before_minimise) || exit 1
     resumed=$(frame_of restored) || exit 1
-    check "minimised for 3 s, it goes on from the same frame ($before, then $resumed)" \
-        [ "$resumed" -gt "$before" -a $((resumed - before)) -le $ALLOWED_FRAMES ]
+    allowed=$(frames_at_most "$minimised_from" "$restored_by" $((restored_at - minimised_at)))
+    check "minimised for 3 s, it goes on from the same frame ($before, then $resumed; $allowed frames at most)" \
+        [ "$resumed" -gt "$before" -a $((resumed - before)) -le "$allowed" ]
 }

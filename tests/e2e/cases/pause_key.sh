@@ -15,11 +15,6 @@ not_paused() {
     ! paused_shown
 }
 
-# Between the screenshot before the pause and the moment the game hears of P,
-# and between P again and the next screenshot, fewer frames than this pass;
-# the 3 s paused would be 180 more.
-ALLOWED_FRAMES=120
-
 run_case() {
     open_game
     poll 30 title_at_rest || fail "the title comes to rest"
@@ -27,21 +22,25 @@ run_case() {
     start_play
     check "P on the title did nothing, nor carried over into play" \
         poll 30 first_faller_shown before_pause
-    local before=$FRAME
+    local before=$FRAME before_time=$FRAME_TIME
     hold_until p "P in play shows \"PAUSE\" over the dimmed frame" paused_shown
     pass "P in play shows \"PAUSE\" over the dimmed frame"
+    local paused_from=$GRAB_TIME
     cp "$(shot paused)" "$(shot paused_first)"
     # Fire and a move held while paused change nothing either.
     xdotool keydown z Left
     sleep 3
     xdotool keyup z Left
     grab paused_later
+    local paused_until=$GRAB_TIME
     check "paused for 3 s with fire and left held, nothing moved" \
         pixels same "$(shot paused_first)" "$(shot paused_later)"
     hold_until p "P again goes on" not_paused
     poll 30 first_faller_shown resumed || fail "the first Faller is on screen after the pause"
-    check "... from the same frame ($before, then $FRAME)" \
-        [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le $ALLOWED_FRAMES ]
+    local allowed
+    allowed=$(frames_at_most "$before_time" "$FRAME_TIME" $((paused_until - paused_from)))
+    check "... from the same frame ($before, then $FRAME; $allowed frames at most)" \
+        [ "$FRAME" -ge "$before" -a $((FRAME - before)) -le "$allowed" ]
 
     # With no input the craft is rammed: some 25 s to "GAME OVER".
     poll 60 game_over_shown || fail "the game ends in \"GAME OVER\""
