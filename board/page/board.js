@@ -6,10 +6,24 @@
 const PAGE_SIZE = 50;
 const OUTCOMES = {'game-over': 'game over', 'clear': 'clear', 'quit': 'quit'};
 
-// The page number of the address (?page=N, from 1), and the board's offset.
+// Pages as deep as this are read by their offset; deeper ones only by the
+// cursor of the page before, which the link to each next page carries.
+const OFFSET_CAP = 10000;
+
+// The page of the address: ?page=N (from 1), and the cursor it was reached
+// by (?after=SCORE:ID:RANK), if any.
 function currentPage() {
-  const page = Number(new URLSearchParams(window.location.search).get('page'));
-  return Number.isSafeInteger(page) && page >= 1 ? page : 1;
+  const query = new URLSearchParams(window.location.search);
+  const page = Number(query.get('page'));
+  const after = query.get('after') ?? '';
+  return {
+    number: Number.isSafeInteger(page) && page >= 1 ? page : 1,
+    after: /^\d+:\d+(:\d+)?$/.test(after) ? after : '',
+  };
+}
+
+function boardQuery(page) {
+  return page.after ? `after=${encodeURIComponent(page.after)}` : `offset=${(page.number - 1) * PAGE_SIZE}`;
 }
 
 function cell(row, className, text) {
@@ -67,25 +81,52 @@ function runRow(run) {
   return row;
 }
 
-function showPaging(page, runCount) {
+// The board gives the cursor of the next page; the page before is read by
+// its offset, or, deeper than offsets go, is the one the browser came from.
+function showPaging(page, nextCursor) {
   const previous = document.getElementById('previous');
   const next = document.getElementById('next');
-  previous.hidden = page <= 1;
-  previous.href = `?page=${page - 1}`;
-  // A full page may have more behind it; the next page says if not.
-  next.hidden = runCount < PAGE_SIZE;
-  next.href = `?page=${page + 1}`;
-  document.getElementById('page-number').textContent = `page ${page}`;
+  const before = page.number - 1;
+  previous.hidden = before < 1;
+  previous.href = `?page=${before}`;
+  previous.onclick = null;
+  const cameFromBoard = document.referrer.startsWith(window.location.origin + window.location.pathname);
+  if ((before - 1) * PAGE_SIZE > OFFSET_CAP && cameFromBoard) {
+    previous.onclick = event => {
+      event.preventDefault();
+      window.history.back();
+    };
+  }
+  next.hidden = typeof nextCursor !== 'string';
+  if (!next.hidden) {
+    next.href = `?page=${page.number + 1}&after=${encodeURIComponent(nextCursor)}`;
+  }
+  document.getElementById('page-number').textContent = `page ${page.number}`;
   document.getElementById('pages').hidden = previous.hidden && next.hidden;
+}
+
+// Nothing to show here: a way back to the top of the board.
+function offerFirstPage(reason) {
+  document.getElementById('status').textContent = reason;
+  const previous = document.getElementById('previous');
+  previous.hidden = false;
+  previous.href = '?page=1';
+  previous.onclick = null;
+  document.getElementById('next').hidden = true;
+  document.getElementById('pages').hidden = false;
 }
 
 async function showBoard() {
   const status = document.getElementById('status');
   const page = currentPage();
-  const offset = (page - 1) * PAGE_SIZE;
+  if (!page.after && (page.number - 1) * PAGE_SIZE > OFFSET_CAP) {
+    offerFirstPage('A page this far down the board is reached from the one before it.');
+    return;
+  }
   let runs;
+  let nextCursor;
   try {
-    const response = await fetch(`api/v1/board?limit=${PAGE_SIZE}&offset=${offset}`,
+    const response = await fetch(`api/v1/board?limit=${PAGE_SIZE}&${boardQuery(page)}`,
                                  {headers: {Accept: 'application/json'}});
     const body = await response.json().catch(() => ({}));
     if (!response.ok) {
@@ -95,6 +136,7 @@ async function showBoard() {
       throw new Error('the board sent no list of runs');
     }
     runs = body.runs;
+    nextCursor = body.next;
   } catch (error) {
     status.textContent = `The board cannot be shown: ${error.message}.`;
     return;
@@ -102,12 +144,11 @@ async function showBoard() {
   const tbody = document.getElementById('runs');
   tbody.replaceChildren(...runs.map(runRow));
   document.getElementById('board').hidden = runs.length === 0;
-  showPaging(page, runs.length);
+  showPaging(page, runs.length > 0 ? nextCursor : null);
   if (runs.length > 0) {
     status.textContent = '';
-  } else if (page > 1) {
-    status.textContent = 'No runs this far down the board.';
-    document.getElementById('previous').href = '?page=1';
+  } else if (page.number > 1) {
+    offerFirstPage('No runs this far down the board.');
   } else {
     status.textContent = 'No verified runs yet: be the first.';
   }

@@ -35,7 +35,8 @@ use_database() {
 # sql STATEMENTS: runs them in the database of DB_URL; prints the rows.
 sql() {
     case $DB_URL in
-    sqlite:*) sqlite3 -batch "${DB_URL#sqlite:}" <<<"$1" ;;
+    # The board may be writing: wait for it as it waits for others.
+    sqlite:*) sqlite3 -batch -cmd ".timeout 10000" "${DB_URL#sqlite:}" <<<"$1" ;;
     *) psql --quiet --no-psqlrc --tuples-only --no-align -v ON_ERROR_STOP=1 "$DB_URL" <<<"$1" ;;
     esac
 }

@@ -49,6 +49,9 @@ async function main() {
           days: Array.from(document.querySelectorAll('#daily-days a')).map(a => a.textContent),
         },
         overflow: document.documentElement.scrollWidth - window.innerWidth,
+        pageNumber: document.getElementById('page-number').textContent,
+        previous: document.getElementById('previous').hidden ? null : document.getElementById('previous').href,
+        next: document.getElementById('next').hidden ? null : document.getElementById('next').href,
       };
     });
     await page.screenshot({path: screenshot, fullPage: true});

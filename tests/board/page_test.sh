@@ -78,4 +78,30 @@ check "the page breaks none of the board's Content-Security-Policy" \
     bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
+
+# Sixty more players' runs, straight into the database:
+# two pages, the second reached by the cursor the first gives.
+sql "INSERT INTO players (name, key_hash, created_at)
+         SELECT 'seeded ' || value, 'seeded ' || value, 1765000000 FROM generate_series(1, 60);
+     INSERT INTO runs (player_id, digest, replay, seed, live, status, score, outcome, frames,
+                       submitted_at, verified_at)
+         SELECT id, name, CAST('seeded' AS BLOB), 1, 0, 'verified', 1000 - id, 'game-over', 3000,
+                1765000000, 1765000000
+         FROM players WHERE name LIKE 'seeded %';
+     INSERT INTO best_runs (player_id, run_id, score)
+         SELECT player_id, id, score FROM runs WHERE digest LIKE 'seeded %';" ||
+    fail "sixty runs are seeded"
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/" "$WORK/first.png" >"$WORK/first.json" 2>>"$WORK/browser.log" ||
+    fail "the first of two pages loads"
+next=$(jq -r .next "$WORK/first.json")
+check "a full first page links to the next by the board's cursor ($next)" \
+    grep -Eq '[?]page=2&after=[0-9]+%3A[0-9]+%3A50$' <<<"$next"
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$next" "$WORK/second.png" >"$WORK/second.json" 2>>"$WORK/browser.log" ||
+    fail "the second page loads"
+ranks=$(jq -c '[.rows[] | .rank | tonumber] | [first, last, length]' "$WORK/second.json")
+check "... which shows the rows after it, ranked on ($ranks)" [ "$ranks" = "[51,62,12]" ]
+check "... as page 2, with no page after it and the first before it" \
+    [ "$(jq -c '[.pageNumber, .next, (.previous | test("[?]page=1$"))]' "$WORK/second.json")" = '["page 2",null,true]' ]
 pass "the board's page (screenshot: $WORK/page.png)"
