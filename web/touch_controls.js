@@ -1,20 +1,55 @@
 // Playing by touch: the controls under or beside the picture press the keys
-// the keyboard would (the arrows, Z, P and F1), so the game reads the same pad
-// bits and presses whatever plays it. The movement area steers as the d-pad
+// the keyboard would, so the game reads the same pad bits and presses
+// whatever plays it. Each press stands at the key bound to its action (the
+// kit tells the page which), and names the default key (the arrows, Z, P and
+// F1), which the title and the options read by name. The movement area steers as the d-pad
 // does: the direction from where the finger came down, in the pad's eight
 // directions, still within a small dead zone. A tap on the picture is Z (it
 // starts the game from the title and leaves the result screen). The controls
 // show once the page is touched and hide when a key or a gamepad is used.
 (function () {
+  // action: its place in the kit's list of actions.
   var Keys = {
-    fire: {code: 'KeyZ', key: 'z', keyCode: 90},
-    up: {code: 'ArrowUp', key: 'ArrowUp', keyCode: 38},
-    down: {code: 'ArrowDown', key: 'ArrowDown', keyCode: 40},
-    left: {code: 'ArrowLeft', key: 'ArrowLeft', keyCode: 37},
-    right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39},
-    pause: {code: 'KeyP', key: 'p', keyCode: 80},
+    up: {code: 'ArrowUp', key: 'ArrowUp', keyCode: 38, action: 0},
+    down: {code: 'ArrowDown', key: 'ArrowDown', keyCode: 40, action: 1},
+    left: {code: 'ArrowLeft', key: 'ArrowLeft', keyCode: 37, action: 2},
+    right: {code: 'ArrowRight', key: 'ArrowRight', keyCode: 39, action: 3},
+    fire: {code: 'KeyZ', key: 'z', keyCode: 90, action: 4},
+    pause: {code: 'KeyP', key: 'p', keyCode: 80, action: 5},
     options: {code: 'F1', key: 'F1', keyCode: 112},
   };
+  // The keyboard's positions by their numbers in SDL (the USB keyboard
+  // usages), named as the browser names them.
+  var CodeOfScancode = (function () {
+    var codes = {
+      40: 'Enter', 41: 'Escape', 42: 'Backspace', 43: 'Tab', 44: 'Space', 45: 'Minus', 46: 'Equal',
+      47: 'BracketLeft', 48: 'BracketRight', 49: 'Backslash', 51: 'Semicolon', 52: 'Quote',
+      53: 'Backquote', 54: 'Comma', 55: 'Period', 56: 'Slash', 57: 'CapsLock', 73: 'Insert',
+      74: 'Home', 75: 'PageUp', 76: 'Delete', 77: 'End', 78: 'PageDown', 79: 'ArrowRight',
+      80: 'ArrowLeft', 81: 'ArrowDown', 82: 'ArrowUp', 84: 'NumpadDivide', 85: 'NumpadMultiply',
+      86: 'NumpadSubtract', 87: 'NumpadAdd', 88: 'NumpadEnter', 98: 'Numpad0', 99: 'NumpadDecimal',
+      224: 'ControlLeft', 225: 'ShiftLeft', 226: 'AltLeft', 227: 'MetaLeft', 228: 'ControlRight',
+      229: 'ShiftRight', 230: 'AltRight', 231: 'MetaRight',
+    };
+    for (var i = 0; i < 26; ++i) {
+      codes[4 + i] = 'Key' + String.fromCharCode(65 + i);
+    }
+    for (var digit = 1; digit <= 10; ++digit) {
+      codes[29 + digit] = 'Digit' + digit % 10;
+      codes[88 + digit] = 'Numpad' + digit % 10;
+      codes[57 + digit] = 'F' + digit;
+    }
+    codes[68] = 'F11';
+    codes[69] = 'F12';
+    return codes;
+  })();
+
+  // Where the key of an action stands now: the key bound to it.
+  function codeOf(name) {
+    var key = Keys[name];
+    var bound = Module['zekuTouchScancodes'];
+    return (key.action !== undefined && bound && CodeOfScancode[bound[key.action]]) || key.code;
+  }
   // The game reads the keys once a frame: a press is held at least this
   // long, so that a quick tap is never lost between two frames.
   var ShortestPressMillis = 50;
@@ -24,10 +59,15 @@
   var holders = {};
   var pressedAt = {};
   var releaseTimers = {};
+  // The key each held press went down at: it comes up there.
+  var pressedCodes = {};
 
   function send(type, name) {
     var key = Keys[name];
-    var event = new KeyboardEvent(type, {code: key.code, key: key.key, keyCode: key.keyCode,
+    if (type === 'keydown') {
+      pressedCodes[name] = codeOf(name);
+    }
+    var event = new KeyboardEvent(type, {code: pressedCodes[name], key: key.key, keyCode: key.keyCode,
                                          which: key.keyCode, bubbles: true, cancelable: true});
     window.dispatchEvent(event);
   }

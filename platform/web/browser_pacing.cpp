@@ -4,6 +4,7 @@
 // waits where it stands until the tab shows again.
 #include "sdl/frame_pacing.h"
 #include "sdl/presenters.h"
+#include "touch_keys.h"
 
 #include <emscripten.h>
 
@@ -41,4 +42,7 @@ void sdlkit::WaitUntilFrameDue() {
     due = fellBehind ? now + FrameMillis : due + FrameMillis;
 }
 
-void sdlkit::NoteFrameHandedOver() {}
+// The options may have bound other keys during the frame.
+void sdlkit::NoteFrameHandedOver() {
+    sdlkit::TellPageBoundKeys();
+}

@@ -26,6 +26,15 @@ mkdir -p "$WORK"
 # redefined below for the page.
 source "$E2E_DIR/game.sh"
 
+# Where the page keeps the game's files, and the player's settings.
+DATA=/home/web_user/.local/share/zeku
+SETTINGS=/home/web_user/.config/zeku/settings.ini
+
+# settings_say LINE: the settings file holds that line.
+settings_say() {
+    driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null && grep -qx "$1" "$WORK/settings.ini"
+}
+
 SERVER_PID=""
 # The driver closes the browser and ends when its input ends.
 stop_everything() {

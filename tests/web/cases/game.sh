@@ -4,8 +4,6 @@
 # browser, plays back the same in the desktop simulator.
 
 BEST_SCORE_TEXT=505,0,640,20
-DATA=/home/web_user/.local/share/zeku
-SETTINGS=/home/web_user/.config/zeku/settings.ini
 
 HIDDEN_SECONDS=3
 

@@ -10,8 +10,6 @@
 source "$E2E_DIR/cases/play.sh"
 source "$WEB_DIR/played_replay.sh"
 source "$E2E_DIR/cases/pause_key.sh"
-DATA=/home/web_user/.local/share/zeku
-SETTINGS=/home/web_user/.config/zeku/settings.ini
 
 # The standard mapping's buttons.
 SOUTH=0 BACK=8 START=9 DPAD_UP=12 DPAD_LEFT=14
@@ -27,10 +25,6 @@ release() {
 
 tilt() {
     driver eval "zekuTestPad.tilt($1, $2)" >/dev/null
-}
-
-settings_say() {
-    driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null && grep -qx "$1" "$WORK/settings.ini"
 }
 
 run_case() {

@@ -9,7 +9,6 @@
 # game.
 
 source "$E2E_DIR/board.sh"
-DATA=/home/web_user/.local/share/zeku
 
 track() {
     SERVER_PID=$1

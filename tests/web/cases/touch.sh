@@ -11,7 +11,6 @@
 # The craft's helpers of the desktop case (craft_is_at, shows).
 source "$E2E_DIR/cases/play.sh"
 source "$WEB_DIR/played_replay.sh"
-DATA=/home/web_user/.local/share/zeku
 
 # The canvas's own pixels: shown at the phone's size, the picture is 640 x 480
 # all the same.
@@ -92,6 +91,11 @@ check_landscape() {
     driver screen "$WORK/landscape.png" >/dev/null
 }
 
+# tap_key KEY: a key pressed and let go, by the browser's name for it.
+tap_key() {
+    driver down "$1" >/dev/null && driver up "$1" >/dev/null
+}
+
 # drag X,Y: the steering finger (1) moves there, fire (2) still held.
 drag() {
     driver touch touchMove "1:$1" "2:$FIRE" >/dev/null
@@ -152,4 +156,19 @@ run_case() {
     check_landscape
     poll 30 title_at_rest || fail "with the phone turned, the game goes on to the title"
     check "the page has neither scrolled nor zoomed" page_stands_still
+
+    # Fire bound to X in the options (with a keyboard at hand): a tap still
+    # starts the game, pressing X where Z was.
+    tap_key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    local step
+    for step in $(seq 9); do tap_key ArrowDown; done
+    tap_key Enter
+    tap_key KeyX
+    poll 30 settings_say 'fire = X, button 0' || fail "fire is bound to X in the options"
+    tap_key Escape
+    poll 30 title_at_rest || fail "Escape closes the options"
+    driver touch touchStart "0:$(centre_of '#canvas')" >/dev/null && driver touch touchEnd >/dev/null ||
+        fail "a tap on the picture"
+    check "with fire bound to X, a tap on the title still starts the game" poll 30 play_scene_shown
 }
