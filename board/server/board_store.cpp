@@ -156,27 +156,30 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             "UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? RETURNING "
             "stored_bytes",
             {SqlParam::Integer(static_cast<int64_t>(replay.size())), SqlParam::Integer(playerId)});
-        const auto stored =
-            db_.Run("SELECT id, status FROM runs WHERE digest = ?", {SqlParam::Text(digest)});
-        if (player.empty() || !stored.empty()) {
+        // What the checks below need, in one statement: the run of the same
+        // bytes, the run's holder (a refused run holds nothing, so that its
+        // player may send the run as played), and the player's place in the
+        // queue.
+        const auto found = db_.Run(
+            "SELECT q.pending, q.next_turn, q.queue_turn, same.id, holder.id, holder.player_id "
+            "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
+            "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
+            "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
+            "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
+            "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
+            "ORDER BY id LIMIT 1) AS holder ON 1 = 1",
+            {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity)});
+        const SqlRow &known = found[0];
+        if (player.empty() || known[3]) {
             // The same bytes (or a player removed meanwhile, whose run is
             // not stored): answered below, once this is rolled back.
         } else {
-            // A refused run holds nothing: its player may send the run as played.
-            const auto holder = db_.Run("SELECT id, player_id FROM runs WHERE identity = ? "
-                                        "AND status <> 'refused' ORDER BY id LIMIT 1",
-                                        {SqlParam::Text(identity)});
-            if (!holder.empty() && Integer(holder[0][1]) != playerId) {
+            if (known[4] && Integer(known[5]) != playerId) {
                 submission.kind = Submission::Kind::Copy;
-                submission.id = Integer(holder[0][0]);
+                submission.id = Integer(known[4]);
                 return submission;
             }
-            const auto queue =
-                db_.Run("SELECT COUNT(*), COALESCE(MAX(turn) + 1, 0), "
-                        "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') "
-                        "FROM runs WHERE player_id = ? AND status = 'pending'",
-                        {SqlParam::Integer(playerId)});
-            if (Integer(queue[0][0]) >= pendingCap) {
+            if (Integer(known[0]) >= pendingCap) {
                 submission.kind = Submission::Kind::TooManyPending;
                 return submission;
             }
@@ -197,7 +200,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
                 {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
                  SqlParam::Blob(replay), SqlParam::Integer(seed),
                  SqlParam::Integer(used.empty() ? 0 : 1),
-                 SqlParam::Integer(std::max(Integer(queue[0][1]), Integer(queue[0][2])))});
+                 SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
             if (!inserted.empty()) {
                 transaction.Commit();
                 submission.id = Integer(inserted[0][0]);
