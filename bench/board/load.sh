@@ -33,7 +33,7 @@ SUBMIT_SECONDS=${SUBMIT_SECONDS:-8}
 READ_SECONDS=${READ_SECONDS:-20}
 WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
 PLAYERS=64
-LOAD_THREADS=${LOAD_THREADS:-8}
+LOAD_THREADS=${LOAD_THREADS:-64}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
 SEEDED_PLAYERS=$SEEDED_RUNS
 DEEP_RANK=$((SEEDED_RUNS * 9 / 10))
@@ -105,8 +105,11 @@ verified_count() {
 # submitted DATABASE NAME: the board fed runs over HTTP; its verified runs a
 # second.
 submitted() {
-    local database=$1 name=$2 keys=$WORK/$2-keys.txt i before after started ended cpu
-    start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0
+    local database=$1 name=$2 keys=$WORK/$2-keys.txt used_up=$WORK/$2-used-up.txt i before after
+    local started ended cpu
+    : >"$used_up"
+    start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
+        --connections-per-address 0
     BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
     : >"$keys"
     for ((i = 1; i <= PLAYERS; ++i)); do
@@ -114,21 +117,24 @@ submitted() {
     done
     wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" -d "$((WARM_UP_SECONDS + SUBMIT_SECONDS + 2))s" \
         -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
-        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" >"$WORK/$name-wrk.txt" 2>&1 &
+        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
     local wrk_pid=$!
     # The window is measured by the clock: a benchmark's, not a test's, wait.
     sleep "$WARM_UP_SECONDS"
     before=$(verified_count "$database") started=$(date +%s%N) cpu=$(board_cpu_ms "$database")
     sleep "$SUBMIT_SECONDS"
     after=$(verified_count "$database") ended=$(date +%s%N)
+    local used_up_threads
+    used_up_threads=$(wc -l <"$used_up")
     cpu=$(($(board_cpu_ms "$database") - cpu))
-    local pending
+    local pending stored
     pending=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
-    # Every run sent and none waiting when the window ended: the corpus ran out.
-    local stored last
-    read -r stored last < <(sql "SELECT COUNT(*), MAX(verified_at) FROM runs;" | tr '|' ' ')
-    if [ "$pending" = 0 ] && [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
-        echo "$name: THE CORPUS RAN OUT before the window ended (its last verdict $((ended / 1000000000 - last)) s before the end, to the second): the rate is less than the board can do; make a larger corpus" >&2
+    stored=$(sql "SELECT COUNT(*) FROM runs;")
+    # A wrk thread with no runs left before the window ended sent nothing
+    # more, and every run stored leaves none to send: either way the rate is
+    # the corpus's, not the board's.
+    if ((used_up_threads > 0)) || [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
+        echo "$name: THE CORPUS RAN OUT before the window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
     fi
     echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
     wait "$wrk_pid"
