@@ -196,7 +196,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             const auto inserted = db_.Run(
                 "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, "
                 "turn) VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
-                "ON CONFLICT (digest) DO NOTHING RETURNING id",
+                "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
                 {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
                  SqlParam::Blob(replay), SqlParam::Integer(seed),
                  SqlParam::Integer(used.empty() ? 0 : 1),
@@ -204,6 +204,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             if (!inserted.empty()) {
                 transaction.Commit();
                 submission.id = Integer(inserted[0][0]);
+                submission.submittedAt = Integer(inserted[0][1]);
                 submission.status = "pending";
                 return submission;
             }
