@@ -152,20 +152,15 @@ submitted() {
 }
 
 # empty_board DATABASE: no players, runs or seeds left, if a board made its
-# tables already.
+# tables already. PostgreSQL's tables are truncated: rows deleted would stay
+# as dead rows in its indexes, for the next board to walk past.
 empty_board() {
     if [[ $1 == sqlite:* ]]; then
         [ -e "${1#sqlite:}" ] || return 0
-    else
-        [ "$(sql "SELECT to_regclass('runs') IS NOT NULL;")" = t ] || return 0
+        sql "BEGIN; DELETE FROM seeds; DELETE FROM best_runs; DELETE FROM runs; DELETE FROM players; COMMIT;"
+    elif [ "$(sql "SELECT to_regclass('runs') IS NOT NULL;")" = t ]; then
+        sql "TRUNCATE seeds, best_runs, runs, players;"
     fi
-    sql "
-BEGIN;
-DELETE FROM seeds;
-DELETE FROM best_runs;
-DELETE FROM runs;
-DELETE FROM players;
-COMMIT;"
 }
 
 # The database of the runs submitted emptied, then filled straight.
