@@ -327,17 +327,36 @@ std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leas
     return Lease(token, leaseSeconds, true);
 }
 
+namespace {
+
+// The pending run of the earliest turn whose lease is free or ran out,
+// leased: its parameters the token and the lease's seconds, then those of
+// `besides`, a condition on the run's id.
+std::string LeaseStatement(const std::string &besides = "") {
+    return "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
+           "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} " +
+           besides + "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+}
+
+std::optional<LeasedRun> ReadLease(const std::string &token, const std::optional<std::string> &id,
+                                   const std::optional<std::string> &replay,
+                                   const std::optional<std::string> &attempts) {
+    if (!id) {
+        return std::nullopt;
+    }
+    return LeasedRun{Integer(id), replay.value_or(""), token, Integer(attempts)};
+}
+
+} // namespace
+
 std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSeconds, bool alone) {
-    const char *const statement =
-        "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
-        "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
-        "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+    const std::string statement = LeaseStatement();
     const std::vector<SqlParam> params = {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)};
     const auto rows = alone ? db_.RunWrite(statement, params) : db_.Run(statement, params);
     if (rows.empty()) {
         return std::nullopt;
     }
-    return LeasedRun{Integer(rows[0][0]), rows[0][1].value_or(""), token, Integer(rows[0][2])};
+    return ReadLease(token, rows[0][0], rows[0][1], rows[0][2]);
 }
 
 namespace {
@@ -367,18 +386,25 @@ std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunR
             SqlParam::Text(run.token)};
 }
 
+namespace {
+
+// PostgreSQL's verdict, the best run and the lease's end, as the statements
+// `done` and `best` of a WITH.
+std::string VerdictAndBest() {
+    return std::string("WITH done AS (") + WriteVerdict +
+           " RETURNING player_id, id, score, status), best AS ("
+           "INSERT INTO best_runs (player_id, run_id, score) "
+           "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
+           RaiseBest + ")";
+}
+
+} // namespace
+
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
     const std::vector<SqlParam> verdict = VerdictParams(run, result);
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // The verdict, the best run and the lease's end in one statement:
-        // one round trip and one commit a run.
-        return !db_.Run(std::string("WITH done AS (") + WriteVerdict +
-                            " RETURNING player_id, id, score, status), best AS ("
-                            "INSERT INTO best_runs (player_id, run_id, score) "
-                            "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
-                            RaiseBest + ") SELECT id FROM done",
-                        verdict)
-                    .empty();
+        // One round trip and one commit a run.
+        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", verdict).empty();
     }
     WriteTransaction transaction(db_);
     const bool written = WriteVerdictWithin(run, result, verdict);
@@ -406,9 +432,20 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                                                         const std::string &nextToken,
                                                         int leaseSeconds) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // Two statements, each its own transaction, are fewer round trips.
-        written = FinishRun(run, result);
-        return LeaseRun(nextToken, leaseSeconds);
+        // The verdict and the next lease in one statement, one round trip.
+        // Its parts see the queue as it was before it, where this run is
+        // still pending: it is left out by its id.
+        std::vector<SqlParam> params = VerdictParams(run, result);
+        params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
+                                     SqlParam::Integer(run.id)});
+        const auto rows =
+            db_.Run(VerdictAndBest() + ", next AS (" + LeaseStatement("AND id <> ? ") +
+                        ") SELECT (SELECT COUNT(*) FROM done), next.id, "
+                        "next.replay, next.attempts FROM (SELECT 1) AS one "
+                        "LEFT JOIN next ON TRUE",
+                    params);
+        written = Integer(rows[0][0]) > 0;
+        return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.
     WriteTransaction transaction(db_);
