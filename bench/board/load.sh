@@ -2,14 +2,17 @@
 # The score board under load, from the loopback, on SQLite and on a scratch
 # PostgreSQL 15, each beside its floor in the same run (docs/performance.md):
 #   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
-# 1. The ceiling: the verifier alone (zeku_verify_ceiling), one process a
-#    core, round the corpus for CEILING_SECONDS, just before the board's
-#    window and just after it.
-# 2. Runs submitted: a fresh board, 64 players, wrk submitting the corpus's
-#    runs (each once) on LOAD_THREADS connections for SUBMIT_SECONDS after a
-#    warm-up; verified runs a second counted in the database, as a share of
-#    the ceiling. Said when the corpus ran out before the window ended (the
-#    rate is then less than the board could do).
+# 1. The ceiling: the verifier alone (zeku_verify_ceiling), N processes,
+#    round the corpus for CEILING_SECONDS, just before the board's window
+#    and just after it.
+# 2. Runs submitted: a fresh board with N verifier processes, 64 players,
+#    wrk submitting the corpus's runs (each once) on LOAD_THREADS
+#    connections for SUBMIT_SECONDS after a warm-up; verified runs a second
+#    counted in the database, as a share of the ceiling. Said when the corpus
+#    ran out before the window ended (the rate is then less than the board
+#    could do). N is each of VERIFIERS: one a core (the board's default),
+#    and three a four cores, which leaves the board's intake, its database
+#    and wrk cores of their own.
 # 3. Reading the board: 1,000,000 verified runs of as many players seeded
 #    straight into the database, then wrk reading the first page, and the
 #    page at rank 900,000 by its cursor, for READ_SECONDS each: requests a
@@ -33,7 +36,8 @@ SUBMIT_SECONDS=${SUBMIT_SECONDS:-8}
 READ_SECONDS=${READ_SECONDS:-20}
 WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
 PLAYERS=64
-LOAD_THREADS=${LOAD_THREADS:-8}
+LOAD_THREADS=${LOAD_THREADS:-64}
+VERIFIERS=${VERIFIERS:-$(nproc) $(($(nproc) * 3 / 4))}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
 SEEDED_PLAYERS=$SEEDED_RUNS
 DEEP_RANK=$((SEEDED_RUNS * 9 / 10))
@@ -53,11 +57,11 @@ stop_board() {
     kill -TERM "$BOARD_PID" && wait "$BOARD_PID"
 }
 
-# The ceiling: runs a second of the verifier alone on every core.
+# ceiling PROCESSES: runs a second of the verifier alone in that many processes.
 ceiling() {
-    local log=$WORK/ceiling.txt core
+    local log=$WORK/ceiling.txt process
     : >"$log"
-    for ((core = 0; core < $(nproc); ++core)); do
+    for ((process = 0; process < $1; ++process)); do
         (cd "$SOURCE_DIR" && "$BUILD_DIR/bench/zeku_verify_ceiling" "$CEILING_SECONDS" \
             "$CORPUS/list.txt" >>"$log") &
     done
@@ -102,11 +106,15 @@ verified_count() {
     sql "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
 }
 
-# submitted DATABASE NAME: the board fed runs over HTTP; its verified runs a
-# second.
+# submitted DATABASE NAME VERIFIERS: a board of so many verifiers fed runs
+# over HTTP, on an empty database; its verified runs a second.
 submitted() {
-    local database=$1 name=$2 keys=$WORK/$2-keys.txt i before after started ended cpu
-    start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0
+    local database=$1 name=$2 keys=$WORK/$2-keys.txt used_up=$WORK/$2-used-up.txt i before after
+    local started ended cpu
+    : >"$used_up"
+    empty_board "$database"
+    start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
+        --connections-per-address 0 --workers "$3"
     BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
     : >"$keys"
     for ((i = 1; i <= PLAYERS; ++i)); do
@@ -114,21 +122,24 @@ submitted() {
     done
     wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" -d "$((WARM_UP_SECONDS + SUBMIT_SECONDS + 2))s" \
         -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
-        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" >"$WORK/$name-wrk.txt" 2>&1 &
+        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
     local wrk_pid=$!
     # The window is measured by the clock: a benchmark's, not a test's, wait.
     sleep "$WARM_UP_SECONDS"
     before=$(verified_count "$database") started=$(date +%s%N) cpu=$(board_cpu_ms "$database")
     sleep "$SUBMIT_SECONDS"
     after=$(verified_count "$database") ended=$(date +%s%N)
+    local used_up_threads
+    used_up_threads=$(wc -l <"$used_up")
     cpu=$(($(board_cpu_ms "$database") - cpu))
-    local pending
+    local pending stored
     pending=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
-    # Every run sent and none waiting when the window ended: the corpus ran out.
-    local stored last
-    read -r stored last < <(sql "SELECT COUNT(*), MAX(verified_at) FROM runs;" | tr '|' ' ')
-    if [ "$pending" = 0 ] && [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
-        echo "$name: THE CORPUS RAN OUT before the window ended (its last verdict $((ended / 1000000000 - last)) s before the end, to the second): the rate is less than the board can do; make a larger corpus" >&2
+    stored=$(sql "SELECT COUNT(*) FROM runs;")
+    # A wrk thread with no runs left before the window ended sent nothing
+    # more, and every run stored leaves none to send: either way the rate is
+    # the corpus's, not the board's.
+    if ((used_up_threads > 0)) || [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
+        echo "$name: THE CORPUS RAN OUT before the window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
     fi
     echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
     wait "$wrk_pid"
@@ -140,10 +151,23 @@ submitted() {
         'BEGIN { printf "%.1f %.1f\n", runs / (ns / 1e9), cpu / runs }'
 }
 
+# empty_board DATABASE: no players, runs or seeds left, if a board made its
+# tables already. PostgreSQL's tables are truncated: rows deleted would stay
+# as dead rows in its indexes, for the next board to walk past.
+empty_board() {
+    if [[ $1 == sqlite:* ]]; then
+        [ -e "${1#sqlite:}" ] || return 0
+        sql "BEGIN; DELETE FROM seeds; DELETE FROM best_runs; DELETE FROM runs; DELETE FROM players; COMMIT;"
+    elif [ "$(sql "SELECT to_regclass('runs') IS NOT NULL;")" = t ]; then
+        sql "TRUNCATE seeds, best_runs, runs, players;"
+    fi
+}
+
 # The database of the runs submitted emptied, then filled straight.
 seed_board() {
     local database=$1
     local series_players series_runs override=""
+    empty_board "$database"
     if [[ $database == sqlite:* ]]; then
         series_players="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $SEEDED_PLAYERS) SELECT i FROM n"
         series_runs="WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $SEEDED_RUNS) SELECT i FROM n"
@@ -155,10 +179,6 @@ seed_board() {
     # Scores spread over 0 to 9,999; a placeholder in place of each replay.
     sql "
 BEGIN;
-DELETE FROM seeds;
-DELETE FROM best_runs;
-DELETE FROM runs;
-DELETE FROM players;
 INSERT INTO players (id, name, key_hash, created_at) $override
     SELECT i, 'seeded ' || i, 'seeded ' || i, 1765000000 FROM ($series_players) AS s;
 INSERT INTO runs (id, player_id, digest, replay, seed, live, status, score, outcome, frames,
@@ -252,12 +272,14 @@ for name in ${DATABASES:-sqlite postgresql}; do
     # The ceiling just before the board's window and just after, their mean
     # the ceiling: on a busy machine what the verifier alone can do changes
     # by the minute.
-    read -r ceiling_before mean_frames cpu_ms < <(ceiling)
-    read -r rate run_cpu_ms < <(submitted "$database" "$name")
-    read -r ceiling_after _ _ < <(ceiling)
-    ceiling_rate=$(awk -v a="$ceiling_before" -v b="$ceiling_after" 'BEGIN { printf "%.1f", (a + b) / 2 }')
-    echo "$name: ceiling (the verifier alone, $(nproc) processes, ${CEILING_SECONDS} s before the board and after it): $ceiling_rate runs/s ($ceiling_before before, $ceiling_after after; $mean_frames frames a run on average, $cpu_ms ms of processor a run)"
-    echo "$name: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
+    for verifiers in $VERIFIERS; do
+        read -r ceiling_before mean_frames cpu_ms < <(ceiling "$verifiers")
+        read -r rate run_cpu_ms < <(submitted "$database" "${name}_$verifiers" "$verifiers")
+        read -r ceiling_after _ _ < <(ceiling "$verifiers")
+        ceiling_rate=$(awk -v a="$ceiling_before" -v b="$ceiling_after" 'BEGIN { printf "%.1f", (a + b) / 2 }')
+        echo "$name, $verifiers verifiers: ceiling (the verifier alone, $verifiers processes, ${CEILING_SECONDS} s before the board and after it): $ceiling_rate runs/s ($ceiling_before before, $ceiling_after after; $mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+        echo "$name, $verifiers verifiers: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
+    done
     seed_board "$database"
     read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" "limit=50&offset=0")
     echo "$name: first page of $SEEDED_RUNS runs, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"

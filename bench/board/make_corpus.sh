@@ -117,5 +117,5 @@ xargs -P "$(nproc)" -n 3 sh -c '"$SIM" --seed "$1" --input "$2" --frames "$FRAME
 awk '{ print $3 }' "$SCRATCH/recordings" | while read -r file; do
     [ ! -f "$file" ] || echo "$file"
 done >"$OUT/list.txt"
-echo "$(wc -l <"$OUT/list.txt") distinct runs of $(grep -h '^frames ' "$OUT"/*.replay |
+echo "$(wc -l <"$OUT/list.txt") distinct runs of $(xargs grep -h '^frames ' <"$OUT/list.txt" |
     awk '{ s += $2 } END { printf "%d", s / NR }') frames on average in $OUT" >&2

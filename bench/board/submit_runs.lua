@@ -4,8 +4,10 @@
 -- corpus (the runs whose place in the list is its number, modulo the
 -- threads); a run answered 429 (a player's queue is full) is sent again
 -- after a short wait, so that the board is kept busy without skipping runs.
---   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- LIST KEYS T
--- LIST holds the replays' paths, KEYS the players' keys, one a line.
+--   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- LIST KEYS T USED_UP
+-- LIST holds the replays' paths, KEYS the players' keys, one a line; a
+-- thread whose share is used up says so at once in a line of USED_UP, so
+-- that the benchmark can tell whether that happened inside its window.
 
 local threads = {}
 local counter = 0
@@ -29,12 +31,15 @@ local keys = {}
 local nextRun = 1
 local retryAfterMs = 0
 local sent, accepted, turnedAway, failed = 0, 0, 0, 0
+local usedUpPath
+local saidUsedUp = false
 
 function init(args)
   local paths = lines(args[1])
   keys = lines(args[2])
   local share = wrk.thread:get("number")
   local count = tonumber(args[3])
+  usedUpPath = args[4]
   for i = share + 1, #paths, count do
     local file = assert(io.open(paths[i], "rb"))
     bodies[#bodies + 1] = {text = file:read("*a"), key = keys[(i - 1) % #keys + 1]}
@@ -78,6 +83,12 @@ function response(status, headers, body)
   wrk.thread:set("turned_away", turnedAway)
   wrk.thread:set("failed", failed)
   wrk.thread:set("used_up", bodies[nextRun] == nil)
+  if bodies[nextRun] == nil and not saidUsedUp and usedUpPath then
+    saidUsedUp = true
+    local file = assert(io.open(usedUpPath, "a"))
+    file:write(string.format("thread %d used up its %d runs\n", wrk.thread:get("number"), #bodies))
+    file:close()
+  end
 end
 
 function done(summary, latency, requests)

@@ -74,7 +74,11 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
                                     ? nlohmann::json(nullptr)
                                     : nlohmann::json(BoardCursorText(
                                           {*rows.back().score, rows.back().id, ranked ? rank : 0}));
-    ReplyJson(response, 200, {{"runs", runs}, {"next", next}});
+    // The rows moved in, not copied: an initialiser list copies what it holds.
+    nlohmann::json page = nlohmann::json::object();
+    page["runs"] = std::move(runs);
+    page["next"] = next;
+    ReplyJson(response, 200, page);
 }
 
 } // namespace

@@ -156,27 +156,30 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             "UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? RETURNING "
             "stored_bytes",
             {SqlParam::Integer(static_cast<int64_t>(replay.size())), SqlParam::Integer(playerId)});
-        const auto stored =
-            db_.Run("SELECT id, status FROM runs WHERE digest = ?", {SqlParam::Text(digest)});
-        if (player.empty() || !stored.empty()) {
+        // What the checks below need, in one statement: the run of the same
+        // bytes, the run's holder (a refused run holds nothing, so that its
+        // player may send the run as played), and the player's place in the
+        // queue.
+        const auto found = db_.Run(
+            "SELECT q.pending, q.next_turn, q.queue_turn, same.id, holder.id, holder.player_id "
+            "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
+            "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
+            "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
+            "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
+            "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
+            "ORDER BY id LIMIT 1) AS holder ON 1 = 1",
+            {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity)});
+        const SqlRow &known = found[0];
+        if (player.empty() || known[3]) {
             // The same bytes (or a player removed meanwhile, whose run is
             // not stored): answered below, once this is rolled back.
         } else {
-            // A refused run holds nothing: its player may send the run as played.
-            const auto holder = db_.Run("SELECT id, player_id FROM runs WHERE identity = ? "
-                                        "AND status <> 'refused' ORDER BY id LIMIT 1",
-                                        {SqlParam::Text(identity)});
-            if (!holder.empty() && Integer(holder[0][1]) != playerId) {
+            if (known[4] && Integer(known[5]) != playerId) {
                 submission.kind = Submission::Kind::Copy;
-                submission.id = Integer(holder[0][0]);
+                submission.id = Integer(known[4]);
                 return submission;
             }
-            const auto queue =
-                db_.Run("SELECT COUNT(*), COALESCE(MAX(turn) + 1, 0), "
-                        "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') "
-                        "FROM runs WHERE player_id = ? AND status = 'pending'",
-                        {SqlParam::Integer(playerId)});
-            if (Integer(queue[0][0]) >= pendingCap) {
+            if (Integer(known[0]) >= pendingCap) {
                 submission.kind = Submission::Kind::TooManyPending;
                 return submission;
             }
@@ -193,14 +196,15 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             const auto inserted = db_.Run(
                 "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, "
                 "turn) VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
-                "ON CONFLICT (digest) DO NOTHING RETURNING id",
+                "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
                 {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
                  SqlParam::Blob(replay), SqlParam::Integer(seed),
                  SqlParam::Integer(used.empty() ? 0 : 1),
-                 SqlParam::Integer(std::max(Integer(queue[0][1]), Integer(queue[0][2])))});
+                 SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
             if (!inserted.empty()) {
                 transaction.Commit();
                 submission.id = Integer(inserted[0][0]);
+                submission.submittedAt = Integer(inserted[0][1]);
                 submission.status = "pending";
                 return submission;
             }
@@ -257,20 +261,34 @@ const std::string BoardRows = std::string("SELECT ") + RunColumns +
                               " FROM best_runs b JOIN runs r ON r.id = b.run_id "
                               "JOIN players p ON p.id = b.player_id ";
 
+// The page's length is written into the statement, a statement for each of
+// the few lengths a page may have: PostgreSQL plans a statement whose
+// LIMIT is a parameter for every call (a plan for any LIMIT would sort
+// the whole board), and planning costs more than the page itself.
+std::string PageLimit(int64_t limit) {
+    return " LIMIT " + std::to_string(limit);
+}
+
 } // namespace
 
 std::vector<StoredRun> BoardStore::BoardPage(int64_t limit, int64_t offset) {
-    return ReadRuns(db_.Run(BoardRows + "ORDER BY b.score DESC, b.run_id LIMIT ? OFFSET ?",
-                            {SqlParam::Integer(limit), SqlParam::Integer(offset)}));
+    const std::string order = BoardRows + "ORDER BY b.score DESC, b.run_id" + PageLimit(limit);
+    // The first page, the one most asked for, with one plan kept.
+    if (offset == 0) {
+        return ReadRuns(db_.Run(order, {}));
+    }
+    return ReadRuns(db_.Run(order + " OFFSET ?", {SqlParam::Integer(offset)}));
 }
 
 std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, int64_t runId) {
     // The first condition is a range of the index; the second passes over
     // the rows of the same score up to the cursor's.
-    return ReadRuns(db_.Run(BoardRows + "WHERE b.score <= ? AND (b.score < ? OR b.run_id > ?) "
-                                        "ORDER BY b.score DESC, b.run_id LIMIT ?",
-                            {SqlParam::Integer(score), SqlParam::Integer(score),
-                             SqlParam::Integer(runId), SqlParam::Integer(limit)}));
+    return ReadRuns(
+        db_.Run(BoardRows +
+                    "WHERE b.score <= ? AND (b.score < ? OR b.run_id > ?) "
+                    "ORDER BY b.score DESC, b.run_id" +
+                    PageLimit(limit),
+                {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));
 }
 
 BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
@@ -309,17 +327,36 @@ std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leas
     return Lease(token, leaseSeconds, true);
 }
 
+namespace {
+
+// The pending run of the earliest turn whose lease is free or ran out,
+// leased: its parameters the token and the lease's seconds, then those of
+// `besides`, a condition on the run's id.
+std::string LeaseStatement(const std::string &besides = "") {
+    return "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
+           "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} " +
+           besides + "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+}
+
+std::optional<LeasedRun> ReadLease(const std::string &token, const std::optional<std::string> &id,
+                                   const std::optional<std::string> &replay,
+                                   const std::optional<std::string> &attempts) {
+    if (!id) {
+        return std::nullopt;
+    }
+    return LeasedRun{Integer(id), replay.value_or(""), token, Integer(attempts)};
+}
+
+} // namespace
+
 std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSeconds, bool alone) {
-    const char *const statement =
-        "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
-        "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} "
-        "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
+    const std::string statement = LeaseStatement();
     const std::vector<SqlParam> params = {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)};
     const auto rows = alone ? db_.RunWrite(statement, params) : db_.Run(statement, params);
     if (rows.empty()) {
         return std::nullopt;
     }
-    return LeasedRun{Integer(rows[0][0]), rows[0][1].value_or(""), token, Integer(rows[0][2])};
+    return ReadLease(token, rows[0][0], rows[0][1], rows[0][2]);
 }
 
 namespace {
@@ -349,18 +386,25 @@ std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunR
             SqlParam::Text(run.token)};
 }
 
+namespace {
+
+// PostgreSQL's verdict, the best run and the lease's end, as the statements
+// `done` and `best` of a WITH.
+std::string VerdictAndBest() {
+    return std::string("WITH done AS (") + WriteVerdict +
+           " RETURNING player_id, id, score, status), best AS ("
+           "INSERT INTO best_runs (player_id, run_id, score) "
+           "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
+           RaiseBest + ")";
+}
+
+} // namespace
+
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
     const std::vector<SqlParam> verdict = VerdictParams(run, result);
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // The verdict, the best run and the lease's end in one statement:
-        // one round trip and one commit a run.
-        return !db_.Run(std::string("WITH done AS (") + WriteVerdict +
-                            " RETURNING player_id, id, score, status), best AS ("
-                            "INSERT INTO best_runs (player_id, run_id, score) "
-                            "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
-                            RaiseBest + ") SELECT id FROM done",
-                        verdict)
-                    .empty();
+        // One round trip and one commit a run.
+        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", verdict).empty();
     }
     WriteTransaction transaction(db_);
     const bool written = WriteVerdictWithin(run, result, verdict);
@@ -388,9 +432,20 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                                                         const std::string &nextToken,
                                                         int leaseSeconds) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // Two statements, each its own transaction, are fewer round trips.
-        written = FinishRun(run, result);
-        return LeaseRun(nextToken, leaseSeconds);
+        // The verdict and the next lease in one statement, one round trip.
+        // Its parts see the queue as it was before it, where this run is
+        // still pending: it is left out by its id.
+        std::vector<SqlParam> params = VerdictParams(run, result);
+        params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
+                                     SqlParam::Integer(run.id)});
+        const auto rows =
+            db_.Run(VerdictAndBest() + ", next AS (" + LeaseStatement("AND id <> ? ") +
+                        ") SELECT (SELECT COUNT(*) FROM done), next.id, "
+                        "next.replay, next.attempts FROM (SELECT 1) AS one "
+                        "LEFT JOIN next ON TRUE",
+                    params);
+        written = Integer(rows[0][0]) > 0;
+        return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.
     WriteTransaction transaction(db_);

@@ -87,6 +87,8 @@ class BoardStore {
         } kind = Kind::Added;
         int64_t id = 0;
         std::string status;
+        // An added run's, by the database's clock.
+        int64_t submittedAt = 0;
     };
     // Adds a run to the queue unless the same bytes are stored already, the
     // same run (its RunIdentity) is held by another player (Copy, `id` the

@@ -45,15 +45,23 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
                                                     int64_t frames, int64_t now) {
     // 60 frames a second.
     const int64_t playSeconds = frames / 60 + 1;
-    WriteTransaction transaction(db_);
     // Today, and within the grace yesterday too.
-    const auto days =
-        db_.Run("SELECT a.day FROM daily_attempts a JOIN daily_seeds s ON s.day = a.day "
-                "WHERE a.player_id = ? AND s.seed = ? AND a.run_id IS NULL AND a.day IN (?, ?) "
-                "AND a.started_at >= ?",
-                {SqlParam::Integer(playerId), SqlParam::Integer(seed), SqlParam::Text(DayOf(now)),
-                 SqlParam::Text(DayOf(now - DailyGraceSeconds)),
-                 SqlParam::Integer(now - playSeconds - DailySlackSeconds)});
+    const auto openDay = [&] {
+        return db_.Run(
+            "SELECT a.day FROM daily_attempts a JOIN daily_seeds s ON s.day = a.day "
+            "WHERE a.player_id = ? AND s.seed = ? AND a.run_id IS NULL AND a.day IN (?, ?) "
+            "AND a.started_at >= ?",
+            {SqlParam::Integer(playerId), SqlParam::Integer(seed), SqlParam::Text(DayOf(now)),
+             SqlParam::Text(DayOf(now - DailyGraceSeconds)),
+             SqlParam::Integer(now - playSeconds - DailySlackSeconds)});
+    };
+    // Looked at before the write lock is taken: most runs are no day's, and
+    // a write transaction a run for nothing keeps other writers waiting.
+    if (openDay().empty()) {
+        return std::nullopt;
+    }
+    WriteTransaction transaction(db_);
+    const auto days = openDay();
     if (days.empty()) {
         return std::nullopt;
     }

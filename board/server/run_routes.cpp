@@ -80,7 +80,7 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
         nlohmann::json answer = {{"id", submission.id}, {"status", "pending"}};
         if (const auto day = store.MarkDailyRun(player->id, submission.id, replay.seed,
                                                 static_cast<int64_t>(replay.pads.size()),
-                                                BoardNow(store.Db()))) {
+                                                submission.submittedAt)) {
             answer["daily"] = *day;
         }
         ReplyJson(response, 202, answer);

@@ -44,12 +44,29 @@ void InstallStopHandler() {
     sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+// One wake byte taken, if one is left: the pipe does not block, and another
+// verifier may have taken it.
+bool TakeWakeByte(int wakeFd) {
+    char byte;
+    return read(wakeFd, &byte, 1) == 1;
+}
+
+// Until a wake byte is this verifier's, the time is up or it is stopped. A
+// byte wakes every idle verifier's poll, but only the one that takes it goes
+// to the queue: the others would only fight over the database's lock for a
+// run one of them can have.
 void WaitForWork(int wakeFd, int milliseconds) {
-    pollfd wake{wakeFd, POLLIN, 0};
-    if (poll(&wake, 1, milliseconds) > 0) {
-        char byte;
-        // Another verifier may have taken the byte: the pipe does not block.
-        (void)!read(wakeFd, &byte, 1);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        pollfd wake{wakeFd, POLLIN, 0};
+        if (left <= 0 || poll(&wake, 1, static_cast<int>(left)) <= 0 || stopping ||
+            TakeWakeByte(wakeFd)) {
+            return;
+        }
     }
 }
 
@@ -97,7 +114,7 @@ RunResult Judge(const LeasedRun &run) {
 
 // Runs leased, played and written, each verdict written with the next run's
 // lease, until the queue is empty or the verifier is stopped.
-void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int reportFd) {
+void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int wakeFd, int reportFd) {
     std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
     while (run) {
         const auto started = std::chrono::steady_clock::now();
@@ -109,6 +126,11 @@ void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int reportFd) {
             written = store.FinishRun(*run, result);
         } else {
             next = store.FinishAndLeaseNext(*run, result, written, LeaseToken(), leaseSeconds);
+            if (next) {
+                // The byte sent for this run (the first came with the wake),
+                // so that no idle verifier is woken for it once it is done.
+                TakeWakeByte(wakeFd);
+            }
         }
         Report(*run, result, written);
         if (written) {
@@ -141,7 +163,8 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
                 }
             }
             BoardStore store(*database);
-            VerifyWhileQueued(store, options.leaseSeconds, options.verifierReportFd);
+            VerifyWhileQueued(store, options.leaseSeconds, options.verifierWakeFd,
+                              options.verifierReportFd);
             if (!stopping) {
                 WaitForWork(options.verifierWakeFd, IdlePollMs);
             }

@@ -332,6 +332,29 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
     EXPECT_LE(leases, Verifiers);
 }
 
+TEST_P(BoardStoreTest, AVerdictWrittenWithTheNextLeaseNeverHandsOutTheRunJustJudged) {
+    const int64_t ann = NewPlayer("Ann");
+    Submit(ann, "one");
+    // Its lease ran out while it was played, and no other verifier took it.
+    const auto late = store_.LeaseRun("slow verifier", -1);
+    ASSERT_TRUE(late);
+    bool written = false;
+    EXPECT_FALSE(store_.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(store_.Run(late->id)->status, "verified");
+    // A verdict whose lease another verifier holds is not written, and the
+    // next run is leased all the same.
+    const int64_t two = Submit(ann, "two");
+    const int64_t three = Submit(ann, "three");
+    const auto lost = store_.LeaseRun("dead verifier", -1);
+    const auto taken = store_.LeaseRun("living verifier", 30);
+    ASSERT_TRUE(lost && taken && lost->id == two);
+    const auto next = store_.FinishAndLeaseNext(*lost, Verified(1), written, "next", 30);
+    EXPECT_FALSE(written);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->id, three);
+    EXPECT_EQ(store_.Run(two)->status, "pending");
+}
 TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun) {
     const int64_t ann = NewPlayer("Ann");
     std::vector<BoardStore::Submission> answers(32);
