@@ -31,9 +31,9 @@ function weights() {
   return rows;
 }
 
-function serve() {
+function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('node', [path.join(__dirname, '../web/serve.js'), site, '0']);
+    const server = spawn('node', [path.join(__dirname, '../web/serve.js'), dir, '0']);
     server.stdout.on('data', data => {
       const match = /served at (\S+)/.exec(String(data));
       if (match) {
