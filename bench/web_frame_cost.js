@@ -33,15 +33,19 @@ async function frameCost(url, start) {
     const frames = (await page.evaluate(() => window.zekuFramesShown)) - framesBefore;
     const wall = (Date.now() - wallBefore) / 1000;
     const events = JSON.parse(Buffer.from(await page.tracing.stop()).toString()).traceEvents;
-    const mainThread = events.find(event => event.name === 'thread_name' &&
-                                            event.args.name === 'CrRendererMain');
-    let micros = 0;
+    // The page's renderer is the one whose main thread worked the most.
+    const byThread = new Map();
     for (const event of events) {
-      if (event.ph === 'X' && event.name === 'ThreadControllerImpl::RunTask' &&
-          event.pid === mainThread.pid && event.tid === mainThread.tid) {
-        micros += event.tdur || 0;
+      if (event.ph === 'X' && event.name === 'ThreadControllerImpl::RunTask') {
+        const thread = `${event.pid}:${event.tid}`;
+        byThread.set(thread, (byThread.get(thread) || 0) + (event.tdur || 0));
       }
     }
+    const mainThreads = new Set(events.filter(event => event.name === 'thread_name' &&
+                                                       event.args.name === 'CrRendererMain')
+                                    .map(event => `${event.pid}:${event.tid}`));
+    const micros = Math.max(...[...byThread].filter(([thread]) => mainThreads.has(thread))
+                                            .map(([, time]) => time));
     return {millisAFrame: micros / 1000 / frames, framesPerSecond: frames / wall};
   });
 }
