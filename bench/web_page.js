@@ -31,9 +31,9 @@ function weights() {
   return rows;
 }
 
-function serve() {
+function serve(dir = site) {
   return new Promise((resolve, reject) => {
-    const server = spawn('node', [path.join(__dirname, '../web/serve.js'), site, '0']);
+    const server = spawn('node', [path.join(__dirname, '../web/serve.js'), dir, '0']);
     server.stdout.on('data', data => {
       const match = /served at (\S+)/.exec(String(data));
       if (match) {
@@ -118,38 +118,45 @@ function countFrames() {
   };
 }
 
+// The desktop page: Z held starts the game and fires.
+async function startDesktopPlay(page, url) {
+  await page.evaluateOnNewDocument(countFrames);
+  await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
+  const times = await loadGame(page, url);
+  await page.keyboard.down('KeyZ');
+  return times;
+}
+
 async function oneRun(url) {
   return inBrowser(async page => {
-    await page.evaluateOnNewDocument(countFrames);
-    await page.setViewport({width: 640, height: 480, deviceScaleFactor: 1});
-    const times = await loadGame(page, url);
-    await page.keyboard.down('KeyZ');
-    const play = await measurePlay(page);
-    await page.keyboard.up('KeyZ');
-    return {...times, ...play};
+    const times = await startDesktopPlay(page, url);
+    return {...times, ...await measurePlay(page)};
   });
 }
 
 // The phone: a tap on the title starts the game, a finger holds fire.
+async function startPhonePlay(page, url) {
+  await page.evaluateOnNewDocument(countFrames);
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+  const devtools = await page.createCDPSession();
+  await devtools.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  const times = await loadGame(page, url);
+  const centre = async selector => page.$eval(selector, element => {
+    const box = element.getBoundingClientRect();
+    return {x: box.left + box.width / 2, y: box.top + box.height / 2};
+  });
+  const picture = await centre('#canvas');
+  await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 0, ...picture}]});
+  await devtools.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  const fire = await centre('#fire');
+  await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 1, ...fire}]});
+  return times;
+}
+
 async function phoneRun(url) {
   return inBrowser(async page => {
-    await page.evaluateOnNewDocument(countFrames);
-    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    const devtools = await page.createCDPSession();
-    await devtools.send('Emulation.setCPUThrottlingRate', {rate: 4});
-    const times = await loadGame(page, url);
-    const centre = async selector => page.$eval(selector, element => {
-      const box = element.getBoundingClientRect();
-      return {x: box.left + box.width / 2, y: box.top + box.height / 2};
-    });
-    const picture = await centre('#canvas');
-    await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 0, ...picture}]});
-    await devtools.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    const fire = await centre('#fire');
-    await devtools.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [{id: 1, ...fire}]});
-    const play = await measurePlay(page);
-    await devtools.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-    return {...times, ...play};
+    const times = await startPhonePlay(page, url);
+    return {...times, ...await measurePlay(page)};
   });
 }
 
@@ -202,7 +209,11 @@ async function main() {
   }
 }
 
-main().catch(error => {
-  console.error(error);
-  process.exit(1);
-});
+if (require.main === module) {
+  main().catch(error => {
+    console.error(error);
+    process.exit(1);
+  });
+}
+
+module.exports = {serve, inBrowser, startDesktopPlay, startPhonePlay};

@@ -210,7 +210,8 @@
   });
   window.addEventListener('gamepadconnected', function () { showControls(false); });
   // A gamepad plugged in before the controls showed hides them when used:
-  // looked for at each of the browser's frames while they show.
+  // looked for at each of the browser's frames while they show and the
+  // browser lists a gamepad. (One it lists later comes with gamepadconnected.)
   var watching = false;
   function watchForGamepads() {
     if (!watching) {
@@ -219,12 +220,12 @@
     }
   }
   function watchGamepads() {
-    watching = document.body.classList.contains('touch');
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    watching = document.body.classList.contains('touch') && Array.prototype.some.call(pads, Boolean);
     if (!watching) {
       return;
     }
-    var used = Array.prototype.some.call(navigator.getGamepads ? navigator.getGamepads() : [],
-                                         function (pad) {
+    var used = Array.prototype.some.call(pads, function (pad) {
       return pad && (pad.buttons.some(function (button) { return button.pressed; }) ||
                      pad.axes.some(function (axis) { return Math.abs(axis) > 0.5; }));
     });

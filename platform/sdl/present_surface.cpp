@@ -70,18 +70,6 @@ bool TakesSwapped(const SDL_Surface *surface) {
            surface->format->format == SDL_PIXELFORMAT_BGR888;
 }
 
-void CopySwapped(const uint32_t *pixels, SDL_Surface *surface) {
-    for (int32_t y = 0; y < ScreenHeight; ++y) {
-        const uint32_t *from = pixels + y * ScreenWidth;
-        auto *to = reinterpret_cast<uint32_t *>(static_cast<uint8_t *>(surface->pixels) +
-                                                y * surface->pitch);
-        for (int32_t x = 0; x < ScreenWidth; ++x) {
-            const uint32_t p = from[x];
-            to[x] = 0xFF000000u | (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
-        }
-    }
-}
-
 } // namespace
 
 bool sdlkit::OpenSurface(SDL_Window *target) {
@@ -147,18 +135,20 @@ void sdlkit::DrawOnSurface(const uint32_t *pixels) {
     const Placement place = PlacePicture(surface->w, surface->h);
     picture = {place.x, place.y, ScreenWidth * place.scale, ScreenHeight * place.scale};
     const bool frame = pixels == kit::FramePixels();
-    if (surface->format->format == SDL_PIXELFORMAT_RGB888 && SDL_LockSurface(surface) == 0) {
-        CopyScaled(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, surface->w,
-                   surface->h, place, frame && frameKept ? kit::ChangedPieces() : nullptr);
+    const uint64_t *changed = frame && frameKept ? kit::ChangedPieces() : nullptr;
+    const bool copied = surface->format->format == SDL_PIXELFORMAT_RGB888 || TakesSwapped(surface);
+    if (copied && SDL_LockSurface(surface) == 0) {
+        if (TakesSwapped(surface)) {
+            CopySwapped(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, changed);
+        } else {
+            CopyScaled(pixels, static_cast<uint32_t *>(surface->pixels), surface->pitch, surface->w,
+                       surface->h, place, changed);
+        }
         SDL_UnlockSurface(surface);
         if (frame) {
             kit::ForgetChanges();
         }
         frameKept = frame;
-    } else if (TakesSwapped(surface) && SDL_LockSurface(surface) == 0) {
-        frameKept = false;
-        CopySwapped(pixels, surface);
-        SDL_UnlockSurface(surface);
     } else {
         frameKept = false;
         SDL_Rect target = picture;

@@ -97,6 +97,13 @@ bool StreamDoubled(const uint32_t *source, uint8_t *target, int32_t pitchBytes,
 }
 #endif
 
+void SwapSpan(const uint32_t *in, uint32_t *out, int32_t count) {
+    for (int32_t x = 0; x < count; ++x) {
+        const uint32_t p = in[x];
+        out[x] = 0xFF000000u | (p & 0xFF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    }
+}
+
 } // namespace
 
 sdlkit::Placement sdlkit::PlacePicture(int32_t width, int32_t height) {
@@ -149,5 +156,23 @@ void sdlkit::CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchB
             continue;
         }
         WidenRow(in, out, right - left, scale, firstPhase);
+    }
+}
+
+void sdlkit::CopySwapped(const uint32_t *source, uint32_t *target, int32_t pitchBytes,
+                         const uint64_t *changedPieces) {
+    for (int32_t y = 0; y < ScreenHeight; ++y) {
+        const uint32_t *in = source + y * ScreenWidth;
+        auto *out = reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(target) +
+                                                 static_cast<ptrdiff_t>(y) * pitchBytes);
+        if (changedPieces == nullptr) {
+            SwapSpan(in, out, ScreenWidth);
+            continue;
+        }
+        // In play a small part of the frame.
+        for (uint64_t pieces = changedPieces[y]; pieces != 0; pieces &= pieces - 1) {
+            const int32_t start = __builtin_ctzll(pieces) * kit::PieceWidth;
+            SwapSpan(in + start, out + start, kit::PieceWidth);
+        }
     }
 }

@@ -25,4 +25,10 @@ Placement PlacePicture(int32_t width, int32_t height);
 void CopyScaled(const uint32_t *source, uint32_t *target, int32_t pitchBytes, int32_t width,
                 int32_t height, Placement placement, const uint64_t *changedPieces = nullptr);
 
+// Copies the back buffer into a 640 x 480 target whose pixels are red, green,
+// blue and an opaque alpha in memory order (the browser's canvas), rows
+// pitchBytes apart; `changedPieces` as for CopyScaled.
+void CopySwapped(const uint32_t *source, uint32_t *target, int32_t pitchBytes,
+                 const uint64_t *changedPieces = nullptr);
+
 } // namespace sdlkit

@@ -66,22 +66,33 @@ TEST(ScaledCopyTest, EveryPixelBecomesASharpSquareAndNothingElseIsTouched) {
     }
 }
 
-// Over a target that holds the last frame, copying only the changed pieces
-// gives what copying the whole new frame gives.
-TEST(ScaledCopyTest, CopyingTheChangedPiecesOverTheLastFrameGivesTheNewFrame) {
-    std::vector<uint32_t> last(ScreenWidth * ScreenHeight);
-    for (size_t i = 0; i < last.size(); ++i) {
-        last[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
-    }
-    std::vector<uint32_t> next = last;
+// A frame, and the next one with a few pixels changed and their pieces marked.
+struct FrameChange {
+    std::vector<uint32_t> last, next;
     uint64_t changed[ScreenHeight] = {};
+};
+
+FrameChange ChangeAFewPixels() {
+    FrameChange change;
+    change.last.resize(ScreenWidth * ScreenHeight);
+    for (size_t i = 0; i < change.last.size(); ++i) {
+        change.last[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFFu;
+    }
+    change.next = change.last;
     const struct {
         int32_t x, y;
     } writes[] = {{0, 0}, {15, 0}, {16, 0}, {639, 10}, {320, 240}, {333, 479}, {624, 479}};
     for (const auto &w : writes) {
-        next[static_cast<size_t>(w.y) * ScreenWidth + w.x] ^= 0xFFFFFF;
-        changed[w.y] |= uint64_t{1} << (w.x / kit::PieceWidth);
+        change.next[static_cast<size_t>(w.y) * ScreenWidth + w.x] ^= 0xFFFFFF;
+        change.changed[w.y] |= uint64_t{1} << (w.x / kit::PieceWidth);
     }
+    return change;
+}
+
+// Over a target that holds the last frame, copying only the changed pieces
+// gives what copying the whole new frame gives.
+TEST(ScaledCopyTest, CopyingTheChangedPiecesOverTheLastFrameGivesTheNewFrame) {
+    const FrameChange change = ChangeAFewPixels();
     const struct {
         int32_t width, height, pitchPixels;
     } targets[] = {{1280, 960, 1280}, {1920, 1080, 1920}, {1280, 960, 1300}, {640, 480, 640}};
@@ -89,12 +100,44 @@ TEST(ScaledCopyTest, CopyingTheChangedPiecesOverTheLastFrameGivesTheNewFrame) {
         const sdlkit::Placement place = sdlkit::PlacePicture(t.width, t.height);
         std::vector<uint32_t> kept(static_cast<size_t>(t.pitchPixels) * t.height, 0);
         std::vector<uint32_t> whole = kept;
-        sdlkit::CopyScaled(last.data(), kept.data(), t.pitchPixels * 4, t.width, t.height, place);
-        sdlkit::CopyScaled(next.data(), kept.data(), t.pitchPixels * 4, t.width, t.height, place,
-                           changed);
-        sdlkit::CopyScaled(next.data(), whole.data(), t.pitchPixels * 4, t.width, t.height, place);
+        sdlkit::CopyScaled(change.last.data(), kept.data(), t.pitchPixels * 4, t.width, t.height,
+                           place);
+        sdlkit::CopyScaled(change.next.data(), kept.data(), t.pitchPixels * 4, t.width, t.height,
+                           place, change.changed);
+        sdlkit::CopyScaled(change.next.data(), whole.data(), t.pitchPixels * 4, t.width, t.height,
+                           place);
         EXPECT_TRUE(kept == whole) << t.width << "x" << t.height;
     }
+}
+
+// The canvas's order: red, green, blue, then an opaque alpha, in memory; the
+// bytes past a row's 640 pixels are left alone, and the changed pieces over
+// the last frame give the new frame there too.
+TEST(ScaledCopyTest, TheSwappedCopyIsTheCanvasBytesAndCopiesOnlyWhatChanged) {
+    constexpr int32_t PitchPixels = 650;
+    constexpr uint32_t Untouched = 0xDEADBEEF;
+    const FrameChange change = ChangeAFewPixels();
+    std::vector<uint32_t> kept(static_cast<size_t>(PitchPixels) * ScreenHeight, Untouched);
+    std::vector<uint32_t> whole = kept;
+    sdlkit::CopySwapped(change.last.data(), kept.data(), PitchPixels * 4);
+    sdlkit::CopySwapped(change.next.data(), kept.data(), PitchPixels * 4, change.changed);
+    sdlkit::CopySwapped(change.next.data(), whole.data(), PitchPixels * 4);
+    EXPECT_TRUE(kept == whole);
+    int32_t wrong = 0;
+    for (int32_t y = 0; y < ScreenHeight; ++y) {
+        for (int32_t x = 0; x < PitchPixels; ++x) {
+            const uint32_t pixel = whole[static_cast<size_t>(y) * PitchPixels + x];
+            const auto *bytes = reinterpret_cast<const uint8_t *>(&pixel);
+            if (x >= ScreenWidth) {
+                wrong += pixel != Untouched;
+                continue;
+            }
+            const uint32_t rgb = change.next[static_cast<size_t>(y) * ScreenWidth + x];
+            wrong += bytes[0] != (rgb >> 16 & 0xFF) || bytes[1] != (rgb >> 8 & 0xFF) ||
+                     bytes[2] != (rgb & 0xFF) || bytes[3] != 0xFF;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

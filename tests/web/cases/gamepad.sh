@@ -3,7 +3,7 @@
 # moves and changes and Back closes; the south button starts the game and
 # fires, the stick and the d-pad steer, Start pauses and goes on. The game
 # played so leaves a replay that zeku-sim verifies, in which the craft moved
-# and fired.
+# and fired. On a phone, the gamepad used hides the touch controls.
 
 # The craft's helpers of the desktop case (craft_is_at, shows); "PAUSE"
 # shown (paused_shown, not_paused).
@@ -54,6 +54,20 @@ run_case() {
     pass "the game played with the gamepad ends in \"GAME OVER\""
 
     check_played_replay "with the gamepad" 50
+
+    # On a phone a touch shows the touch controls; the gamepad used then hides
+    # them again.
+    driver phone portrait >/dev/null || fail "the page loads at a phone's viewport"
+    driver touch touchStart "0:10,830" >/dev/null && driver touch touchEnd >/dev/null
+    check "a touch shows the touch controls" touch_controls_shown
+    tilt 0 -1
+    poll 10 not touch_controls_shown || fail "the stick tilted hides the touch controls"
+    tilt 0 0
+    pass "the gamepad used hides the touch controls"
+}
+
+touch_controls_shown() {
+    [ "$(driver eval "!document.getElementById('controls').hidden")" = true ]
 }
 
 # hold_pad_until BUTTON WHAT CHECK...: the button held until the check passes.
