@@ -2,10 +2,11 @@
 // the keyboard would, so the game reads the same pad bits and presses
 // whatever plays it. Each press stands at the key bound to its action (the
 // kit tells the page which), and names the default key (the arrows, Z, P and
-// F1), which the title and the options read by name. The movement area steers as the d-pad
-// does: the direction from where the finger came down, in the pad's eight
-// directions, still within a small dead zone. A tap on the picture is Z (it
-// starts the game from the title and leaves the result screen). The controls
+// F1), which the title and the options read by name. The movement area
+// steers as the d-pad does: the direction from where the finger came down,
+// in the pad's eight directions, still within a small dead zone. A tap on the
+// picture is fire (it starts the game from the title and leaves the result
+// screen). The controls
 // show once the page is touched and hide when a key or a gamepad is used.
 (function () {
   // action: its place in the kit's list of actions.
@@ -67,8 +68,9 @@
     if (type === 'keydown') {
       pressedCodes[name] = codeOf(name);
     }
-    var event = new KeyboardEvent(type, {code: pressedCodes[name], key: key.key, keyCode: key.keyCode,
-                                         which: key.keyCode, bubbles: true, cancelable: true});
+    var event = new KeyboardEvent(type, {code: pressedCodes[name], key: key.key,
+                                         keyCode: key.keyCode, which: key.keyCode, bubbles: true,
+                                         cancelable: true});
     window.dispatchEvent(event);
   }
 

@@ -30,6 +30,11 @@ source "$E2E_DIR/game.sh"
 DATA=/home/web_user/.local/share/zeku
 SETTINGS=/home/web_user/.config/zeku/settings.ini
 
+# The touch controls show (after a touch, until a key or a gamepad is used).
+touch_controls_shown() {
+    [ "$(driver eval "!document.getElementById('controls').hidden")" = true ]
+}
+
 # settings_say LINE: the settings file holds that line.
 settings_say() {
     driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null && grep -qx "$1" "$WORK/settings.ini"

@@ -66,10 +66,6 @@ run_case() {
     pass "the gamepad used hides the touch controls"
 }
 
-touch_controls_shown() {
-    [ "$(driver eval "!document.getElementById('controls').hidden")" = true ]
-}
-
 # hold_pad_until BUTTON WHAT CHECK...: the button held until the check passes.
 hold_pad_until() {
     local button=$1 what=$2

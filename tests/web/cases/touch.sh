@@ -42,10 +42,6 @@ sound_running() {
     [ "$(driver sound)" = running ]
 }
 
-controls_shown() {
-    [ "$(page_value "!document.getElementById('controls').hidden")" = true ]
-}
-
 # Every control of the touch layout at least 48 CSS pixels each way, and
 # inside the screen.
 controls_take_fingers() {
@@ -113,7 +109,7 @@ run_case() {
     picture=$(centre_of '#canvas')
     driver touch touchStart "0:$picture" >/dev/null && driver touch touchEnd >/dev/null ||
         fail "a tap on the picture"
-    check "the first touch shows the controls" controls_shown
+    check "the first touch shows the controls" touch_controls_shown
     poll 30 play_scene_shown || fail "a tap on the title starts the game"
     pass "a tap on the title starts the game"
     poll 10 sound_running || fail "the sound plays after the first tap"
@@ -146,13 +142,13 @@ run_case() {
     # A key pressed hides the controls (a keyboard is at hand); the next
     # touch shows them again.
     driver down ShiftLeft >/dev/null && driver up ShiftLeft >/dev/null
-    check "a key pressed hides the controls" not controls_shown
+    check "a key pressed hides the controls" not touch_controls_shown
     driver touch touchStart "0:10,830" >/dev/null && driver touch touchEnd >/dev/null
-    check "... and the next touch shows them again" controls_shown
+    check "... and the next touch shows them again" touch_controls_shown
 
     # Turned while the game goes on to the title: the page follows.
     driver phone landscape >/dev/null || fail "the phone is turned"
-    poll 10 controls_shown || fail "landscape: the controls stay shown"
+    poll 10 touch_controls_shown || fail "landscape: the controls stay shown"
     check_landscape
     poll 30 title_at_rest || fail "with the phone turned, the game goes on to the title"
     check "the page has neither scrolled nor zoomed" page_stands_still
