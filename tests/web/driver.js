@@ -73,9 +73,20 @@ async function main() {
   let otherTab = null;
   const devtools = await page.createCDPSession();
   const commands = {
-    // The canvas of the page as it is now: a reload makes another.
+    // The canvas of the page as it is now: a reload makes another. The page
+    // moves the canvas when the line under it shows or hides; a shot taken
+    // across that move would hold a part of the page beside the canvas, so
+    // it is taken again.
     shot: async file => {
-      await (await page.$('#canvas')).screenshot({path: file});
+      const canvas = await page.$('#canvas');
+      for (let box = await canvas.boundingBox(); ;) {
+        await page.screenshot({path: file, clip: box});
+        const after = await canvas.boundingBox();
+        if (JSON.stringify(after) === JSON.stringify(box)) {
+          return;
+        }
+        box = after;
+      }
     },
     down: async key => page.keyboard.down(key),
     up: async key => page.keyboard.up(key),
