@@ -139,10 +139,44 @@ bool BoardStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt,
     return true;
 }
 
+SqlRow BoardStore::SubmissionChecks(int64_t playerId, const std::string &digest,
+                                    const std::string &identity) {
+    // The run of the same bytes, the run's holder (a refused run holds
+    // nothing, so that its player may send the run as played), and the
+    // player's place in the queue.
+    return db_.Run(
+        "SELECT q.pending, q.next_turn, q.queue_turn, same.id, holder.id, holder.player_id "
+        "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
+        "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
+        "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
+        "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
+        "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
+        "ORDER BY id LIMIT 1) AS holder ON 1 = 1",
+        {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity)})[0];
+}
+
+namespace {
+
+// A new run of a player whose queue is full: not the same bytes again, nor
+// a run another player holds.
+bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
+    const bool copy = checks[4] && Integer(checks[5]) != playerId;
+    return !checks[3] && !copy && Integer(checks[0]) >= pendingCap;
+}
+
+} // namespace
+
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
                                              const std::string &digest, const std::string &identity,
                                              uint32_t seed, int pendingCap, int64_t byteCap) {
     Submission submission;
+    // A player whose queue is full is told so after one read, without the
+    // write lock and the player's row: a client that keeps sending while it
+    // waits costs the board little. Checked again below, where it holds.
+    if (QueueFull(SubmissionChecks(playerId, digest, identity), playerId, pendingCap)) {
+        submission.kind = Submission::Kind::TooManyPending;
+        return submission;
+    }
     {
         WriteTransaction transaction(db_);
         if (db_.Dialect() == SqlDialect::Postgres) {
@@ -156,20 +190,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             "UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? RETURNING "
             "stored_bytes",
             {SqlParam::Integer(static_cast<int64_t>(replay.size())), SqlParam::Integer(playerId)});
-        // What the checks below need, in one statement: the run of the same
-        // bytes, the run's holder (a refused run holds nothing, so that its
-        // player may send the run as played), and the player's place in the
-        // queue.
-        const auto found = db_.Run(
-            "SELECT q.pending, q.next_turn, q.queue_turn, same.id, holder.id, holder.player_id "
-            "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
-            "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
-            "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
-            "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
-            "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
-            "ORDER BY id LIMIT 1) AS holder ON 1 = 1",
-            {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity)});
-        const SqlRow &known = found[0];
+        const SqlRow known = SubmissionChecks(playerId, digest, identity);
         if (player.empty() || known[3]) {
             // The same bytes (or a player removed meanwhile, whose run is
             // not stored): answered below, once this is rolled back.

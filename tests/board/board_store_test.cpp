@@ -150,6 +150,19 @@ TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
     EXPECT_EQ(again.status, "pending");
     EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
               BoardStore::Submission::Kind::TooManyPending);
+
+    // A full queue is answered while another writer holds the database (and
+    // the player's row), without waiting for it: a client that keeps sending
+    // costs the board one read a run.
+    const auto writer = OpenDatabase(url_);
+    writer->BeginWrite();
+    if (GetParam() == "postgres") {
+        writer->Run("SELECT id FROM players WHERE id = ? FOR UPDATE", {SqlParam::Integer(ann)});
+        database_->Run("SET lock_timeout = '10s'", {});
+    }
+    EXPECT_EQ(store_.SubmitRun(ann, "three", "digest three", "identity three", 1, 1).kind,
+              BoardStore::Submission::Kind::TooManyPending);
+    writer->Rollback();
 }
 
 TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie) {
