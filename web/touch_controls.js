@@ -6,8 +6,8 @@
 // steers as the d-pad does: the direction from where the finger came down,
 // in the pad's eight directions, still within a small dead zone. A tap on the
 // picture is fire (it starts the game from the title and leaves the result
-// screen). The controls
-// show once the page is touched and hide when a key or a gamepad is used.
+// screen). The controls show once the page is touched and hide when a key or
+// a gamepad is used.
 (function () {
   // action: its place in the kit's list of actions.
   var Keys = {
