@@ -139,23 +139,69 @@ bool BoardStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt,
     return true;
 }
 
-SqlRow BoardStore::SubmissionChecks(int64_t playerId, const std::string &digest,
-                                    const std::string &identity) {
-    // The run of the same bytes, the run's holder (a refused run holds
-    // nothing, so that its player may send the run as played), and the
-    // player's place in the queue.
-    return db_.Run(
-        "SELECT q.pending, q.next_turn, q.queue_turn, same.id, holder.id, holder.player_id "
-        "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
-        "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
-        "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
-        "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
-        "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
-        "ORDER BY id LIMIT 1) AS holder ON 1 = 1",
-        {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity)})[0];
+namespace {
+
+// What SubmitRun decides by, in one row: the player's pending runs, the
+// player's next turn and the queue's, the run of the same bytes, and the
+// run's holder (a refused run holds nothing, so that its player may send
+// the run as played) and the holder's player. Its parameters: the player,
+// the digest and the identity.
+const char *const SubmissionChecks =
+    "SELECT q.pending, q.next_turn, q.queue_turn, same.id AS same_id, holder.id AS holder_id, "
+    "holder.player_id AS holder_player "
+    "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
+    "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
+    "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
+    "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
+    "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
+    "ORDER BY id LIMIT 1) AS holder ON 1 = 1";
+
+const char *const RunInsert =
+    "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, turn) ";
+
+// The player's seed, used by the run if it is still to be used; its
+// parameters the player and the seed.
+const char *const UseSeed = "UPDATE seeds SET used = 1 WHERE player_id = ? AND seed = ? "
+                            "AND used = 0 AND expires_at >= {NOW} ";
+
+// PostgreSQL's checks with, unless the same bytes are stored, the seed used
+// and the run added, in one statement: the seed and the run are undone
+// with the transaction if the checks turn the run away.
+const std::string ChecksAndAdd =
+    std::string("WITH known AS (") + SubmissionChecks + "), used AS (" + UseSeed +
+    "AND (SELECT same_id FROM known) IS NULL RETURNING seed), added AS (" + RunInsert +
+    "SELECT ?, ?, ?, ?, ?, (SELECT COUNT(*) FROM used), {NOW}, GREATEST(next_turn, queue_turn) "
+    "FROM known WHERE same_id IS NULL ON CONFLICT (digest) DO NOTHING "
+    "RETURNING id, submitted_at) SELECT known.*, added.id, added.submitted_at FROM known "
+    "LEFT JOIN added ON TRUE";
+
+// The player's row, locked (PostgreSQL) and counting the bytes: two runs of
+// one player sent at once take turns here. On PostgreSQL, two players
+// sending the same run at once take turns at the lock on its identity,
+// taken first, in the same order by everyone.
+std::string AddBytes(SqlDialect dialect) {
+    const std::string update = "UPDATE players SET stored_bytes = stored_bytes + ? ";
+    if (dialect == SqlDialect::Postgres) {
+        return "WITH locked AS (SELECT pg_advisory_xact_lock(hashtext(?))) " + update +
+               "FROM locked WHERE id = ? RETURNING stored_bytes";
+    }
+    return update + "WHERE id = ? RETURNING stored_bytes";
 }
 
-namespace {
+// SQLite's seed used and run added, after the checks: the run's id and the
+// time it was received, or none if the same bytes were stored meanwhile.
+SqlRow AddRun(Database &db, const std::vector<SqlParam> &run, const SqlRow &known) {
+    const auto used = db.Run(std::string(UseSeed) + "RETURNING seed", {run[0], run[4]});
+    std::vector<SqlParam> values = run;
+    values.insert(values.end(),
+                  {SqlParam::Integer(used.empty() ? 0 : 1),
+                   SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
+    const auto inserted = db.Run(std::string(RunInsert) +
+                                     "VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
+                                     "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
+                                 values);
+    return inserted.empty() ? SqlRow(2) : inserted[0];
+}
 
 // A new run of a player whose queue is full: not the same bytes again, nor
 // a run another player holds.
@@ -170,31 +216,37 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
                                              const std::string &digest, const std::string &identity,
                                              uint32_t seed, int pendingCap, int64_t byteCap) {
     Submission submission;
+    const std::vector<SqlParam> checks = {SqlParam::Integer(playerId), SqlParam::Text(digest),
+                                          SqlParam::Text(identity)};
     // A player whose queue is full is told so after one read, without the
     // write lock and the player's row: a client that keeps sending while it
     // waits costs the board little. Checked again below, where it holds.
-    if (QueueFull(SubmissionChecks(playerId, digest, identity), playerId, pendingCap)) {
+    if (QueueFull(db_.Run(SubmissionChecks, checks)[0], playerId, pendingCap)) {
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
+    const bool postgres = db_.Dialect() == SqlDialect::Postgres;
     {
         WriteTransaction transaction(db_);
-        if (db_.Dialect() == SqlDialect::Postgres) {
-            // Two players sending the same run at once: one after the other.
-            // Taken before the player's row, in the same order by everyone.
-            db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(identity)});
+        std::vector<SqlParam> bytes = {SqlParam::Integer(static_cast<int64_t>(replay.size())),
+                                       SqlParam::Integer(playerId)};
+        if (postgres) {
+            bytes.insert(bytes.begin(), SqlParam::Text(identity));
         }
-        // The player's row, locked (PostgreSQL) and counting the bytes: two
-        // runs of one player sent at once take turns here.
-        const auto player = db_.Run(
-            "UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? RETURNING "
-            "stored_bytes",
-            {SqlParam::Integer(static_cast<int64_t>(replay.size())), SqlParam::Integer(playerId)});
-        const SqlRow known = SubmissionChecks(playerId, digest, identity);
-        if (player.empty() || known[3]) {
-            // The same bytes (or a player removed meanwhile, whose run is
-            // not stored): answered below, once this is rolled back.
-        } else {
+        const auto player = db_.Run(AddBytes(db_.Dialect()), bytes);
+        // The same bytes, or a player removed meanwhile (whose run is not
+        // stored), are answered below, once this is rolled back.
+        const std::vector<SqlParam> run = {SqlParam::Integer(playerId), SqlParam::Text(digest),
+                                           SqlParam::Text(identity), SqlParam::Blob(replay),
+                                           SqlParam::Integer(seed)};
+        std::vector<SqlParam> checkAndAdd = checks;
+        checkAndAdd.insert(checkAndAdd.end(),
+                           {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
+        checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
+        const SqlRow known = player.empty() ? SqlRow(6)
+                             : postgres     ? db_.Run(ChecksAndAdd, checkAndAdd)[0]
+                                            : db_.Run(SubmissionChecks, checks)[0];
+        if (!player.empty() && !known[3]) {
             if (known[4] && Integer(known[5]) != playerId) {
                 submission.kind = Submission::Kind::Copy;
                 submission.id = Integer(known[4]);
@@ -208,24 +260,13 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
                 submission.kind = Submission::Kind::TooManyBytes;
                 return submission;
             }
-            const auto used =
-                db_.Run("UPDATE seeds SET used = 1 WHERE player_id = ? AND seed = ? AND used = 0 "
-                        "AND expires_at >= {NOW} RETURNING seed",
-                        {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
+            const SqlRow added = postgres ? SqlRow{known[6], known[7]} : AddRun(db_, run, known);
             // Two players sending the same bytes at once: the second finds
             // the first's run once it is committed.
-            const auto inserted = db_.Run(
-                "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, "
-                "turn) VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
-                "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
-                {SqlParam::Integer(playerId), SqlParam::Text(digest), SqlParam::Text(identity),
-                 SqlParam::Blob(replay), SqlParam::Integer(seed),
-                 SqlParam::Integer(used.empty() ? 0 : 1),
-                 SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
-            if (!inserted.empty()) {
+            if (added[0]) {
                 transaction.Commit();
-                submission.id = Integer(inserted[0][0]);
-                submission.submittedAt = Integer(inserted[0][1]);
+                submission.id = Integer(added[0]);
+                submission.submittedAt = Integer(added[1]);
                 submission.status = "pending";
                 return submission;
             }

@@ -174,11 +174,6 @@ class BoardStore {
     bool IsSeedOfDayNotOver(uint32_t seed, int64_t now);
 
   private:
-    // What SubmitRun decides by, in one row: the player's pending runs, the
-    // player's next turn and the queue's, the run of the same bytes, and the
-    // run's holder and the holder's player.
-    SqlRow SubmissionChecks(int64_t playerId, const std::string &digest,
-                            const std::string &identity);
     // `alone`: as a transaction of its own, else within the one open.
     std::optional<LeasedRun> Lease(const std::string &token, int leaseSeconds, bool alone);
     static std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result);
