@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr auto LeastPause = std::chrono::seconds(1);
 constexpr auto LongestPause = std::chrono::seconds(60);
 constexpr auto YoungDeath = std::chrono::seconds(10);
+constexpr int VerifierNiceness = 10;
 
 // The verifiers inherit only the end they use; the pool's own end is closed
 // on exec.
@@ -77,6 +79,9 @@ pid_t VerifierPool::Spawn() {
     if (pid == 0) {
         // A board process killed outright takes its verifiers with it.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // Verification is the board's batch work: on a busy machine a
+        // request's few round trips get a core before another run is played.
+        setpriority(PRIO_PROCESS, 0, VerifierNiceness);
         if (getppid() != parent) {
             _exit(1);
         }
