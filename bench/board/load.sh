@@ -3,16 +3,20 @@
 # PostgreSQL 15, each beside its floor in the same run (docs/performance.md):
 #   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
 # 1. The ceiling: the verifier alone (zeku_verify_ceiling), N processes,
-#    round the corpus for CEILING_SECONDS, just before the board's window
-#    and just after it.
+#    round the corpus for CEILING_SECONDS at a time.
 # 2. Runs submitted: a fresh board with N verifier processes, 64 players,
 #    wrk submitting the corpus's runs (each once) on LOAD_THREADS
-#    connections for SUBMIT_SECONDS after a warm-up; verified runs a second
-#    counted in the database, as a share of the ceiling. Said when the corpus
-#    ran out before the window ended (the rate is then less than the board
-#    could do). N is each of VERIFIERS: one a core (the board's default),
-#    and three a four cores, which leaves the board's intake, its database
-#    and wrk cores of their own.
+#    connections; after a warm-up, the board and the ceiling in turns:
+#    SLICES windows of SLICE_SECONDS in which the board runs, each between
+#    two of the ceiling's, for which the board, its verifiers, its database
+#    and wrk are stopped (SIGSTOP). The host's speed changes by a third
+#    within a minute, too much for a ceiling taken only before the board
+#    and after it. Verified runs a second counted in the database, as a
+#    share of the mean of the two ceilings around each window. Said when
+#    the corpus ran out before the last window ended (the rate is then less
+#    than the board could do). N is each of VERIFIERS: one a core (the
+#    board's default), and three a four cores, which leaves the board's
+#    intake, its database and wrk cores of their own.
 # 3. Reading the board: 1,000,000 verified runs of as many players seeded
 #    straight into the database, then wrk reading the first page, and the
 #    page at rank 900,000 by its cursor, for READ_SECONDS each: requests a
@@ -31,8 +35,9 @@ CORPUS=$(cd "${2:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}" && pwd)
 WORK=${3:?usage: load.sh BUILD_DIR CORPUS_DIR WORK_DIR}
 BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
 SOURCE_DIR=$(cd "$BENCH_DIR/../.." && pwd)
-CEILING_SECONDS=${CEILING_SECONDS:-10}
-SUBMIT_SECONDS=${SUBMIT_SECONDS:-8}
+CEILING_SECONDS=${CEILING_SECONDS:-3}
+SLICE_SECONDS=${SLICE_SECONDS:-3}
+SLICES=${SLICES:-4}
 READ_SECONDS=${READ_SECONDS:-20}
 WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
 PLAYERS=64
@@ -106,11 +111,35 @@ verified_count() {
     sql "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
 }
 
+# The processes stopped while the ceiling is taken: the board's, its
+# database's server's and wrk.
+board_processes() {
+    echo "$BOARD_PID" $(pgrep -P "$BOARD_PID") "$WRK_PID"
+    if [[ $1 != sqlite:* ]]; then
+        local server
+        server=$(head -n 1 "$SCRATCH/pg/cluster/data/postmaster.pid")
+        echo "$server" $(pgrep -P "$server")
+    fi
+}
+
+# ceiling_in_turn DATABASE PROCESSES: the ceiling, with the board stopped.
+ceiling_in_turn() {
+    local stopped
+    stopped=$(board_processes "$1")
+    kill -STOP $stopped
+    ceiling "$2"
+    kill -CONT $stopped
+}
+
 # submitted DATABASE NAME VERIFIERS: a board of so many verifiers fed runs
-# over HTTP, on an empty database; its verified runs a second.
+# over HTTP, on an empty database, in turns with the ceiling of as many
+# processes. Prints its verified runs a second, the ceiling, the share, the
+# processor time a run of the board and its database, and the ceiling's
+# frames and processor time a run.
 submitted() {
     local database=$1 name=$2 keys=$WORK/$2-keys.txt used_up=$WORK/$2-used-up.txt i before after
-    local started ended cpu
+    local started ended cpu slice runs=0 ns=0 board_ms=0 shares="" ceilings=""
+    local ceiling_before ceiling_after frames game_ms
     : >"$used_up"
     empty_board "$database"
     start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
@@ -120,35 +149,53 @@ submitted() {
     for ((i = 1; i <= PLAYERS; ++i)); do
         claim "load $i" >>"$keys"
     done
-    wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" -d "$((WARM_UP_SECONDS + SUBMIT_SECONDS + 2))s" \
+    # Stopped at the end, and bounded in time all the same; its timeout long
+    # enough that no request answered across a stop counts as failed.
+    wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" --timeout 60s \
+        -d "$((WARM_UP_SECONDS + (SLICES + 1) * (CEILING_SECONDS + 30) + SLICES * SLICE_SECONDS))s" \
         -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
         -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
-    local wrk_pid=$!
-    # The window is measured by the clock: a benchmark's, not a test's, wait.
+    WRK_PID=$!
+    # The windows are measured by the clock: a benchmark's, not a test's, wait.
     sleep "$WARM_UP_SECONDS"
-    before=$(verified_count "$database") started=$(date +%s%N) cpu=$(board_cpu_ms "$database")
-    sleep "$SUBMIT_SECONDS"
-    after=$(verified_count "$database") ended=$(date +%s%N)
+    read -r ceiling_before frames game_ms < <(ceiling_in_turn "$database" "$3")
+    ceilings=$ceiling_before
+    for ((slice = 1; slice <= SLICES; ++slice)); do
+        cpu=$(board_cpu_ms "$database") started=$(date +%s%N) before=$(verified_count "$database")
+        sleep "$SLICE_SECONDS"
+        after=$(verified_count "$database") ended=$(date +%s%N)
+        ns=$((ns + ended - started)) runs=$((runs + after - before))
+        board_ms=$((board_ms + $(board_cpu_ms "$database") - cpu))
+        ((slice < SLICES)) || echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
+        read -r ceiling_after _ _ < <(ceiling_in_turn "$database" "$3")
+        ceilings="$ceilings $ceiling_after"
+        shares="$shares $(awk -v runs=$((after - before)) -v ns=$((ended - started)) \
+            -v a="$ceiling_before" -v b="$ceiling_after" \
+            'BEGIN { printf "%.0f", 100 * runs / (ns / 1e9) / ((a + b) / 2) }')"
+        ceiling_before=$ceiling_after
+    done
     local used_up_threads
     used_up_threads=$(wc -l <"$used_up")
-    cpu=$(($(board_cpu_ms "$database") - cpu))
     local pending stored
     pending=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending';")
     stored=$(sql "SELECT COUNT(*) FROM runs;")
-    # A wrk thread with no runs left before the window ended sent nothing
-    # more, and every run stored leaves none to send: either way the rate is
-    # the corpus's, not the board's.
+    # A wrk thread with no runs left before the last window ended sent
+    # nothing more, and every run stored leaves none to send: either way the
+    # rate is the corpus's, not the board's.
     if ((used_up_threads > 0)) || [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
-        echo "$name: THE CORPUS RAN OUT before the window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
+        echo "$name: THE CORPUS RAN OUT before the last window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
     fi
-    echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
-    wait "$wrk_pid"
+    kill -INT "$WRK_PID"
+    wait "$WRK_PID" || true
     stop_board
     local refused
     refused=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'refused';")
-    echo "$name: $((after - before)) runs verified in the window, $pending pending at its end, $refused refused; wrk: $(tail -n 1 "$WORK/$name-wrk.txt")" >&2
-    awk -v runs=$((after - before)) -v ns=$((ended - started)) -v cpu="$cpu" \
-        'BEGIN { printf "%.1f %.1f\n", runs / (ns / 1e9), cpu / runs }'
+    echo "$name: $runs runs verified in the windows, $pending pending at the end, $refused refused; share of the ceiling window by window:$shares %; wrk: $(tail -n 1 "$WORK/$name-wrk.txt")" >&2
+    awk -v runs="$runs" -v ns="$ns" -v cpu="$board_ms" -v ceilings="$ceilings" \
+        -v frames="$frames" -v game="$game_ms" \
+        'BEGIN { n = split(ceilings, c, " "); for (k = 1; k <= n; ++k) sum += c[k]
+            rate = runs / (ns / 1e9); ceiling = sum / n
+            printf "%.1f %.1f %.0f %.1f %s %s\n", rate, ceiling, 100 * rate / ceiling, cpu / runs, frames, game }'
 }
 
 # empty_board DATABASE: no players, runs or seeds left, if a board made its
@@ -269,16 +316,10 @@ echo "corpus: $(wc -l <"$CORPUS/list.txt") runs"
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL
-    # The ceiling just before the board's window and just after, their mean
-    # the ceiling: on a busy machine what the verifier alone can do changes
-    # by the minute.
     for verifiers in $VERIFIERS; do
-        read -r ceiling_before mean_frames cpu_ms < <(ceiling "$verifiers")
-        read -r rate run_cpu_ms < <(submitted "$database" "${name}_$verifiers" "$verifiers")
-        read -r ceiling_after _ _ < <(ceiling "$verifiers")
-        ceiling_rate=$(awk -v a="$ceiling_before" -v b="$ceiling_after" 'BEGIN { printf "%.1f", (a + b) / 2 }')
-        echo "$name, $verifiers verifiers: ceiling (the verifier alone, $verifiers processes, ${CEILING_SECONDS} s before the board and after it): $ceiling_rate runs/s ($ceiling_before before, $ceiling_after after; $mean_frames frames a run on average, $cpu_ms ms of processor a run)"
-        echo "$name, $verifiers verifiers: submitted over HTTP for ${SUBMIT_SECONDS} s: $rate verified runs/s = $(awk -v a="$rate" -v b="$ceiling_rate" 'BEGIN { printf "%.0f", 100 * a / b }') % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
+        read -r rate ceiling_rate share run_cpu_ms mean_frames cpu_ms < <(submitted "$database" "${name}_$verifiers" "$verifiers")
+        echo "$name, $verifiers verifiers: ceiling (the verifier alone, $verifiers processes, $((SLICES + 1)) times ${CEILING_SECONDS} s in turns with the board): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+        echo "$name, $verifiers verifiers: submitted over HTTP, $SLICES windows of ${SLICE_SECONDS} s: $rate verified runs/s = $share % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
     done
     seed_board "$database"
     read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" "limit=50&offset=0")

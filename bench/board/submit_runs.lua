@@ -3,7 +3,11 @@
 -- no run twice. Each thread keeps one connection and its own share of the
 -- corpus (the runs whose place in the list is its number, modulo the
 -- threads); a run answered 429 (a player's queue is full) is sent again
--- after a short wait, so that the board is kept busy without skipping runs.
+-- after a quarter of a second, so that the board is kept busy without
+-- skipping runs. That is shorter than the board's Retry-After, so that the
+-- queue never runs dry, and long enough that the turned-away requests do
+-- not take the cores the verifiers are measured on (sent again at once,
+-- they came to two for every run verified).
 --   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- LIST KEYS T USED_UP
 -- LIST holds the replays' paths, KEYS the players' keys, one a line; a
 -- thread whose share is used up says so at once in a line of USED_UP, so
@@ -70,7 +74,7 @@ function response(status, headers, body)
     nextRun = nextRun + 1
   elseif status == 429 then
     turnedAway = turnedAway + 1
-    retryAfterMs = 20
+    retryAfterMs = 250
   else
     failed = failed + 1
     nextRun = nextRun + 1
