@@ -139,7 +139,7 @@ ceiling_in_turn() {
 submitted() {
     local database=$1 name=$2 keys=$WORK/$2-keys.txt used_up=$WORK/$2-used-up.txt i before after
     local started ended cpu slice runs=0 ns=0 board_ms=0 shares="" ceilings=""
-    local ceiling_before ceiling_after frames game_ms
+    local ceiling_before ceiling_after frames game_ms games
     : >"$used_up"
     empty_board "$database"
     start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
@@ -159,7 +159,7 @@ submitted() {
     # The windows are measured by the clock: a benchmark's, not a test's, wait.
     sleep "$WARM_UP_SECONDS"
     read -r ceiling_before frames game_ms < <(ceiling_in_turn "$database" "$3")
-    ceilings=$ceiling_before
+    ceilings=$ceiling_before games=$game_ms
     for ((slice = 1; slice <= SLICES; ++slice)); do
         cpu=$(board_cpu_ms "$database") started=$(date +%s%N) before=$(verified_count "$database")
         sleep "$SLICE_SECONDS"
@@ -167,8 +167,8 @@ submitted() {
         ns=$((ns + ended - started)) runs=$((runs + after - before))
         board_ms=$((board_ms + $(board_cpu_ms "$database") - cpu))
         ((slice < SLICES)) || echo "$name: submitting: $(peak_memory)" >>"$WORK/memory.txt"
-        read -r ceiling_after _ _ < <(ceiling_in_turn "$database" "$3")
-        ceilings="$ceilings $ceiling_after"
+        read -r ceiling_after _ game_ms < <(ceiling_in_turn "$database" "$3")
+        ceilings="$ceilings $ceiling_after" games="$games $game_ms"
         shares="$shares $(awk -v runs=$((after - before)) -v ns=$((ended - started)) \
             -v a="$ceiling_before" -v b="$ceiling_after" \
             'BEGIN { printf "%.0f", 100 * runs / (ns / 1e9) / ((a + b) / 2) }')"
@@ -192,10 +192,11 @@ submitted() {
     refused=$(sql "SELECT COUNT(*) FROM runs WHERE status = 'refused';")
     echo "$name: $runs runs verified in the windows, $pending pending at the end, $refused refused; share of the ceiling window by window:$shares %; wrk: $(tail -n 1 "$WORK/$name-wrk.txt")" >&2
     awk -v runs="$runs" -v ns="$ns" -v cpu="$board_ms" -v ceilings="$ceilings" \
-        -v frames="$frames" -v game="$game_ms" \
-        'BEGIN { n = split(ceilings, c, " "); for (k = 1; k <= n; ++k) sum += c[k]
+        -v frames="$frames" -v games="$games" \
+        'BEGIN { n = split(ceilings, c, " "); split(games, g, " ")
+            for (k = 1; k <= n; ++k) { sum += c[k]; game += g[k] / n }
             rate = runs / (ns / 1e9); ceiling = sum / n
-            printf "%.1f %.1f %.0f %.1f %s %s\n", rate, ceiling, 100 * rate / ceiling, cpu / runs, frames, game }'
+            printf "%.1f %.1f %.0f %.1f %s %.1f\n", rate, ceiling, 100 * rate / ceiling, cpu / runs, frames, game }'
 }
 
 # empty_board DATABASE: no players, runs or seeds left, if a board made its
