@@ -55,6 +55,9 @@ WORK=$(cd "$WORK" && pwd)
 BOARD="$BUILD_DIR/zeku-board"
 export PG_SCRATCH_DURABLE=1
 source "$SOURCE_DIR/tests/board/board_harness.sh"
+# wrk is stopped with the rest, whatever ends the benchmark.
+WRK_PID=
+trap '[ -z "$WRK_PID" ] || kill "$WRK_PID" 2>/dev/null; cleanup' EXIT
 # The board finds the pictures and its page in its working directory.
 cd "$SOURCE_DIR"
 
@@ -123,12 +126,16 @@ board_processes() {
 }
 
 # ceiling_in_turn DATABASE PROCESSES: the ceiling, with the board stopped.
+# Run in a subshell of its own (< <(...)): if it is interrupted, its exit
+# lets the board go on.
 ceiling_in_turn() {
     local stopped
     stopped=$(board_processes "$1")
+    trap "kill -CONT $stopped 2>/dev/null" EXIT
     kill -STOP $stopped
     ceiling "$2"
     kill -CONT $stopped
+    trap - EXIT
 }
 
 # submitted DATABASE NAME VERIFIERS: a board of so many verifiers fed runs
@@ -154,7 +161,7 @@ submitted() {
     wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" --timeout 60s \
         -d "$((WARM_UP_SECONDS + (SLICES + 1) * (CEILING_SECONDS + 30) + SLICES * SLICE_SECONDS))s" \
         -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
-        -- "$CORPUS/list.txt" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
+        -- "$WORK/shares" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
     WRK_PID=$!
     # The windows are measured by the clock: a benchmark's, not a test's, wait.
     sleep "$WARM_UP_SECONDS"
@@ -314,6 +321,11 @@ if [[ ${PARTS:-throughput connections} == *connections* ]]; then
 fi
 [[ ${PARTS:-throughput} == *throughput* ]] || exit 0
 echo "corpus: $(wc -l <"$CORPUS/list.txt") runs"
+# Each wrk thread's share of the corpus: the runs whose place in the list is
+# its number, modulo the threads.
+mkdir -p "$WORK/shares"
+awk -v threads="$LOAD_THREADS" -v dir="$WORK/shares" '{ print > (dir "/" (NR - 1) % threads) }' \
+    "$CORPUS/list.txt"
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL

@@ -2,14 +2,16 @@
 -- next run of the corpus, each under the key of one of many players, and
 -- no run twice. Each thread keeps one connection and its own share of the
 -- corpus (the runs whose place in the list is its number, modulo the
--- threads); a run answered 429 (a player's queue is full) is sent again
+-- threads, listed in a file of their own so that no thread reads the
+-- whole list); a run answered 429 (a player's queue is full) is sent again
 -- after a quarter of a second, so that the board is kept busy without
 -- skipping runs. That is shorter than the board's Retry-After, so that the
 -- queue never runs dry, and long enough that the turned-away requests do
 -- not take the cores the verifiers are measured on (sent again at once,
 -- they came to two for every run verified).
---   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- LIST KEYS T USED_UP
--- LIST holds the replays' paths, KEYS the players' keys, one a line; a
+--   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- SHARES KEYS T USED_UP
+-- SHARES/N holds the paths of thread N's replays, KEYS the players' keys,
+-- one a line; a
 -- thread whose share is used up says so at once in a line of USED_UP, so
 -- that the benchmark can tell whether that happened inside its window.
 
@@ -39,13 +41,15 @@ local usedUpPath
 local saidUsedUp = false
 
 function init(args)
-  local paths = lines(args[1])
-  keys = lines(args[2])
   local share = wrk.thread:get("number")
+  local paths = lines(args[1] .. "/" .. share)
+  keys = lines(args[2])
   local count = tonumber(args[3])
   usedUpPath = args[4]
-  for i = share + 1, #paths, count do
-    local file = assert(io.open(paths[i], "rb"))
+  for k, path in ipairs(paths) do
+    -- The run's place in the whole list, which picks its player.
+    local i = share + 1 + (k - 1) * count
+    local file = assert(io.open(path, "rb"))
     bodies[#bodies + 1] = {text = file:read("*a"), key = keys[(i - 1) % #keys + 1]}
     file:close()
   end
