@@ -234,15 +234,18 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
             bytes.insert(bytes.begin(), SqlParam::Text(identity));
         }
         const auto player = db_.Run(AddBytes(db_.Dialect()), bytes);
-        // The same bytes, or a player removed meanwhile (whose run is not
-        // stored), are answered below, once this is rolled back.
         const std::vector<SqlParam> run = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                            SqlParam::Text(identity), SqlParam::Blob(replay),
                                            SqlParam::Integer(seed)};
-        std::vector<SqlParam> checkAndAdd = checks;
-        checkAndAdd.insert(checkAndAdd.end(),
-                           {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
-        checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
+        std::vector<SqlParam> checkAndAdd;
+        if (postgres) {
+            checkAndAdd = checks;
+            checkAndAdd.insert(checkAndAdd.end(),
+                               {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
+            checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
+        }
+        // A player removed meanwhile (whose run is not stored) and the same
+        // bytes are answered below, once this is rolled back.
         const SqlRow known = player.empty() ? SqlRow(6)
                              : postgres     ? db_.Run(ChecksAndAdd, checkAndAdd)[0]
                                             : db_.Run(SubmissionChecks, checks)[0];
