@@ -11,9 +11,9 @@
 -- they came to two for every run verified).
 --   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- SHARES KEYS T USED_UP
 -- SHARES/N holds the paths of thread N's replays, KEYS the players' keys,
--- one a line; a
--- thread whose share is used up says so at once in a line of USED_UP, so
--- that the benchmark can tell whether that happened inside its window.
+-- one a line; a thread whose share is used up says so at once in a line of
+-- USED_UP, so that the benchmark can tell whether that happened inside its
+-- windows.
 
 local threads = {}
 local counter = 0
