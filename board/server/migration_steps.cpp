@@ -74,11 +74,26 @@ void FillRunIdentities(Database &database) {
     }
 }
 
+// PostgreSQL vacuums the runs table after some thousands of changed rows,
+// not a fifth of the table: until then every run verified stays in the
+// queue's index as a dead entry that each lease walks past, and on a board
+// of millions of runs that fifth would take hours to come.
+void VacuumRunsOften(Database &database) {
+    if (database.Dialect() == SqlDialect::Postgres) {
+        database.Run("ALTER TABLE runs SET (autovacuum_vacuum_scale_factor = 0, "
+                     "autovacuum_vacuum_threshold = 5000)",
+                     {});
+    }
+}
+
 } // namespace
 
 void RunMigrationStep(Database &database, int version) {
     if (version == 2) {
         FillFoldedNames(database);
         FillRunIdentities(database);
+    }
+    if (version == 4) {
+        VacuumRunsOften(database);
     }
 }

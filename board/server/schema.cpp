@@ -76,6 +76,13 @@ const std::vector<std::vector<const char *>> Migrations = {
         "WHERE status = 'refused' AND replay_removed = 0",
         "CREATE INDEX seeds_expiry ON seeds (expires_at)",
     },
+    {
+        // A run's holder is the earliest run of its identity: read from the
+        // index in order. On the identity alone, PostgreSQL's plan for any
+        // identity could walk every run by id instead.
+        "DROP INDEX runs_identity",
+        "CREATE INDEX runs_identity ON runs (identity, id)",
+    },
 };
 
 int AppliedVersion(Database &database) {
