@@ -156,6 +156,9 @@ const char *const SubmissionChecks =
     "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
     "ORDER BY id LIMIT 1) AS holder ON 1 = 1";
 
+const char *const PendingOfPlayer =
+    "SELECT COUNT(*) FROM runs WHERE player_id = ? AND status = 'pending'";
+
 const char *const RunInsert =
     "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, turn) ";
 
@@ -218,10 +221,14 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     Submission submission;
     const std::vector<SqlParam> checks = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                           SqlParam::Text(identity)};
-    // A player whose queue is full is told so after one read, without the
-    // write lock and the player's row: a client that keeps sending while it
-    // waits costs the board little. Checked again below, where it holds.
-    if (QueueFull(db_.Run(SubmissionChecks, checks)[0], playerId, pendingCap)) {
+    // A player whose queue is full is told so after a read or two, without
+    // the write lock and the player's row: a client that keeps sending while
+    // it waits costs the board little. The count of the player's runs
+    // waiting is one index read; the whole checks (is it the same bytes
+    // again, or a copy?) are read only when it says full. Checked again
+    // below, where it holds.
+    if (Integer(db_.Run(PendingOfPlayer, {checks[0]})[0][0]) >= pendingCap &&
+        QueueFull(db_.Run(SubmissionChecks, checks)[0], playerId, pendingCap)) {
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
@@ -426,11 +433,13 @@ std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSe
 
 namespace {
 
-// The verdict, written only while the lease is this one's.
+// The verdict, written only while the lease is this one's and the run has
+// none. "Neither verdict" rather than "pending": PostgreSQL's plan for the
+// latter may read the whole queue's index for the one id.
 const char *const WriteVerdict =
     "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
     "error_frame = ?, verified_at = {NOW}, lease_token = NULL "
-    "WHERE id = ? AND lease_token = ? AND status = 'pending'";
+    "WHERE id = ? AND lease_token = ? AND status NOT IN ('verified', 'refused')";
 
 // The player's best run, moved up when `excluded` beats it.
 const char *const RaiseBest =
