@@ -1,6 +1,8 @@
-# The play scene's fixed display and the craft under the arrow keys. Everything
-# here happens in the first seconds of a game, before enemies reach the
-# bottom of the field.
+# The play scene's fixed display and the craft under the arrow keys, in two
+# short games, each over before the first Fallers reach the bottom row (about
+# frame 260). The craft keeps to where no Faller falls (their columns are
+# x 140 to 300 and 340 to 500) once they are on the field: a slow run, whose
+# screenshots come late, must not lose its lives to them.
 
 GREEN=0,255,0
 DARK_GREEN=0,100,0
@@ -80,6 +82,8 @@ run_case() {
     start_play
 
     # The moves first, each key held until its effect shows; the checks after.
+    # The first game along the bottom row to the right edge, before the
+    # second wave of Fallers (frame 200) comes down there.
     grab start
     xdotool keydown Down sleep 0.3
     grab down
@@ -87,11 +91,17 @@ run_case() {
     hold_until Right "holding Right shows the craft banking right" shows right banking_right
     xdotool keyup Right
     poll 30 shows released idle_off_start || fail "released, the craft shows its idle picture"
+    hold_until Right "holding Right takes the craft to the right edge" \
+        shows right_clamp craft_is_at varnoki01 506 435
+    quit_with_escape
+
+    # The second to the left edge, before the first wave (frame 100) comes
+    # down, and up the column left of it.
+    open_game
+    start_play
     hold_until Left "holding Left takes the craft to the left edge" \
         shows left_clamp craft_is_at varnoki02 95 435
     hold_until Up "holding Up takes the craft to the top" shows top craft_is_at varnoki00 95 0
-    hold_until Right "holding Right takes the craft to the right edge" \
-        shows right_clamp craft_is_at varnoki01 506 0
     quit_with_escape
 
     check_panels "$(shot start)"
@@ -115,6 +125,6 @@ run_case() {
     check "... its left 5 columns hidden by the panel" fills "$(shot left_clamp)" 1,240,99,455 $BLACK
     check "holding Up moves it to y 0 and no further" craft_is "$(shot top)" varnoki00 95 0
     check "holding Right moves it to x 506 and no further" \
-        craft_is "$(shot right_clamp)" varnoki01 506 0
+        craft_is "$(shot right_clamp)" varnoki01 506 435
     check "... its right 6 columns hidden by the panel" fills "$(shot right_clamp)" 541,1,639,455 $BLACK
 }
