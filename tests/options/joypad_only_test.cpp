@@ -3,7 +3,12 @@
 // button chooses it, X is pressed for it, Back closes them, and X starts a
 // game. The game runs as ever on this thread; the player's thread presses a
 // button, waits until the game's event pump has taken the press in, and lets
-// it go, so that no press is lost between two pumps.
+// it go, so that no press is lost between two pumps. The menus read presses
+// as events; the title reads the pad's level once a frame, pumping again
+// first when the last pump is a millisecond old, so that on a slow machine a
+// release right after the press's pump could reach that second pump and the
+// title never see the press: the last press, which starts the game, is held
+// until play is seen.
 #include "actors.h"
 #include "kit_setup.h"
 #include "options_screen.h"
@@ -82,8 +87,12 @@ bool Change(const std::function<void()> &change) {
     return WaitFor([before] { return padEvents.load() > before; });
 }
 
+bool Press(int button) {
+    return Change([button] { SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED); });
+}
+
 bool Tap(int button) {
-    return Change([button] { SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED); }) &&
+    return Press(button) &&
            Change([button] { SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED); });
 }
 
@@ -114,7 +123,7 @@ void Play(const std::string &settingsPath) {
     }
     ok = ok && Nudge(StickUpDown, 32767) && Tap(ButtonA) && Tap(ButtonX) &&
          WaitFor([&] { return Holds(settingsPath, "fire = Z, button 2"); }) && Tap(ButtonBack) &&
-         Tap(ButtonX);
+         Press(ButtonX) && WaitFor([] { return sawPlay.load(); });
     if (!ok) {
         playerLost = true;
         kit::RequestEnd();
