@@ -1,8 +1,7 @@
 # The play scene's fixed display and the craft under the arrow keys, in two
-# short games, each over before the first Fallers reach the bottom row (about
-# frame 260). The craft keeps to where no Faller falls (their columns are
-# x 140 to 300 and 340 to 500) once they are on the field: a slow run, whose
-# screenshots come late, must not lose its lives to them.
+# short games. The craft keeps out of the Fallers' columns (x 140 to 300 from
+# frame 100, x 340 to 500 from frame 200) once they come down there: a slow
+# run, whose screenshots come late, must not lose its lives to them.
 
 GREEN=0,255,0
 DARK_GREEN=0,100,0
