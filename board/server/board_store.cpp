@@ -240,22 +240,30 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         if (postgres) {
             bytes.insert(bytes.begin(), SqlParam::Text(identity));
         }
-        const auto player = db_.Run(AddBytes(db_.Dialect()), bytes);
         const std::vector<SqlParam> run = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                            SqlParam::Text(identity), SqlParam::Blob(replay),
                                            SqlParam::Integer(seed)};
-        std::vector<SqlParam> checkAndAdd;
+        std::vector<SqlRow> player;
+        SqlRow known(6);
         if (postgres) {
-            checkAndAdd = checks;
+            // The bytes with their locks, then the checks and the run added,
+            // in one round trip.
+            std::vector<SqlParam> checkAndAdd = checks;
             checkAndAdd.insert(checkAndAdd.end(),
                                {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
             checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
+            auto results =
+                db_.RunEach({{AddBytes(db_.Dialect()), bytes}, {ChecksAndAdd, checkAndAdd}});
+            player = std::move(results[0]);
+            known = std::move(results[1][0]);
+        } else {
+            player = db_.Run(AddBytes(db_.Dialect()), bytes);
+            if (!player.empty()) {
+                known = db_.Run(SubmissionChecks, checks)[0];
+            }
         }
         // A player removed meanwhile (whose run is not stored) and the same
         // bytes are answered below, once this is rolled back.
-        const SqlRow known = player.empty() ? SqlRow(6)
-                             : postgres     ? db_.Run(ChecksAndAdd, checkAndAdd)[0]
-                                            : db_.Run(SubmissionChecks, checks)[0];
         if (!player.empty() && !known[3]) {
             if (known[4] && Integer(known[5]) != playerId) {
                 submission.kind = Submission::Kind::Copy;

@@ -32,6 +32,11 @@ struct DatabaseError : std::runtime_error {
 
 enum class SqlDialect { Sqlite, Postgres };
 
+struct SqlStatement {
+    std::string sql;
+    std::vector<SqlParam> params;
+};
+
 class Database {
   public:
     virtual ~Database() = default;
@@ -39,6 +44,11 @@ class Database {
     // Runs one statement; `sql` may use the words of ExpandSql (board_sql.h).
     virtual std::vector<SqlRow> Run(const std::string &sql,
                                     const std::vector<SqlParam> &params) = 0;
+    // Runs the statements one after another, as Run does, and returns each
+    // one's rows; the first that fails throws. PostgreSQL sends them all in
+    // one round trip, so a statement's parameters cannot depend on the rows
+    // of one before it.
+    virtual std::vector<std::vector<SqlRow>> RunEach(const std::vector<SqlStatement> &statements);
     // A transaction that takes the write lock at once (SQLite's IMMEDIATE),
     // so that two writers never both read before either writes.
     virtual void BeginWrite() = 0;
@@ -75,6 +85,15 @@ class WriteTransaction {
     Database &database_;
     bool done_ = false;
 };
+
+inline std::vector<std::vector<SqlRow>>
+Database::RunEach(const std::vector<SqlStatement> &statements) {
+    std::vector<std::vector<SqlRow>> results;
+    for (const SqlStatement &statement : statements) {
+        results.push_back(Run(statement.sql, statement.params));
+    }
+    return results;
+}
 
 inline std::vector<SqlRow> Database::RunWrite(const std::string &sql,
                                               const std::vector<SqlParam> &params) {

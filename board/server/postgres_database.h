@@ -20,6 +20,7 @@ class PostgresDatabase : public Database {
 
     SqlDialect Dialect() const override { return SqlDialect::Postgres; }
     std::vector<SqlRow> Run(const std::string &sql, const std::vector<SqlParam> &params) override;
+    std::vector<std::vector<SqlRow>> RunEach(const std::vector<SqlStatement> &statements) override;
     std::vector<SqlRow> RunWrite(const std::string &sql,
                                  const std::vector<SqlParam> &params) override;
     void BeginWrite() override;
@@ -30,7 +31,14 @@ class PostgresDatabase : public Database {
     // The name of the statement prepared on this connection for `sql`,
     // prepared on first use: the server parses and plans each once.
     const std::string &Prepared(const std::string &sql, int paramCount);
+    // Connected again if the server was restarted since the last statement.
+    void Reconnect();
+    // Sends one statement of a pipeline, prepared beforehand.
+    void Send(const SqlStatement &statement);
 
+    std::string url_;
     pg_conn *connection_ = nullptr;
+    // BEGIN waits to go out with the transaction's first statement.
+    bool beginWaiting_ = false;
     std::unordered_map<std::string, std::string> prepared_;
 };

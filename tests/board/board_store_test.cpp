@@ -405,6 +405,32 @@ TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun)
     EXPECT_EQ(stored, 1);
 }
 
+TEST_P(BoardStoreTest, StatementsSentTogetherFailAsOneTransactionAndLeaveTheConnectionReady) {
+    database_->Run("CREATE TABLE pairs (k INTEGER PRIMARY KEY, v TEXT)", {});
+    {
+        WriteTransaction transaction(*database_);
+        EXPECT_THROW(database_->RunEach({{"INSERT INTO pairs VALUES (1, 'a')", {}},
+                                         {"INSERT INTO pairs VALUES (1, 'b')", {}},
+                                         {"INSERT INTO pairs VALUES (2, 'c')", {}}}),
+                     DatabaseError);
+    }
+    EXPECT_TRUE(database_->Run("SELECT k FROM pairs", {}).empty());
+
+    WriteTransaction transaction(*database_);
+    const auto results =
+        database_->RunEach({{"INSERT INTO pairs VALUES (?, ?) RETURNING k",
+                             {SqlParam::Integer(3), SqlParam::Text("d")}},
+                            {"SELECT v FROM pairs WHERE k = ?", {SqlParam::Integer(3)}}});
+    transaction.Commit();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].at(0).at(0), "3");
+    EXPECT_EQ(results[1].at(0).at(0), "d");
+    // Transactions that ran nothing, committed and rolled back.
+    WriteTransaction(*database_).Commit();
+    { WriteTransaction nothing(*database_); }
+    EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM pairs", {})[0][0], "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, BoardStoreTest, ::testing::ValuesIn(Databases()),
                          [](const auto &param) { return param.param; });
 
