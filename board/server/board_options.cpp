@@ -11,7 +11,7 @@ const char *const BoardUsage =
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
     "                  [--names-per-address N] [--player-storage BYTES] [--keep-refused DAYS]\n"
     "                  [--max-connections N] [--connections-per-address N]\n"
-    "                  [--metrics-from-anywhere]\n"
+    "                  [--request-threads N] [--metrics-from-anywhere]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -29,6 +29,8 @@ const char *const BoardUsage =
     "  --max-connections N    connections open at once (default 10000; 0: no cap)\n"
     "  --connections-per-address N\n"
     "                         of them from one address or IPv6 /64 (default 64; 0: no cap)\n"
+    "  --request-threads N    threads answering requests, each with a connection to the\n"
+    "                         database (default 8)\n"
     "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
     "  --help, --version\n";
 
@@ -95,6 +97,8 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          }},
         {"--workers",
          [&](const std::string &v) { return ParseInteger(v, 1, 256, options.workers); }},
+        {"--request-threads",
+         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.requestThreads); }},
         {"--site",
          [&](const std::string &v) {
              options.site = v;

@@ -122,6 +122,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     HttpRouter router;
     HttpServerSettings settings;
     settings.largestBody = LargestBody;
+    settings.workers = options.requestThreads;
     HttpServer server(settings, BoardHandlers(router, parts, options, PageFolder()), limits);
     std::string error;
     if (!server.Listen(options.host, options.port, error)) {
