@@ -75,7 +75,10 @@ grow_base() {
 export -f random_pads run_state grow_base
 
 mkdir -p "$OUT"
-rm -f "$OUT"/*.replay "$OUT/list.txt"
+# Found rather than globbed: a corpus of 100,000 runs is too long a list of
+# arguments for one command.
+find "$OUT" -maxdepth 1 -name '*.replay' -delete
+rm -f "$OUT/list.txt"
 seeds=()
 for ((base = 1; base <= CANDIDATE_SEEDS; ++base)); do
     seeds+=($((base * 7919)))
@@ -112,7 +115,8 @@ xargs -P "$(nproc)" -n 3 sh -c '"$SIM" --seed "$1" --input "$2" --frames "$FRAME
     <"$SCRATCH/recordings"
 
 # Two variants that die before they part are the same run: one is kept.
-(cd "$OUT" && md5sum ./*.replay | sort -k1,1 -s | awk 'seen[$1]++ { print $2 }' | xargs -r rm)
+(cd "$OUT" && find . -maxdepth 1 -name '*.replay' | sort | xargs md5sum | sort -k1,1 -s |
+    awk 'seen[$1]++ { print $2 }' | xargs -r rm)
 # The list in the order of the recordings: any first part of it holds every seed.
 awk '{ print $3 }' "$SCRATCH/recordings" | while read -r file; do
     [ ! -f "$file" ] || echo "$file"
