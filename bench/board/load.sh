@@ -16,7 +16,11 @@
 #    the corpus ran out before the last window ended (the rate is then less
 #    than the board could do). N is each of VERIFIERS: one a core (the
 #    board's default), and three a four cores, which leaves the board's
-#    intake, its database and wrk cores of their own.
+#    intake, its database and wrk cores of their own. An entry N:pinned puts
+#    N verifiers (and the ceiling's processes) on the first N cores and the
+#    board's process, its database and wrk on the others, as on a board
+#    whose database and players are on other machines: there the share
+#    tells how much of its verifiers' time the board's round trips take.
 # 3. Reading the board: 1,000,000 verified runs of as many players seeded
 #    straight into the database, then wrk reading the first page, and the
 #    page at rank 900,000 by its cursor, for READ_SECONDS each: requests a
@@ -42,7 +46,7 @@ READ_SECONDS=${READ_SECONDS:-20}
 WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
 PLAYERS=64
 LOAD_THREADS=${LOAD_THREADS:-64}
-VERIFIERS=${VERIFIERS:-$(nproc) $(($(nproc) * 3 / 4))}
+VERIFIERS=${VERIFIERS:-$(nproc) $(($(nproc) * 3 / 4)) $(($(nproc) / 2)):pinned}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
 SEEDED_PLAYERS=$SEEDED_RUNS
 DEEP_RANK=$((SEEDED_RUNS * 9 / 10))
@@ -65,13 +69,35 @@ stop_board() {
     kill -TERM "$BOARD_PID" && wait "$BOARD_PID"
 }
 
+# The cores of a pinned measurement (empty otherwise): the verifiers' and the
+# rest's.
+VERIFIER_CPUS= REST_CPUS=
+# on_cpus CPUS COMMAND...: the command, on those cores if any are named.
+on_cpus() {
+    local cpus=$1
+    shift
+    if [ -n "$cpus" ]; then
+        exec taskset -c "$cpus" "$@"
+    fi
+    exec "$@"
+}
+
+# pin CPUS PID...: every thread of the processes onto those cores.
+pin() {
+    local cpus=$1 pid
+    shift
+    for pid in "$@"; do
+        taskset -a -p -c "$cpus" "$pid" >/dev/null
+    done
+}
+
 # ceiling PROCESSES: runs a second of the verifier alone in that many processes.
 ceiling() {
     local log=$WORK/ceiling.txt process
     : >"$log"
     for ((process = 0; process < $1; ++process)); do
-        (cd "$SOURCE_DIR" && "$BUILD_DIR/bench/zeku_verify_ceiling" "$CEILING_SECONDS" \
-            "$CORPUS/list.txt" >>"$log") &
+        (cd "$SOURCE_DIR" && on_cpus "$VERIFIER_CPUS" "$BUILD_DIR/bench/zeku_verify_ceiling" \
+            "$CEILING_SECONDS" "$CORPUS/list.txt" >>"$log") &
     done
     wait
     awk '{ runs += $2; frames += $4; wall = $6 > wall ? $6 : wall; cpu += $8 }
@@ -114,15 +140,19 @@ verified_count() {
     sql "SELECT COUNT(*) FROM runs WHERE status = 'verified';"
 }
 
-# The processes stopped while the ceiling is taken: the board's, its
-# database's server's and wrk.
-board_processes() {
-    echo "$BOARD_PID" $(pgrep -P "$BOARD_PID") "$WRK_PID"
+# The database's server's processes: none for SQLite.
+database_processes() {
     if [[ $1 != sqlite:* ]]; then
         local server
         server=$(head -n 1 "$SCRATCH/pg/cluster/data/postmaster.pid")
         echo "$server" $(pgrep -P "$server")
     fi
+}
+
+# The processes stopped while the ceiling is taken: the board's, its
+# database's server's and wrk.
+board_processes() {
+    echo "$BOARD_PID" $(pgrep -P "$BOARD_PID") "$WRK_PID" $(database_processes "$1")
 }
 
 # ceiling_in_turn DATABASE PROCESSES: the ceiling, with the board stopped.
@@ -152,13 +182,17 @@ submitted() {
     start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
         --connections-per-address 0 --workers "$3"
     BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
+    if [ -n "$REST_CPUS" ]; then
+        pin "$REST_CPUS" "$BOARD_PID" $(database_processes "$database")
+        pin "$VERIFIER_CPUS" $(pgrep -P "$BOARD_PID")
+    fi
     : >"$keys"
     for ((i = 1; i <= PLAYERS; ++i)); do
         claim "load $i" >>"$keys"
     done
     # Stopped at the end, and bounded in time all the same; its timeout long
     # enough that no request answered across a stop counts as failed.
-    wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" --timeout 60s \
+    on_cpus "$REST_CPUS" wrk -t "$LOAD_THREADS" -c "$LOAD_THREADS" --timeout 60s \
         -d "$((WARM_UP_SECONDS + (SLICES + 1) * (CEILING_SECONDS + 30) + SLICES * SLICE_SECONDS))s" \
         -s "$BENCH_DIR/submit_runs.lua" "$URL/api/v1/runs" \
         -- "$WORK/shares" "$keys" "$LOAD_THREADS" "$used_up" >"$WORK/$name-wrk.txt" 2>&1 &
@@ -329,11 +363,19 @@ awk -v threads="$LOAD_THREADS" -v dir="$WORK/shares" '{ print > (dir "/" (NR - 1
 for name in ${DATABASES:-sqlite postgresql}; do
     use_database "${name/postgresql/postgres}"
     database=$DB_URL
-    for verifiers in $VERIFIERS; do
-        read -r rate ceiling_rate share run_cpu_ms mean_frames cpu_ms < <(submitted "$database" "${name}_$verifiers" "$verifiers")
-        echo "$name, $verifiers verifiers: ceiling (the verifier alone, $verifiers processes, $((SLICES + 1)) times ${CEILING_SECONDS} s in turns with the board): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
-        echo "$name, $verifiers verifiers: submitted over HTTP, $SLICES windows of ${SLICE_SECONDS} s: $rate verified runs/s = $share % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
+    for entry in $VERIFIERS; do
+        verifiers=${entry%:pinned} label="$name, ${verifiers} verifiers" VERIFIER_CPUS= REST_CPUS=
+        if [ "$entry" != "$verifiers" ]; then
+            VERIFIER_CPUS=0-$((verifiers - 1)) REST_CPUS=$verifiers-$(($(nproc) - 1))
+            label="$label on cores $VERIFIER_CPUS (the rest on $REST_CPUS)"
+        fi
+        read -r rate ceiling_rate share run_cpu_ms mean_frames cpu_ms < <(submitted "$database" "${name}_${entry/:/_}" "$verifiers")
+        # The database's server on every core again.
+        [ -z "$REST_CPUS" ] || pin "0-$(($(nproc) - 1))" $(database_processes "$database")
+        echo "$label: ceiling (the verifier alone, $verifiers processes, $((SLICES + 1)) times ${CEILING_SECONDS} s in turns with the board): $ceiling_rate runs/s ($mean_frames frames a run on average, $cpu_ms ms of processor a run)"
+        echo "$label: submitted over HTTP, $SLICES windows of ${SLICE_SECONDS} s: $rate verified runs/s = $share % of the ceiling; $run_cpu_ms ms of processor a run for the board and its database = $(awk -v a="$cpu_ms" -v b="$run_cpu_ms" 'BEGIN { printf "%.0f", 100 * a / b }') % spent verifying"
     done
+    VERIFIER_CPUS= REST_CPUS=
     seed_board "$database"
     read -r requests p50 p99 page_cpu_ms < <(read_page "$database" "$name" "limit=50&offset=0")
     echo "$name: first page of $SEEDED_RUNS runs, ${READ_SECONDS} s, 8 connections: $requests requests/s, p50 $p50, p99 $p99, $page_cpu_ms ms of processor a request for the board and its database"
