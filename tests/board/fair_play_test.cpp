@@ -73,10 +73,9 @@ class FairPlayStore : public ::testing::TestWithParam<const char *> {
                 GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
             }
             database_ = std::make_unique<PostgresDatabase>(url);
-            for (const char *table : {"schema_version", "players", "runs", "best_runs", "seeds",
-                                      "daily_seeds", "daily_attempts"}) {
-                database_->Run(std::string("DROP TABLE IF EXISTS ") + table, {});
-            }
+            // Each test starts from an empty database.
+            database_->Run("DROP SCHEMA public CASCADE", {});
+            database_->Run("CREATE SCHEMA public", {});
         } else {
             database_ = std::make_unique<SqliteDatabase>(":memory:");
         }
