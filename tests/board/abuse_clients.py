@@ -52,11 +52,13 @@ def drip(port, count):
         sent = min(sent + 1, len(request) - 1)
         # Two seconds of watching for the board closing them, between bytes.
         until = time.monotonic() + 2
-        while time.monotonic() < until:
+        while True:
             open_socks = [s for k, s in enumerate(socks) if lasted[k] is None]
-            if not open_socks:
+            # Taken after the list: making it may have used up what was left.
+            left = until - time.monotonic()
+            if not open_socks or left <= 0:
                 break
-            ready, _, _ = select.select(open_socks, [], [], until - time.monotonic())
+            ready, _, _ = select.select(open_socks, [], [], left)
             for sock in ready:
                 k = socks.index(sock)
                 try:
