@@ -83,7 +83,7 @@ def flood(port, source, count):
     kept = list(socks)
     until = time.monotonic() + 2
     while kept and time.monotonic() < until:
-        ready, _, _ = select.select(kept, [], [], until - time.monotonic())
+        ready, _, _ = select.select(kept, [], [], max(0, until - time.monotonic()))
         kept = [s for s in kept if s not in ready or not closed_now(s, 0)]
     print(json.dumps({"closed": count - len(kept), "kept": len(kept)}), flush=True)
     started = time.monotonic()
