@@ -3,6 +3,7 @@
 #include "board_sql.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -12,12 +13,21 @@ namespace {
 // to some 10 seconds: SQLite's own busy timeout sleeps up to 100 ms at a time,
 // long beside the fraction of a millisecond a write transaction holds the lock.
 constexpr int BusyAttempts = 12000;
+// The first tries only give up the core, some 0.1 ms in all, about as long
+// as a write transaction holds the lock: a writer asleep when the lock comes
+// free leaves it unused until it wakes (with 11 verifiers, 52 % of their
+// ceiling against 46 % sleeping at once, and less processor a run).
+constexpr int YieldingAttempts = 50;
 
 int RetrySoon(void *, int attempts) {
     if (attempts >= BusyAttempts) {
         return 0;
     }
-    usleep(static_cast<useconds_t>(std::min(1000, 20 + attempts * 10)));
+    if (attempts < YieldingAttempts) {
+        sched_yield();
+    } else {
+        usleep(static_cast<useconds_t>(std::min(1000, 20 + attempts * 10)));
+    }
     return 1;
 }
 
