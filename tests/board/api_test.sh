@@ -3,14 +3,15 @@
 #   api_test.sh sqlite|postgres ZEKU_BOARD ZEKU_SIM
 # names claimed and taken off, every recorded replay verified with the score
 # zeku-sim computes, forged runs refused with their reasons and frames, live
-# seeds, bad and oversized requests, limits, and a stop on SIGTERM.
+# seeds, bad and oversized requests, limits, and a stop on SIGTERM; all of it
+# answered by two request threads.
 set -uo pipefail
 KIND=$1 BOARD=$2 SIM=$3
 source "$(dirname "$0")/board_harness.sh"
 REPLAYS=tests/replays
 
 use_database "$KIND"
-start_board main --address-rate 0 --player-rate 0 --pending-cap 3 --workers 2
+start_board main --address-rate 0 --player-rate 0 --pending-cap 3 --workers 2 --request-threads 2
 URL=$URL_main
 
 # Names: claimed once; the holder's own key may claim again; bad ones refused.
