@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <memory>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +144,8 @@ void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int wakeFd, int repo
 } // namespace
 
 int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUrl) {
+    // Started as /proc/self/exe, it would show in ps and top as "exe".
+    prctl(PR_SET_NAME, "zeku-verifier");
     InstallStopHandler();
     // The pictures are looked up as zeku-sim looks them up; the play state
     // does not depend on them.
