@@ -74,6 +74,14 @@ check_portrait() {
     driver screen "$WORK/portrait.png" >/dev/null
 }
 
+# The page has laid itself out for the turned phone: the picture is as tall
+# as the screen, no longer as wide.
+picture_turned() {
+    local height
+    read -r _ _ _ height <<<"$(box_of '#canvas')"
+    [ "$height" -ge 380 ]
+}
+
 check_landscape() {
     local left top width height moveLeft moveWidth fireLeft
     read -r left top width height <<<"$(box_of '#canvas')"
@@ -149,6 +157,10 @@ run_case() {
     # Turned while the game goes on to the title: the page follows.
     driver phone landscape >/dev/null || fail "the phone is turned"
     poll 10 touch_controls_shown || fail "landscape: the controls stay shown"
+    # The picture is sized by the page's resize handler, which runs a moment
+    # after the turn (later on a busy machine); check_landscape says what is
+    # wrong if it never does.
+    poll 10 picture_turned || true
     check_landscape
     poll 30 title_at_rest || fail "with the phone turned, the game goes on to the title"
     check "the page has neither scrolled nor zoomed" page_stands_still
