@@ -31,10 +31,9 @@ class PostgresDatabase : public Database {
     // The name of the statement prepared on this connection for `sql`,
     // prepared on first use: the server parses and plans each once.
     const std::string &Prepared(const std::string &sql, int paramCount);
-    // Connected again if the server was restarted since the last statement.
+    // Connected anew if the server was restarted since the last statement,
+    // or a pipeline was left half read when the connection failed.
     void Reconnect();
-    // Sends one statement of a pipeline, prepared beforehand.
-    void Send(const SqlStatement &statement);
 
     std::string url_;
     pg_conn *connection_ = nullptr;
