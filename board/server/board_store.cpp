@@ -1,6 +1,7 @@
 #include "board_store.h"
 
 #include "player_name.h"
+#include "queue_sql.h"
 #include "store_rows.h"
 
 #include <algorithm>
@@ -118,6 +119,9 @@ void BoardStore::RemovePlayer(int64_t playerId) {
           "DELETE FROM players WHERE id = ?"}) {
         db_.Run(statement, {SqlParam::Integer(playerId)});
     }
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        db_.Run("DELETE FROM queue WHERE player_id = ?", {SqlParam::Integer(playerId)});
+    }
     transaction.Commit();
 }
 
@@ -146,21 +150,17 @@ namespace {
 // run's holder (a refused run holds nothing, so that its player may send
 // the run as played) and the holder's player. Its parameters: the player,
 // the digest and the identity.
-const char *const SubmissionChecks =
-    "SELECT q.pending, q.next_turn, q.queue_turn, same.id AS same_id, holder.id AS holder_id, "
-    "holder.player_id AS holder_player "
-    "FROM (SELECT COUNT(*) AS pending, COALESCE(MAX(turn) + 1, 0) AS next_turn, "
-    "(SELECT COALESCE(MIN(turn), 0) FROM runs WHERE status = 'pending') AS queue_turn "
-    "FROM runs WHERE player_id = ? AND status = 'pending') AS q "
-    "LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
-    "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
-    "ORDER BY id LIMIT 1) AS holder ON 1 = 1";
-
-const char *const PendingOfPlayer =
-    "SELECT COUNT(*) FROM runs WHERE player_id = ? AND status = 'pending'";
+std::string SubmissionChecks(SqlDialect dialect) {
+    return "SELECT q.pending, q.next_turn, q.queue_turn, same.id AS same_id, "
+           "holder.id AS holder_id, holder.player_id AS holder_player FROM (" +
+           PlayerInQueueSql(dialect) +
+           ") AS q LEFT JOIN (SELECT id FROM runs WHERE digest = ?) AS same ON 1 = 1 "
+           "LEFT JOIN (SELECT id, player_id FROM runs WHERE identity = ? AND status <> 'refused' "
+           "ORDER BY id LIMIT 1) AS holder ON 1 = 1";
+}
 
 const char *const RunInsert =
-    "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at, turn) ";
+    "INSERT INTO runs (player_id, digest, identity, replay, seed, live, submitted_at";
 
 // The player's seed, used by the run if it is still to be used; its
 // parameters the player and the seed.
@@ -168,15 +168,18 @@ const char *const UseSeed = "UPDATE seeds SET used = 1 WHERE player_id = ? AND s
                             "AND used = 0 AND expires_at >= {NOW} ";
 
 // PostgreSQL's checks with, unless the same bytes are stored, the seed used
-// and the run added, in one statement: the seed and the run are undone
-// with the transaction if the checks turn the run away.
+// and the run added to the board and to the queue, in one statement: the
+// seed and the run are undone with the transaction if the checks turn the
+// run away.
 const std::string ChecksAndAdd =
-    std::string("WITH known AS (") + SubmissionChecks + "), used AS (" + UseSeed +
+    "WITH known AS (" + SubmissionChecks(SqlDialect::Postgres) + "), used AS (" + UseSeed +
     "AND (SELECT same_id FROM known) IS NULL RETURNING seed), added AS (" + RunInsert +
-    "SELECT ?, ?, ?, ?, ?, (SELECT COUNT(*) FROM used), {NOW}, GREATEST(next_turn, queue_turn) "
+    ") SELECT ?, ?, ?, ?, ?, (SELECT COUNT(*) FROM used), {NOW} "
     "FROM known WHERE same_id IS NULL ON CONFLICT (digest) DO NOTHING "
-    "RETURNING id, submitted_at) SELECT known.*, added.id, added.submitted_at FROM known "
-    "LEFT JOIN added ON TRUE";
+    "RETURNING id, player_id, submitted_at), queued AS ("
+    "INSERT INTO queue (run_id, player_id, turn) "
+    "SELECT added.id, added.player_id, GREATEST(next_turn, queue_turn) FROM added, known) "
+    "SELECT known.*, added.id, added.submitted_at FROM known LEFT JOIN added ON TRUE";
 
 // The player's row, locked (PostgreSQL) and counting the bytes: two runs of
 // one player sent at once take turns here. On PostgreSQL, two players
@@ -200,7 +203,7 @@ SqlRow AddRun(Database &db, const std::vector<SqlParam> &run, const SqlRow &know
                   {SqlParam::Integer(used.empty() ? 0 : 1),
                    SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
     const auto inserted = db.Run(std::string(RunInsert) +
-                                     "VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
+                                     ", turn) VALUES (?, ?, ?, ?, ?, ?, {NOW}, ?) "
                                      "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
                                  values);
     return inserted.empty() ? SqlRow(2) : inserted[0];
@@ -227,8 +230,8 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     // waiting is one index read; the whole checks (is it the same bytes
     // again, or a copy?) are read only when it says full. Checked again
     // below, where it holds.
-    if (Integer(db_.Run(PendingOfPlayer, {checks[0]})[0][0]) >= pendingCap &&
-        QueueFull(db_.Run(SubmissionChecks, checks)[0], playerId, pendingCap)) {
+    if (Integer(db_.Run(PendingOfPlayerSql(db_.Dialect()), {checks[0]})[0][0]) >= pendingCap &&
+        QueueFull(db_.Run(SubmissionChecks(db_.Dialect()), checks)[0], playerId, pendingCap)) {
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
@@ -259,7 +262,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         } else {
             player = db_.Run(AddBytes(db_.Dialect()), bytes);
             if (!player.empty()) {
-                known = db_.Run(SubmissionChecks, checks)[0];
+                known = db_.Run(SubmissionChecks(SqlDialect::Sqlite), checks)[0];
             }
         }
         // A player removed meanwhile (whose run is not stored) and the same
@@ -403,20 +406,18 @@ BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
     return swept;
 }
 
+void BoardStore::VacuumQueue() {
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        // Another board process vacuuming it at once has it done.
+        db_.Run("VACUUM (SKIP_LOCKED) queue", {});
+    }
+}
+
 std::optional<LeasedRun> BoardStore::LeaseRun(const std::string &token, int leaseSeconds) {
     return Lease(token, leaseSeconds, true);
 }
 
 namespace {
-
-// The pending run of the earliest turn whose lease is free or ran out,
-// leased: its parameters the token and the lease's seconds, then those of
-// `besides`, a condition on the run's id.
-std::string LeaseStatement(const std::string &besides = "") {
-    return "UPDATE runs SET lease_token = ?, lease_until = {NOW} + ?, attempts = attempts + 1 "
-           "WHERE id = (SELECT id FROM runs WHERE status = 'pending' AND lease_until < {NOW} " +
-           besides + "ORDER BY turn, id LIMIT 1 {SKIP_LOCKED}) RETURNING id, replay, attempts";
-}
 
 std::optional<LeasedRun> ReadLease(const std::string &token, const std::optional<std::string> &id,
                                    const std::optional<std::string> &replay,
@@ -430,7 +431,7 @@ std::optional<LeasedRun> ReadLease(const std::string &token, const std::optional
 } // namespace
 
 std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSeconds, bool alone) {
-    const std::string statement = LeaseStatement();
+    const std::string statement = LeaseSql(db_.Dialect());
     const std::vector<SqlParam> params = {SqlParam::Text(token), SqlParam::Integer(leaseSeconds)};
     const auto rows = alone ? db_.RunWrite(statement, params) : db_.Run(statement, params);
     if (rows.empty()) {
@@ -441,13 +442,17 @@ std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSe
 
 namespace {
 
-// The verdict, written only while the lease is this one's and the run has
-// none. "Neither verdict" rather than "pending": PostgreSQL's plan for the
-// latter may read the whole queue's index for the one id.
+// The verdict; its parameters the first six of VerdictParams.
 const char *const WriteVerdict =
     "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
-    "error_frame = ?, verified_at = {NOW}, lease_token = NULL "
-    "WHERE id = ? AND lease_token = ? AND status NOT IN ('verified', 'refused')";
+    "error_frame = ?, verified_at = {NOW}";
+
+// SQLite's verdict, written only while the lease is this one's and the run
+// has none; its parameters those of VerdictParams.
+const std::string WriteVerdictWhileLeased =
+    std::string(WriteVerdict) +
+    ", lease_token = NULL WHERE id = ? AND lease_token = ? AND status NOT IN ('verified', "
+    "'refused')";
 
 // The player's best run, moved up when `excluded` beats it.
 const char *const RaiseBest =
@@ -470,14 +475,23 @@ std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunR
 
 namespace {
 
-// PostgreSQL's verdict, the best run and the lease's end, as the statements
-// `done` and `best` of a WITH.
+// PostgreSQL's run taken out of the queue while its lease is this one's,
+// its verdict and the best run, as the statements `held`, `done` and `best`
+// of a WITH; its parameters those of PostgresVerdictParams.
 std::string VerdictAndBest() {
-    return std::string("WITH done AS (") + WriteVerdict +
-           " RETURNING player_id, id, score, status), best AS ("
-           "INSERT INTO best_runs (player_id, run_id, score) "
+    return std::string("WITH held AS (DELETE FROM queue WHERE run_id = ? AND lease_token = ? "
+                       "RETURNING run_id), done AS (") +
+           WriteVerdict +
+           " FROM held WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, "
+           "runs.score, runs.status), best AS (INSERT INTO best_runs (player_id, run_id, score) "
            "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
            RaiseBest + ")";
+}
+
+// VerdictParams with the run and the token first.
+std::vector<SqlParam> PostgresVerdictParams(std::vector<SqlParam> verdict) {
+    std::rotate(verdict.begin(), verdict.end() - 2, verdict.end());
+    return verdict;
 }
 
 } // namespace
@@ -486,7 +500,8 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
     const std::vector<SqlParam> verdict = VerdictParams(run, result);
     if (db_.Dialect() == SqlDialect::Postgres) {
         // One round trip and one commit a run.
-        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", verdict).empty();
+        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", PostgresVerdictParams(verdict))
+                    .empty();
     }
     WriteTransaction transaction(db_);
     const bool written = WriteVerdictWithin(run, result, verdict);
@@ -496,7 +511,7 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
 
 bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
                                     const std::vector<SqlParam> &verdict) {
-    const auto rows = db_.Run(std::string(WriteVerdict) + " RETURNING player_id", verdict);
+    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id", verdict);
     if (rows.empty()) {
         return false;
     }
@@ -516,12 +531,12 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
     if (db_.Dialect() == SqlDialect::Postgres) {
         // The verdict and the next lease in one statement, one round trip.
         // Its parts see the queue as it was before it, where this run is
-        // still pending: it is left out by its id.
-        std::vector<SqlParam> params = VerdictParams(run, result);
+        // still waiting: it is passed over by its id.
+        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, result));
         params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
                                      SqlParam::Integer(run.id)});
         const auto rows =
-            db_.Run(VerdictAndBest() + ", next AS (" + LeaseStatement("AND id <> ? ") +
+            db_.Run(VerdictAndBest() + ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
                         ") SELECT (SELECT COUNT(*) FROM done), next.id, "
                         "next.replay, next.attempts FROM (SELECT 1) AS one "
                         "LEFT JOIN next ON TRUE",

@@ -121,6 +121,9 @@ class BoardStore {
     // Removes the replays of runs refused over `keepRefusedSeconds` ago
     // (their rows and reasons stay) and every expired seed.
     Swept Sweep(int64_t keepRefusedSeconds);
+    // PostgreSQL's dead rows of the queue removed, and their index entries,
+    // which every lease would otherwise walk past; nothing on SQLite.
+    void VacuumQueue();
 
     // The pending run of the earliest turn whose lease is free or ran out,
     // leased to `token` for `leaseSeconds`: players take turns, each

@@ -1,6 +1,7 @@
 #include "metrics_route.h"
 
 #include "json_reply.h"
+#include "queue_sql.h"
 
 #include <boost/asio/ip/address.hpp>
 
@@ -14,8 +15,8 @@ bool FromLoopback(const HttpRequest &request) {
 
 // The queue as the database has it now.
 void MeasureQueue(BoardContext &context, MetricsNow &now) {
-    const auto rows = ThreadDatabase(context).Run(
-        "SELECT COUNT(*), {NOW} - MIN(submitted_at) FROM runs WHERE status = 'pending'", {});
+    Database &database = ThreadDatabase(context);
+    const auto rows = database.Run(QueueDepthSql(database.Dialect()), {});
     if (!rows.empty()) {
         now.pendingRuns = rows[0][0] ? std::stoll(*rows[0][0]) : 0;
         now.oldestPendingSeconds = rows[0][1] ? std::stoll(*rows[0][1]) : 0;

@@ -86,6 +86,29 @@ void VacuumRunsOften(Database &database) {
     }
 }
 
+// PostgreSQL's runs waiting, with their turns and leases, in a table of their
+// own (queue_sql.h says why).
+void QueueInTableOfItsOwn(Database &database) {
+    if (database.Dialect() != SqlDialect::Postgres) {
+        return;
+    }
+    for (const char *statement : {
+             "CREATE TABLE queue (run_id BIGINT PRIMARY KEY, player_id BIGINT NOT NULL, "
+             "turn BIGINT NOT NULL, lease_token TEXT, lease_until BIGINT NOT NULL DEFAULT 0, "
+             "attempts INTEGER NOT NULL DEFAULT 0)",
+             "CREATE INDEX queue_order ON queue (turn, run_id)",
+             "CREATE INDEX queue_of_player ON queue (player_id, turn)",
+             "INSERT INTO queue (run_id, player_id, turn, lease_token, lease_until, attempts) "
+             "SELECT id, player_id, turn, lease_token, lease_until, attempts FROM runs "
+             "WHERE status = 'pending'",
+             "DROP INDEX runs_queue",
+             "ALTER TABLE runs DROP COLUMN turn, DROP COLUMN lease_token, "
+             "DROP COLUMN lease_until, DROP COLUMN attempts",
+         }) {
+        database.Run(statement, {});
+    }
+}
+
 } // namespace
 
 void RunMigrationStep(Database &database, int version) {
@@ -95,5 +118,8 @@ void RunMigrationStep(Database &database, int version) {
     }
     if (version == 4) {
         VacuumRunsOften(database);
+    }
+    if (version == 5) {
+        QueueInTableOfItsOwn(database);
     }
 }

@@ -83,6 +83,9 @@ const std::vector<std::vector<const char *>> Migrations = {
         "DROP INDEX runs_identity",
         "CREATE INDEX runs_identity ON runs (identity, id)",
     },
+    // PostgreSQL's queue moves to a table of its own (RunMigrationStep);
+    // SQLite's stays in the runs table.
+    {},
 };
 
 int AppliedVersion(Database &database) {

@@ -1,7 +1,10 @@
 // What the board forgets on its own, in a thread of the board process: at
 // start and then every hour, the replays of runs refused long enough ago and
-// the seeds that expired, whether or not anyone asks for them again.
+// the seeds that expired, whether or not anyone asks for them again; every
+// second, PostgreSQL's dead rows of the queue.
 #pragma once
+
+#include "board_store.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -18,7 +21,7 @@ class Sweeper {
 
   private:
     void Run();
-    void SweepOnce();
+    void SweepOnce(BoardStore &store);
 
     std::string databaseUrl_;
     int keepRefusedDays_;

@@ -1,8 +1,8 @@
 // What keeps the board fair, in the store: names kept apart by their folded
-// form, and the migration that gives a database an older board left its
-// runs' identities and its names' folded forms, refusing the later of two
-// copies. On SQLite in memory, and on PostgreSQL when ZEKU_TEST_POSTGRES
-// names a scratch server (board.store_postgres starts one).
+// form, the migration that gives a database an older board left its runs'
+// identities and its names' folded forms, refusing the later of two copies,
+// and the one that moves PostgreSQL's queue to a table of its own. On SQLite in memory, and on
+// PostgreSQL when ZEKU_TEST_POSTGRES names a scratch server (board.store_postgres starts one).
 #include "board_store.h"
 #include "player_name.h"
 #include "postgres_database.h"
@@ -144,6 +144,40 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
     const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
     EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy);
     EXPECT_EQ(again.id, original);
+}
+
+TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
+    MigrateSchema(*database_, 4);
+    const int64_t player = OldPlayer("Ace Pilot");
+    const auto waiting = [&](int turn, const char *token, int64_t leaseUntil) {
+        return std::stoll(*database_->Run(
+            "INSERT INTO runs (player_id, digest, identity, replay, seed, submitted_at, turn, "
+            "lease_token, lease_until, attempts) VALUES (?, ?, ?, 'bytes', 1, 0, ?, ?, ?, 1) "
+            "RETURNING id",
+            {SqlParam::Integer(player), SqlParam::Text("digest " + std::to_string(turn)),
+             SqlParam::Text("identity " + std::to_string(turn)), SqlParam::Integer(turn),
+             SqlParam::Text(token), SqlParam::Integer(leaseUntil)})[0][0]);
+    };
+    const int64_t held = waiting(0, "a verifier's", int64_t{1} << 40);
+    const int64_t later = waiting(2, "a lease run out", 0);
+    const int64_t first = waiting(1, "a lease run out", 0);
+
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    const auto leased = store.LeaseRun("next", 60);
+    ASSERT_TRUE(leased);
+    EXPECT_EQ(leased->id, first) << "the earliest turn not held";
+    EXPECT_EQ(leased->attempts, 2);
+    RunResult result;
+    result.verified = true;
+    result.score = 128;
+    EXPECT_TRUE(store.FinishRun(*leased, result));
+    EXPECT_EQ(store.Run(first)->status, "verified");
+    EXPECT_FALSE(store.FinishRun({held, "bytes", "a lease run out", 1}, result))
+        << "a verdict is written only under the run's lease";
+    EXPECT_TRUE(store.FinishRun({held, "bytes", "a verifier's", 1}, result));
+    EXPECT_EQ(store.LeaseRun("next", 60)->id, later);
+    EXPECT_FALSE(store.LeaseRun("next", 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FairPlayStore, ::testing::Values("sqlite", "postgres"),

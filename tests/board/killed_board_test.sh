@@ -45,7 +45,7 @@ done
 
 both_held() { [ "$(held_writes)" = 2 ]; }
 wait_for 60 "verdict held for each of the doomed board's verifiers" both_held
-mapfile -t HELD < <(sql "SELECT id FROM runs WHERE status = 'pending' AND lease_token IS NOT NULL")
+mapfile -t HELD < <(sql "SELECT run_id FROM queue WHERE lease_token IS NOT NULL")
 [ "${#HELD[@]}" = 2 ] || fail "two runs leased by the doomed board, found ${HELD[*]}"
 
 kill -KILL "$PID_doomed"
@@ -57,6 +57,10 @@ sql "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event = '
 none_held() { [ "$(held_writes)" = 0 ]; }
 wait_for 30 "end of the held writes" none_held
 sql "DROP TRIGGER hold_verdict ON runs"
+for id in "${HELD[@]}"; do
+    [ "$(sql "SELECT attempts FROM queue WHERE run_id = $id")" = 1 ] ||
+        fail "run $id still queued, leased once, once the killed board's writes are undone"
+done
 
 start_board survivor --workers 2 --address-rate 0 --player-rate 0
 all_done() { [ "$(sql "SELECT COUNT(*) FROM runs WHERE status = 'pending'")" = 0 ]; }
@@ -64,9 +68,8 @@ wait_for 60 "verdict on every run" all_done
 [ "$(sql "SELECT COUNT(*) FROM runs WHERE status = 'verified' AND score = 128 AND frames = 2888")" = $RUNS ] ||
     fail "every run verified: $(sql "SELECT id, status, score, error FROM runs")"
 for id in "${HELD[@]}"; do
-    [ "$(sql "SELECT attempts FROM runs WHERE id = $id")" = 2 ] ||
-        fail "run $id taken again once its lease ran out"
-    grep -q "run $id verified" "$SCRATCH/survivor.log" || fail "the survivor verified run $id"
+    grep -q "run $id verified" "$SCRATCH/survivor.log" ||
+        fail "run $id taken again by the survivor once its lease ran out"
 done
 # Each run's verdict written by one verifier, once, in one board's log.
 for id in $(sql "SELECT id FROM runs"); do
