@@ -4,9 +4,13 @@
 #   load.sh BUILD_DIR CORPUS_DIR WORK_DIR
 # 1. The ceiling: the verifier alone (zeku_verify_ceiling), N processes,
 #    round the corpus for CEILING_SECONDS at a time.
-# 2. Runs submitted: a fresh board with N verifier processes, 64 players,
-#    wrk submitting the corpus's runs (each once) on LOAD_THREADS
-#    connections; after a warm-up, the board and the ceiling in turns:
+# 2. Runs submitted: a fresh board with N verifier processes, 256 players
+#    (four a connection, in turn), wrk submitting the corpus's runs (each
+#    once) on LOAD_THREADS connections. Their queues hold 2,560 runs, more
+#    than the verifiers finish while a turned-away connection waits; with
+#    64 players the queue ran dry now and then (a board on SQLite verified
+#    72 % of its ceiling, against 79 %). After a warm-up, the board and the
+#    ceiling in turns:
 #    SLICES windows of SLICE_SECONDS in which the board runs, each between
 #    two of the ceiling's, for which the board, its verifiers, its database
 #    and wrk are stopped (SIGSTOP). The host's speed changes by a third
@@ -44,7 +48,7 @@ SLICE_SECONDS=${SLICE_SECONDS:-3}
 SLICES=${SLICES:-4}
 READ_SECONDS=${READ_SECONDS:-20}
 WARM_UP_SECONDS=${WARM_UP_SECONDS:-2}
-PLAYERS=64
+PLAYERS=${PLAYERS:-256}
 LOAD_THREADS=${LOAD_THREADS:-64}
 VERIFIERS=${VERIFIERS:-$(nproc) $(($(nproc) * 3 / 4)) $(($(nproc) / 2)):pinned}
 SEEDED_RUNS=${SEEDED_RUNS:-1000000}
@@ -248,7 +252,7 @@ empty_board() {
         [ -e "${1#sqlite:}" ] || return 0
         sql "BEGIN; DELETE FROM seeds; DELETE FROM best_runs; DELETE FROM runs; DELETE FROM players; COMMIT;"
     elif [ "$(sql "SELECT to_regclass('runs') IS NOT NULL;")" = t ]; then
-        sql "TRUNCATE seeds, best_runs, runs, players;"
+        sql "TRUNCATE seeds, best_runs, queue, runs, players;"
     fi
 }
 
