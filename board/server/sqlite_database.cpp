@@ -86,6 +86,11 @@ SqliteDatabase::SqliteDatabase(const std::string &path) {
     sqlite3_busy_handler(db_, RetrySoon, nullptr);
     Run("PRAGMA journal_mode=WAL", {});
     Run("PRAGMA synchronous=NORMAL", {});
+    // Under a steady stream of writes and reads no checkpoint catches up
+    // with the log, which grew by 2 GB in a minute of the load benchmark; the
+    // log is used again from its start once one does, when the load pauses,
+    // and then cut back to this size rather than kept at its largest.
+    Run("PRAGMA journal_size_limit=" + std::to_string(KeptLogBytes), {});
 }
 
 SqliteDatabase::~SqliteDatabase() {

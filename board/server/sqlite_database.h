@@ -15,6 +15,8 @@ class SqliteDatabase : public Database {
   public:
     // Throws DatabaseError when the file cannot be opened or created.
     explicit SqliteDatabase(const std::string &path);
+    // The bytes of write-ahead log kept once a checkpoint has caught up.
+    static constexpr long long KeptLogBytes = 64LL * 1024 * 1024;
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;

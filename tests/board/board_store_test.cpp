@@ -2,10 +2,12 @@
 // a scratch server (tests/board/with_pg_scratch.sh), on PostgreSQL: a run
 // leased once at a time, its result written only by the lease holder and
 // only once, the same bytes stored once, each player's best run on the
-// board, the limits a flood meets, and players taking turns in the queue.
+// board, the limits a flood meets, and players taking turns in the queue;
+// and SQLite's write-ahead log cut back after a long load.
 #include "board_store.h"
 #include "open_database.h"
 #include "schema.h"
+#include "sqlite_database.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -429,6 +432,39 @@ TEST_P(BoardStoreTest, StatementsSentTogetherFailAsOneTransactionAndLeaveTheConn
     WriteTransaction(*database_).Commit();
     { WriteTransaction nothing(*database_); }
     EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM pairs", {})[0][0], "1");
+}
+
+// Through a long read, as under a steady load, no checkpoint catches up with
+// the log, and it grows; once the reader is done, the log is cut back.
+TEST(SqliteLog, ALogGrownWhileAReaderHeldItIsCutBackOnceACheckpointCatchesUp) {
+    char path[] = "/tmp/zeku-board-log.XXXXXX";
+    close(mkstemp(path));
+    const std::string file = path;
+    const auto logBytes = [&] {
+        struct stat status {};
+        return stat((file + "-wal").c_str(), &status) == 0 ? status.st_size : off_t{0};
+    };
+    {
+        SqliteDatabase writer(file), reader(file);
+        writer.Run("CREATE TABLE filler (bytes BLOB)", {});
+        reader.Run("BEGIN", {});
+        reader.Run("SELECT COUNT(*) FROM filler", {});
+        const std::string megabyte(1 << 20, 'x');
+        const auto fill = [&](int megabytes) {
+            for (int k = 0; k < megabytes; ++k) {
+                writer.Run("INSERT INTO filler VALUES (?)", {SqlParam::Blob(megabyte)});
+                writer.Run("DELETE FROM filler", {});
+            }
+        };
+        fill(48);
+        EXPECT_GT(logBytes(), SqliteDatabase::KeptLogBytes);
+        reader.Run("COMMIT", {});
+        fill(2);
+        EXPECT_LE(logBytes(), SqliteDatabase::KeptLogBytes);
+    }
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        std::remove((file + suffix).c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, BoardStoreTest, ::testing::ValuesIn(Databases()),
