@@ -36,7 +36,7 @@ local bodies = {}
 local keys = {}
 local nextRun = 1
 local retryAfterMs = 0
-local sent, accepted, turnedAway, failed = 0, 0, 0, 0
+local sent, accepted, copies, turnedAway, failed = 0, 0, 0, 0, 0
 local usedUpPath
 local saidUsedUp = false
 
@@ -76,6 +76,11 @@ function response(status, headers, body)
   if status == 202 or status == 201 then
     accepted = accepted + 1
     nextRun = nextRun + 1
+  elseif status == 409 then
+    -- A copy within the corpus (the same seed and pads as a run another
+    -- player sent first), which the board rightly stores once.
+    copies = copies + 1
+    nextRun = nextRun + 1
   elseif status == 429 then
     turnedAway = turnedAway + 1
     retryAfterMs = 250
@@ -88,6 +93,7 @@ function response(status, headers, body)
   end
   wrk.thread:set("sent", sent)
   wrk.thread:set("accepted", accepted)
+  wrk.thread:set("copies", copies)
   wrk.thread:set("turned_away", turnedAway)
   wrk.thread:set("failed", failed)
   wrk.thread:set("used_up", bodies[nextRun] == nil)
@@ -100,7 +106,7 @@ function response(status, headers, body)
 end
 
 function done(summary, latency, requests)
-  local totals = {sent = 0, accepted = 0, turned_away = 0, failed = 0}
+  local totals = {sent = 0, accepted = 0, copies = 0, turned_away = 0, failed = 0}
   local usedUp = 0
   for _, thread in ipairs(threads) do
     for name in pairs(totals) do
@@ -110,6 +116,7 @@ function done(summary, latency, requests)
       usedUp = usedUp + 1
     end
   end
-  io.write(string.format("submitted %d accepted %d turned_away %d failed %d used_up_threads %d\n",
-                         totals.sent, totals.accepted, totals.turned_away, totals.failed, usedUp))
+  io.write(string.format("submitted %d accepted %d copies %d turned_away %d failed %d " ..
+                         "used_up_threads %d\n", totals.sent, totals.accepted, totals.copies,
+                         totals.turned_away, totals.failed, usedUp))
 end
