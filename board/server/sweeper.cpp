@@ -54,8 +54,12 @@ void Sweeper::Run() {
             failing = true;
             database.reset();
         }
+        // SQLite has no queue to vacuum: it waits for the next sweep.
+        const auto wait = database && database->Dialect() == SqlDialect::Sqlite
+                              ? std::chrono::duration_cast<std::chrono::seconds>(SweepEvery)
+                              : VacuumQueueEvery;
         lock.lock();
-        stop_.wait_for(lock, VacuumQueueEvery, [this] { return stopping_; });
+        stop_.wait_for(lock, wait, [this] { return stopping_; });
     }
 }
 
