@@ -17,8 +17,8 @@ Database &ThreadDatabase(const BoardContext &context) {
     return *connection;
 }
 
-BoardStore ThreadStore(const BoardContext &context) {
-    return BoardStore(ThreadDatabase(context));
+BoardStore ThreadStore(BoardContext &context) {
+    return BoardStore(ThreadDatabase(context), &context.submissions);
 }
 
 void ForgetThreadConnection() {

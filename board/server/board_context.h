@@ -1,5 +1,5 @@
-// What the request handlers share: the database, the limits and the way to
-// wake the verifiers.
+// What the request handlers share: the database, the limits, the way to
+// wake the verifiers and the write transactions of runs sent at once.
 #pragma once
 
 #include "board_store.h"
@@ -21,11 +21,13 @@ struct BoardContext {
     // player; 0: no limit.
     int namesPerAddress = 0;
     int64_t playerStorageBytes = 0;
+    // Runs submitted at once share SQLite's write transactions.
+    WriteGroup submissions;
 };
 
 // This thread's own connection, made on first use: the server's threads never
 // share one.
-BoardStore ThreadStore(const BoardContext &context);
+BoardStore ThreadStore(BoardContext &context);
 Database &ThreadDatabase(const BoardContext &context);
 // Drops this thread's connection after a failure; the next use reconnects.
 void ForgetThreadConnection();

@@ -216,6 +216,72 @@ bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
     return !checks[3] && !copy && Integer(checks[0]) >= pendingCap;
 }
 
+// The run added, unless the checks turn it away, within a write
+// transaction: the answer, or none when the same bytes are stored or the
+// player was removed (answered from what is stored once it is over). Only an
+// Added answer keeps what was written.
+std::optional<BoardStore::Submission> AddSubmission(Database &db,
+                                                    const std::vector<SqlParam> &checks,
+                                                    const std::string &replay, uint32_t seed,
+                                                    int pendingCap, int64_t byteCap) {
+    using Submission = BoardStore::Submission;
+    const int64_t playerId = checks[0].integer;
+    const std::string &identity = checks[2].text;
+    const bool postgres = db.Dialect() == SqlDialect::Postgres;
+    std::vector<SqlParam> bytes = {SqlParam::Integer(static_cast<int64_t>(replay.size())),
+                                   SqlParam::Integer(playerId)};
+    if (postgres) {
+        bytes.insert(bytes.begin(), SqlParam::Text(identity));
+    }
+    const std::vector<SqlParam> run = {checks[0], checks[1], checks[2], SqlParam::Blob(replay),
+                                       SqlParam::Integer(seed)};
+    std::vector<SqlRow> player;
+    SqlRow known(6);
+    if (postgres) {
+        // The bytes with their locks, then the checks and the run added, in
+        // one round trip.
+        std::vector<SqlParam> checkAndAdd = checks;
+        checkAndAdd.insert(checkAndAdd.end(),
+                           {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
+        checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
+        auto results = db.RunEach({{AddBytes(db.Dialect()), bytes}, {ChecksAndAdd, checkAndAdd}});
+        player = std::move(results[0]);
+        known = std::move(results[1][0]);
+    } else {
+        player = db.Run(AddBytes(db.Dialect()), bytes);
+        if (!player.empty()) {
+            known = db.Run(SubmissionChecks(SqlDialect::Sqlite), checks)[0];
+        }
+    }
+    if (player.empty() || known[3]) {
+        return std::nullopt;
+    }
+    Submission submission;
+    if (known[4] && Integer(known[5]) != playerId) {
+        submission.kind = Submission::Kind::Copy;
+        submission.id = Integer(known[4]);
+        return submission;
+    }
+    if (Integer(known[0]) >= pendingCap) {
+        submission.kind = Submission::Kind::TooManyPending;
+        return submission;
+    }
+    if (byteCap > 0 && Integer(player[0][0]) > byteCap) {
+        submission.kind = Submission::Kind::TooManyBytes;
+        return submission;
+    }
+    const SqlRow added = postgres ? SqlRow{known[6], known[7]} : AddRun(db, run, known);
+    // Two players sending the same bytes at once: the second finds the
+    // first's run once it is committed.
+    if (!added[0]) {
+        return std::nullopt;
+    }
+    submission.id = Integer(added[0]);
+    submission.submittedAt = Integer(added[1]);
+    submission.status = "pending";
+    return submission;
+}
+
 } // namespace
 
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
@@ -235,63 +301,18 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
-    const bool postgres = db_.Dialect() == SqlDialect::Postgres;
-    {
-        WriteTransaction transaction(db_);
-        std::vector<SqlParam> bytes = {SqlParam::Integer(static_cast<int64_t>(replay.size())),
-                                       SqlParam::Integer(playerId)};
-        if (postgres) {
-            bytes.insert(bytes.begin(), SqlParam::Text(identity));
-        }
-        const std::vector<SqlParam> run = {SqlParam::Integer(playerId), SqlParam::Text(digest),
-                                           SqlParam::Text(identity), SqlParam::Blob(replay),
-                                           SqlParam::Integer(seed)};
-        std::vector<SqlRow> player;
-        SqlRow known(6);
-        if (postgres) {
-            // The bytes with their locks, then the checks and the run added,
-            // in one round trip.
-            std::vector<SqlParam> checkAndAdd = checks;
-            checkAndAdd.insert(checkAndAdd.end(),
-                               {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
-            checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
-            auto results =
-                db_.RunEach({{AddBytes(db_.Dialect()), bytes}, {ChecksAndAdd, checkAndAdd}});
-            player = std::move(results[0]);
-            known = std::move(results[1][0]);
-        } else {
-            player = db_.Run(AddBytes(db_.Dialect()), bytes);
-            if (!player.empty()) {
-                known = db_.Run(SubmissionChecks(SqlDialect::Sqlite), checks)[0];
-            }
-        }
-        // A player removed meanwhile (whose run is not stored) and the same
-        // bytes are answered below, once this is rolled back.
-        if (!player.empty() && !known[3]) {
-            if (known[4] && Integer(known[5]) != playerId) {
-                submission.kind = Submission::Kind::Copy;
-                submission.id = Integer(known[4]);
-                return submission;
-            }
-            if (Integer(known[0]) >= pendingCap) {
-                submission.kind = Submission::Kind::TooManyPending;
-                return submission;
-            }
-            if (byteCap > 0 && Integer(player[0][0]) > byteCap) {
-                submission.kind = Submission::Kind::TooManyBytes;
-                return submission;
-            }
-            const SqlRow added = postgres ? SqlRow{known[6], known[7]} : AddRun(db_, run, known);
-            // Two players sending the same bytes at once: the second finds
-            // the first's run once it is committed.
-            if (added[0]) {
-                transaction.Commit();
-                submission.id = Integer(added[0]);
-                submission.submittedAt = Integer(added[1]);
-                submission.status = "pending";
-                return submission;
-            }
-        }
+    std::optional<Submission> answer;
+    const WriteGroup::Write write = [&](Database &db) {
+        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap);
+        return answer && answer->kind == Submission::Kind::Added;
+    };
+    if (group_ != nullptr) {
+        group_->Run(db_, write);
+    } else {
+        WriteGroup::RunAlone(db_, write);
+    }
+    if (answer) {
+        return *answer;
     }
     const auto stored = db_.Run("SELECT id, status, player_id FROM runs WHERE digest = ?",
                                 {SqlParam::Text(digest)});

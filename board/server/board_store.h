@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database.h"
+#include "write_group.h"
 
 #include <cstdint>
 #include <optional>
@@ -54,7 +55,10 @@ struct LeasedRun {
 
 class BoardStore {
   public:
-    explicit BoardStore(Database &database) : db_(database) {}
+    // Runs submitted through one `group` share write transactions with the
+    // others sent at once; without, each has one of its own.
+    explicit BoardStore(Database &database, WriteGroup *group = nullptr)
+        : db_(database), group_(group) {}
 
     void Ping();
     Database &Db() { return db_; }
@@ -185,4 +189,5 @@ class BoardStore {
                             const std::vector<SqlParam> &verdict);
 
     Database &db_;
+    WriteGroup *group_;
 };

@@ -110,7 +110,8 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
                          },
                          [&verifiers] { return verifiers.Running(); },
                          options.namesPerAddress,
-                         options.playerStorage};
+                         options.playerStorage,
+                         {}};
     ConnectionLimits limits(ConnectionCap(options.maxConnections), options.connectionsPerAddress);
     const BoardServerParts parts{context, metrics, [&limits, &verifiers] {
                                      MetricsNow now;

@@ -13,11 +13,11 @@ namespace {
 // to some 10 seconds: SQLite's own busy timeout sleeps up to 100 ms at a time,
 // long beside the fraction of a millisecond a write transaction holds the lock.
 constexpr int BusyAttempts = 12000;
-// The first tries only give up the core, some 0.1 ms in all, about as long
-// as a write transaction holds the lock: a writer asleep when the lock comes
-// free leaves it unused until it wakes (with 11 verifiers, 52 % of their
-// ceiling against 46 % sleeping at once, and less processor a run).
-constexpr int YieldingAttempts = 50;
+// The first tries only give up the core, some 2 ms in all, as long as a
+// group of runs received holds the lock: a writer asleep when the lock comes
+// free leaves it unused until it wakes (with 7 verifiers on cores of their
+// own, 78 % of their ceiling against 62 % with 50 tries, some 0.1 ms).
+constexpr int YieldingAttempts = 1000;
 
 int RetrySoon(void *, int attempts) {
     if (attempts >= BusyAttempts) {
@@ -76,6 +76,13 @@ SqlRow ReadRow(sqlite3_stmt *statement) {
 } // namespace
 
 SqliteDatabase::SqliteDatabase(const std::string &path) {
+    // No count of the memory SQLite holds, set before the first connection
+    // (after it SQLite ignores it): kept, it puts one process-wide mutex
+    // around every allocation, at which the server's threads wait for one
+    // another (73 % of the verifiers' ceiling without it in one run, against
+    // 68 to 71 %).
+    static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static_cast<void>(uncounted);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";

@@ -82,6 +82,7 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
     // `count` threads, each on a connection of its own, running `work(k)`
     // as nearly at once as they can.
     void AtOnce(int count, const std::function<void(BoardStore &, int)> &work) {
+        WriteGroup group;
         std::vector<std::unique_ptr<Database>> connections;
         for (int k = 0; k < count; ++k) {
             connections.push_back(OpenDatabase(url_));
@@ -90,7 +91,9 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
         std::vector<std::thread> threads;
         for (int k = 0; k < count; ++k) {
             threads.emplace_back([&, k] {
-                BoardStore store(*connections[static_cast<size_t>(k)]);
+                // Runs sent at once share write transactions, as the
+                // server's threads' do.
+                BoardStore store(*connections[static_cast<size_t>(k)], &group);
                 ++ready;
                 while (ready < count) {
                     std::this_thread::yield();
