@@ -13,7 +13,7 @@ namespace {
 // to some 10 seconds: SQLite's own busy timeout sleeps up to 100 ms at a time,
 // long beside the fraction of a millisecond a write transaction holds the lock.
 constexpr int BusyAttempts = 12000;
-// The first tries only give up the core, some 2 ms in all, as long as a
+// The first tries only give up the core, some 2 ms in all, longer than a
 // group of runs received holds the lock: a writer asleep when the lock comes
 // free leaves it unused until it wakes (with 7 verifiers on cores of their
 // own, 78 % of their ceiling against 62 % with 50 tries, some 0.1 ms).
