@@ -6,7 +6,7 @@
 #    round the corpus for CEILING_SECONDS at a time.
 # 2. Runs submitted: a fresh board with N verifier processes, 256 players
 #    (four a connection, in turn), wrk submitting the corpus's runs (each
-#    once) on LOAD_THREADS connections. Their queues hold 2,560 runs, more
+#    once, but where two threads' shares meet) on LOAD_THREADS connections. Their queues hold 2,560 runs, more
 #    than the verifiers finish while a turned-away connection waits; with
 #    64 players the queue ran dry now and then (a board on SQLite verified
 #    72 % of its ceiling, against 79 %). After a warm-up, the board and the
@@ -228,7 +228,7 @@ submitted() {
     # nothing more, and every run stored leaves none to send: either way the
     # rate is the corpus's, not the board's.
     if ((used_up_threads > 0)) || [ "$stored" -ge "$(wc -l <"$CORPUS/list.txt")" ]; then
-        echo "$name: THE CORPUS RAN OUT before the last window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
+        echo "$name: THE CORPUS RAN OUT before the last window ended ($used_up_threads of $LOAD_THREADS wrk threads used up their share and their neighbour's, $stored of its $(wc -l <"$CORPUS/list.txt") runs stored): the rate is less than the board can do; make a larger corpus" >&2
     fi
     kill -INT "$WRK_PID"
     wait "$WRK_PID" || true
@@ -360,7 +360,7 @@ fi
 [[ ${PARTS:-throughput} == *throughput* ]] || exit 0
 echo "corpus: $(wc -l <"$CORPUS/list.txt") runs"
 # Each wrk thread's share of the corpus: the runs whose place in the list is
-# its number, modulo the threads.
+# its number, modulo the threads (and, once that is sent, its neighbour's).
 mkdir -p "$WORK/shares"
 awk -v threads="$LOAD_THREADS" -v dir="$WORK/shares" '{ print > (dir "/" (NR - 1) % threads) }' \
     "$CORPUS/list.txt"

@@ -1,9 +1,12 @@
 -- wrk's script for the board's load benchmark: every request submits the
--- next run of the corpus, each under the key of one of many players, and
--- no run twice. Each thread keeps one connection and its own share of the
--- corpus (the runs whose place in the list is its number, modulo the
--- threads, listed in a file of their own so that no thread reads the
--- whole list); a run answered 429 (a player's queue is full) is sent again
+-- next run of the corpus, each under the key of one of many players. Each
+-- thread keeps one connection and its own share of the corpus (the runs
+-- whose place in the list is its number, modulo the threads, listed in a
+-- file of their own so that no thread reads the whole list). A thread that
+-- has sent its share goes on with the next thread's, from its far end: some
+-- threads send twice as fast as others, and one ran out with half the
+-- corpus unsent. A run both send is answered 409, as a copy, to the second.
+-- A run answered 429 (a player's queue is full) is sent again
 -- after a quarter of a second, so that the board is kept busy without
 -- skipping runs. That is shorter than the board's Retry-After, so that the
 -- queue never runs dry, and long enough that the turned-away requests do
@@ -11,9 +14,9 @@
 -- they came to two for every run verified).
 --   wrk -t T -c T -s submit_runs.lua URL/api/v1/runs -- SHARES KEYS T USED_UP
 -- SHARES/N holds the paths of thread N's replays, KEYS the players' keys,
--- one a line; a thread whose share is used up says so at once in a line of
--- USED_UP, so that the benchmark can tell whether that happened inside its
--- windows.
+-- one a line; a thread that has sent its share and its neighbour's says so
+-- at once in a line of USED_UP, so that the benchmark can tell whether that
+-- happened inside its windows.
 
 local threads = {}
 local counter = 0
@@ -42,12 +45,17 @@ local saidUsedUp = false
 
 function init(args)
   local share = wrk.thread:get("number")
-  local paths = lines(args[1] .. "/" .. share)
   keys = lines(args[2])
   local count = tonumber(args[3])
   usedUpPath = args[4]
+  local paths = lines(args[1] .. "/" .. share)
+  local neighbours = lines(args[1] .. "/" .. (share + 1) % count)
+  for k = #neighbours, 1, -1 do
+    paths[#paths + 1] = neighbours[k]
+  end
   for k, path in ipairs(paths) do
-    -- The run's place in the whole list, which picks its player.
+    -- The run's place in the whole list, were it all this thread's, picks
+    -- its player: the thread's players in turn.
     local i = share + 1 + (k - 1) * count
     local file = assert(io.open(path, "rb"))
     bodies[#bodies + 1] = {text = file:read("*a"), key = keys[(i - 1) % #keys + 1]}
@@ -62,7 +70,7 @@ end
 function request()
   local run = bodies[nextRun]
   if run == nil then
-    -- The share is used up: the run is over for this thread.
+    -- Both shares are used up: the run is over for this thread.
     wrk.thread:stop()
     run = bodies[1]
   end
@@ -78,7 +86,8 @@ function response(status, headers, body)
     nextRun = nextRun + 1
   elseif status == 409 then
     -- A copy within the corpus (the same seed and pads as a run another
-    -- player sent first), which the board rightly stores once.
+    -- player sent first), or a run of the neighbour's share that its own
+    -- thread sent first: the board rightly stores each once.
     copies = copies + 1
     nextRun = nextRun + 1
   elseif status == 429 then
@@ -100,7 +109,8 @@ function response(status, headers, body)
   if bodies[nextRun] == nil and not saidUsedUp and usedUpPath then
     saidUsedUp = true
     local file = assert(io.open(usedUpPath, "a"))
-    file:write(string.format("thread %d used up its %d runs\n", wrk.thread:get("number"), #bodies))
+    file:write(string.format("thread %d used up its and its neighbour's %d runs\n",
+                             wrk.thread:get("number"), #bodies))
     file:close()
   end
 end
