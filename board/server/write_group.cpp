@@ -1,7 +1,7 @@
 #include "write_group.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace {
 
@@ -53,22 +53,25 @@ void WriteGroup::Run(Database &database, const Write &write) {
 
 void WriteGroup::Lead(Database &database, Waiting &mine, std::unique_lock<std::mutex> &lock) {
     leading_ = true;
-    std::vector<Waiting *> group;
+    // Taken without allocating, so that nothing between here and the end
+    // can leave the group without a leader.
+    std::array<Waiting *, LargestGroup> group{};
+    size_t size = 0;
     lock.unlock();
     try {
         WriteTransaction transaction(database);
         // Taken once the lock is held: what arrived while it was awaited
         // goes in too.
         lock.lock();
-        group.push_back(&mine);
         waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &mine));
-        while (group.size() < LargestGroup && !waiting_.empty()) {
-            group.push_back(waiting_.front());
+        group[size++] = &mine;
+        while (size < LargestGroup && !waiting_.empty()) {
+            group[size++] = waiting_.front();
             waiting_.pop_front();
         }
         lock.unlock();
-        for (Waiting *write : group) {
-            RunWithin(database, *write->write, write->failure);
+        for (size_t k = 0; k < size; ++k) {
+            RunWithin(database, *group[k]->write, group[k]->failure);
         }
         transaction.Commit();
     } catch (...) {
@@ -76,19 +79,19 @@ void WriteGroup::Lead(Database &database, Waiting &mine, std::unique_lock<std::m
         if (!lock.owns_lock()) {
             lock.lock();
         }
-        if (group.empty()) {
+        if (size == 0) {
             waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &mine));
-            group.push_back(&mine);
+            group[size++] = &mine;
         }
-        for (Waiting *write : group) {
-            write->failure = std::current_exception();
+        for (size_t k = 0; k < size; ++k) {
+            group[k]->failure = std::current_exception();
         }
     }
     if (!lock.owns_lock()) {
         lock.lock();
     }
-    for (Waiting *write : group) {
-        write->done = true;
+    for (size_t k = 0; k < size; ++k) {
+        group[k]->done = true;
     }
     leading_ = false;
     finished_.notify_all();
