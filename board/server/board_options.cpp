@@ -30,7 +30,7 @@ const char *const BoardUsage =
     "  --connections-per-address N\n"
     "                         of them from one address or IPv6 /64 (default 64; 0: no cap)\n"
     "  --request-threads N    threads answering requests, each with a connection to the\n"
-    "                         database (default 8)\n"
+    "                         database (default 16 on SQLite, 8 on PostgreSQL)\n"
     "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
     "  --help, --version\n";
 

@@ -13,8 +13,9 @@ struct BoardOptions {
     std::string database;
     // Verifier processes; 0: one a core.
     int workers = 0;
-    // Threads answering requests, each with its own database connection.
-    int requestThreads = 8;
+    // Threads answering requests, each with its own database connection;
+    // 0: RequestThreadCount's default for the database.
+    int requestThreads = 0;
     // The browser build served under /play/; empty: /play/ answers 404.
     std::string site;
     // Requests a second, on average, from one address (every route) and from

@@ -65,6 +65,18 @@ int VerifierCount(const BoardOptions &options) {
     return cores > 0 ? static_cast<int>(cores) : 1;
 }
 
+// On SQLite a request thread waiting for the write lock holds nothing (the
+// one writing for its group holds it), and more of them keep the intake
+// ahead of the verifiers: with 11 verifiers, 16 threads verified 68 % of
+// their ceiling against 65 % with 8, and with 15, 45 % against 37 %. On
+// PostgreSQL each is a backend of the server, and 16 did no better than 8.
+int RequestThreadCount(const BoardOptions &options, const std::string &databaseUrl) {
+    if (options.requestThreads > 0) {
+        return options.requestThreads;
+    }
+    return databaseUrl.rfind("sqlite:", 0) == 0 ? 16 : 8;
+}
+
 // As many descriptors as the system lets this process have, and the cap on
 // connections within them (with room for the database and the verifiers).
 int ConnectionCap(int wanted) {
@@ -123,7 +135,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     HttpRouter router;
     HttpServerSettings settings;
     settings.largestBody = LargestBody;
-    settings.workers = options.requestThreads;
+    settings.workers = RequestThreadCount(options, databaseUrl);
     HttpServer server(settings, BoardHandlers(router, parts, options, PageFolder()), limits);
     std::string error;
     if (!server.Listen(options.host, options.port, error)) {
