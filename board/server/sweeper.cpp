@@ -1,11 +1,8 @@
 #include "sweeper.h"
 
-#include "board_store.h"
 #include "open_database.h"
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -17,50 +14,30 @@ constexpr auto VacuumQueueEvery = std::chrono::seconds(1);
 
 Sweeper::Sweeper(std::string databaseUrl, int keepRefusedDays)
     : databaseUrl_(std::move(databaseUrl)), keepRefusedDays_(keepRefusedDays),
-      thread_([this] { Run(); }) {}
+      thread_([this] { return Round(); }) {}
 
-Sweeper::~Sweeper() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    stop_.notify_all();
-    thread_.join();
-}
-
-void Sweeper::Run() {
-    std::unique_ptr<Database> database;
-    auto nextSweep = std::chrono::steady_clock::now();
-    bool failing = false;
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        lock.unlock();
-        try {
-            if (!database) {
-                database = OpenDatabase(databaseUrl_);
-            }
-            BoardStore store(*database);
-            if (std::chrono::steady_clock::now() >= nextSweep) {
-                SweepOnce(store);
-                nextSweep = std::chrono::steady_clock::now() + SweepEvery;
-            }
-            store.VacuumQueue();
-            failing = false;
-        } catch (const DatabaseError &error) {
-            // Said once, not every second; the next round tries again.
-            if (!failing) {
-                std::fprintf(stderr, "zeku-board: sweeping: %s\n", error.what());
-            }
-            failing = true;
-            database.reset();
+std::chrono::milliseconds Sweeper::Round() {
+    try {
+        if (!database_) {
+            database_ = OpenDatabase(databaseUrl_);
         }
-        // SQLite has no queue to vacuum: it waits for the next sweep.
-        const auto wait = database && database->Dialect() == SqlDialect::Sqlite
-                              ? std::chrono::duration_cast<std::chrono::seconds>(SweepEvery)
-                              : VacuumQueueEvery;
-        lock.lock();
-        stop_.wait_for(lock, wait, [this] { return stopping_; });
+        BoardStore store(*database_);
+        if (std::chrono::steady_clock::now() >= nextSweep_) {
+            SweepOnce(store);
+            nextSweep_ = std::chrono::steady_clock::now() + SweepEvery;
+        }
+        store.VacuumQueue();
+        failing_ = false;
+    } catch (const DatabaseError &error) {
+        // Said once, not every second; the next round tries again.
+        if (!failing_) {
+            std::fprintf(stderr, "zeku-board: sweeping: %s\n", error.what());
+        }
+        failing_ = true;
+        database_.reset();
     }
+    // SQLite has no queue to vacuum: it waits for the next sweep.
+    return database_ && database_->Dialect() == SqlDialect::Sqlite ? SweepEvery : VacuumQueueEvery;
 }
 
 void Sweeper::SweepOnce(BoardStore &store) {

@@ -5,28 +5,25 @@
 #pragma once
 
 #include "board_store.h"
+#include "repeating_thread.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 
 class Sweeper {
   public:
     Sweeper(std::string databaseUrl, int keepRefusedDays);
-    // Stops the thread, letting a sweep in hand finish.
-    ~Sweeper();
-    Sweeper(const Sweeper &) = delete;
-    Sweeper &operator=(const Sweeper &) = delete;
 
   private:
-    void Run();
+    std::chrono::milliseconds Round();
     void SweepOnce(BoardStore &store);
 
     std::string databaseUrl_;
     int keepRefusedDays_;
-    std::mutex mutex_;
-    std::condition_variable stop_;
-    bool stopping_ = false;
-    std::thread thread_;
+    std::unique_ptr<Database> database_;
+    std::chrono::steady_clock::time_point nextSweep_ = std::chrono::steady_clock::now();
+    bool failing_ = false;
+    // Last, so that it stops before what its rounds use goes.
+    RepeatingThread thread_;
 };
