@@ -12,7 +12,7 @@ thread_local std::unique_ptr<Database> connection;
 
 Database &ThreadDatabase(const BoardContext &context) {
     if (!connection) {
-        connection = OpenDatabase(context.databaseUrl);
+        connection = OpenDatabase(context.databaseUrl, LogCheckpoints::ByCheckpointer);
     }
     return *connection;
 }

@@ -32,6 +32,12 @@ struct DatabaseError : std::runtime_error {
 
 enum class SqlDialect { Sqlite, Postgres };
 
+// Who copies SQLite's write-ahead log back into its database: each connection
+// whose commit leaves the log long (SQLite's own way), or the board's
+// checkpointer alone (log_checkpointer.h), so that no request and no verifier
+// waits for a checkpoint. PostgreSQL has nothing of the kind.
+enum class LogCheckpoints { InCommits, ByCheckpointer };
+
 struct SqlStatement {
     std::string sql;
     std::vector<SqlParam> params;

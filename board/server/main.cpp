@@ -6,6 +6,7 @@
 #include "board_server.h"
 #include "connection_limits.h"
 #include "http_server.h"
+#include "log_checkpointer.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -74,7 +76,7 @@ int RequestThreadCount(const BoardOptions &options, const std::string &databaseU
     if (options.requestThreads > 0) {
         return options.requestThreads;
     }
-    return databaseUrl.rfind("sqlite:", 0) == 0 ? 16 : 8;
+    return IsSqliteUrl(databaseUrl) ? 16 : 8;
 }
 
 // As many descriptors as the system lets this process have, and the cap on
@@ -98,6 +100,11 @@ int ConnectionCap(int wanted) {
 int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     if (!Migrate(databaseUrl)) {
         return ExitFailure;
+    }
+    // Made before the verifiers, so that it outlives their connections.
+    std::optional<LogCheckpointer> checkpointer;
+    if (IsSqliteUrl(databaseUrl)) {
+        checkpointer.emplace(SqlitePath(databaseUrl));
     }
     BoardMetrics metrics;
     VerifierPool verifiers(

@@ -17,17 +17,25 @@ bool IsPostgresUrl(const std::string &url) {
 
 } // namespace
 
+bool IsSqliteUrl(const std::string &url) {
+    return StartsWith(url, SqlitePrefix) && url.size() > SqlitePrefix.size();
+}
+
+std::string SqlitePath(const std::string &url) {
+    return url.substr(SqlitePrefix.size());
+}
+
 bool IsDatabaseUrl(const std::string &url, std::string &error) {
-    if ((StartsWith(url, SqlitePrefix) && url.size() > SqlitePrefix.size()) || IsPostgresUrl(url)) {
+    if (IsSqliteUrl(url) || IsPostgresUrl(url)) {
         return true;
     }
     error = "the database '" + url + "' is neither sqlite:PATH nor postgresql://...";
     return false;
 }
 
-std::unique_ptr<Database> OpenDatabase(const std::string &url) {
+std::unique_ptr<Database> OpenDatabase(const std::string &url, LogCheckpoints checkpoints) {
     if (IsPostgresUrl(url)) {
         return std::make_unique<PostgresDatabase>(url);
     }
-    return std::make_unique<SqliteDatabase>(url.substr(SqlitePrefix.size()));
+    return std::make_unique<SqliteDatabase>(SqlitePath(url), checkpoints);
 }

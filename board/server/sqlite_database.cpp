@@ -19,6 +19,14 @@ constexpr int BusyAttempts = 12000;
 // own, 78 % of their ceiling against 62 % with 50 tries, some 0.1 ms).
 constexpr int YieldingAttempts = 1000;
 
+int RetryBriefly(void *, int attempts) {
+    if (attempts >= YieldingAttempts) {
+        return 0;
+    }
+    sched_yield();
+    return 1;
+}
+
 int RetrySoon(void *, int attempts) {
     if (attempts >= BusyAttempts) {
         return 0;
@@ -75,7 +83,7 @@ SqlRow ReadRow(sqlite3_stmt *statement) {
 
 } // namespace
 
-SqliteDatabase::SqliteDatabase(const std::string &path) {
+SqliteDatabase::SqliteDatabase(const std::string &path, LogCheckpoints checkpoints) {
     // No count of the memory SQLite holds, set before the first connection
     // (after it SQLite ignores it): kept, it puts one process-wide mutex
     // around every allocation, at which the server's threads wait for one
@@ -93,11 +101,16 @@ SqliteDatabase::SqliteDatabase(const std::string &path) {
     sqlite3_busy_handler(db_, RetrySoon, nullptr);
     Run("PRAGMA journal_mode=WAL", {});
     Run("PRAGMA synchronous=NORMAL", {});
-    // Under a steady stream of writes and reads no checkpoint catches up
-    // with the log, which grew by 2 GB in a minute of the load benchmark; the
-    // log is used again from its start once one does, when the load pauses,
-    // and then cut back to this size rather than kept at its largest.
-    Run("PRAGMA journal_size_limit=" + std::to_string(KeptLogBytes), {});
+    if (checkpoints == LogCheckpoints::InCommits) {
+        // Once the log is used again from its start, it is cut back to this
+        // size rather than kept at its largest.
+        Run("PRAGMA journal_size_limit=" + std::to_string(KeptLogBytes), {});
+    } else {
+        // Cutting a log of 1 GB takes some 70 ms, and the first writer after
+        // a restart would do it holding the write lock: the checkpointer cuts
+        // it once the board is quiet.
+        Run("PRAGMA wal_autocheckpoint=0", {});
+    }
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -145,6 +158,35 @@ std::vector<SqlRow> SqliteDatabase::Run(const std::string &sql,
         Fail(db_, "running a statement");
     }
     return rows;
+}
+
+SqliteDatabase::LogFrames SqliteDatabase::CopyLogBack() {
+    int written = 0;
+    int copied = 0;
+    const int status =
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &written, &copied);
+    if (status != SQLITE_OK && status != SQLITE_BUSY) {
+        Fail(db_, "copying the log back");
+    }
+    return {written, copied};
+}
+
+bool SqliteDatabase::RestartLog() {
+    return CheckpointBriefly(SQLITE_CHECKPOINT_RESTART);
+}
+
+bool SqliteDatabase::EmptyLog() {
+    return CheckpointBriefly(SQLITE_CHECKPOINT_TRUNCATE);
+}
+
+bool SqliteDatabase::CheckpointBriefly(int mode) {
+    sqlite3_busy_handler(db_, RetryBriefly, nullptr);
+    const int status = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    sqlite3_busy_handler(db_, RetrySoon, nullptr);
+    if (status != SQLITE_OK && status != SQLITE_BUSY) {
+        Fail(db_, "checkpointing the log");
+    }
+    return status == SQLITE_OK;
 }
 
 void SqliteDatabase::BeginWrite() {

@@ -19,7 +19,7 @@ Sweeper::Sweeper(std::string databaseUrl, int keepRefusedDays)
 std::chrono::milliseconds Sweeper::Round() {
     try {
         if (!database_) {
-            database_ = OpenDatabase(databaseUrl_);
+            database_ = OpenDatabase(databaseUrl_, LogCheckpoints::ByCheckpointer);
         }
         BoardStore store(*database_);
         if (std::chrono::steady_clock::now() >= nextSweep_) {

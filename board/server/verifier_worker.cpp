@@ -158,7 +158,7 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
     while (!stopping) {
         try {
             if (!database) {
-                database = OpenDatabase(databaseUrl);
+                database = OpenDatabase(databaseUrl, LogCheckpoints::ByCheckpointer);
                 if (database->Dialect() == SqlDialect::Postgres) {
                     // A lease or verdict lost in a crash costs a run played
                     // again, nothing more: no verifier waits for the disk.
