@@ -23,6 +23,10 @@ std::chrono::milliseconds LogCheckpointer::Round() {
             database_ = std::make_unique<SqliteDatabase>(path_, LogCheckpoints::ByCheckpointer);
         }
         const SqliteDatabase::LogFrames log = database_->CopyLogBack();
+        if (!log.counted) {
+            // Another board process on the same file is copying it back.
+            return limits_.copyEvery;
+        }
         const bool quiet = log.written == lastWritten_ && log.written == log.copied;
         if (quiet && LogFileIsLong()) {
             database_->EmptyLog();

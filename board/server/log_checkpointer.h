@@ -1,12 +1,12 @@
 // SQLite's write-ahead log copied back into the database by a thread of the
 // board process, rather than by whichever request or verifier commits past
 // 1,000 pages: that one waited for the copy and its two syncs, some
-// milliseconds, before it went on (with 7 verifiers on cores of their own, 83
-// and 84 % of their ceiling against 78 and 79 %). Under a steady load no
-// moment comes when no reader is in the log, so it would never be used again
-// from its start: once it is long, the checkpointer makes one, holding every
-// writer back for some milliseconds. Its file, kept at its largest meanwhile,
-// is cut to nothing once the board is quiet.
+// milliseconds, before it went on (with 7 verifiers on cores of their own, 85 %
+// of their ceiling in two whole load benchmarks, against 77 to 79 %). Under a
+// steady load no moment comes when no reader is in the log, so it would never
+// be used again from its start: once it is long, the checkpointer makes one,
+// holding every writer back for some milliseconds. Its file, kept at its
+// largest meanwhile, is cut to nothing once the board is quiet.
 #pragma once
 
 #include "repeating_thread.h"

@@ -106,9 +106,10 @@ SqliteDatabase::SqliteDatabase(const std::string &path, LogCheckpoints checkpoin
         // size rather than kept at its largest.
         Run("PRAGMA journal_size_limit=" + std::to_string(KeptLogBytes), {});
     } else {
-        // Cutting a log of 1 GB takes some 70 ms, and the first writer after
-        // a restart would do it holding the write lock: the checkpointer cuts
-        // it once the board is quiet.
+        // No checkpoint after this connection's commits, and no cut of the
+        // log's file after a restart (cutting 1 GB takes some 70 ms, which the
+        // first writer after it would spend holding the write lock): the
+        // checkpointer does both.
         Run("PRAGMA wal_autocheckpoint=0", {});
     }
 }
@@ -161,14 +162,14 @@ std::vector<SqlRow> SqliteDatabase::Run(const std::string &sql,
 }
 
 SqliteDatabase::LogFrames SqliteDatabase::CopyLogBack() {
-    int written = 0;
-    int copied = 0;
+    int written = -1;
+    int copied = -1;
     const int status =
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &written, &copied);
     if (status != SQLITE_OK && status != SQLITE_BUSY) {
         Fail(db_, "copying the log back");
     }
-    return {written, copied};
+    return {status == SQLITE_OK, written, copied};
 }
 
 bool SqliteDatabase::RestartLog() {

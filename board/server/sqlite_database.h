@@ -29,6 +29,8 @@ class SqliteDatabase : public Database {
     void Rollback() override;
 
     struct LogFrames {
+        // False when another connection was copying it back.
+        bool counted = false;
         int64_t written = 0;
         int64_t copied = 0;
     };
