@@ -57,8 +57,9 @@ TEST(LogCheckpointer, StartsABusyLogAgainAndCutsTheFileOnceQuiet) {
     {
         const LogCheckpointer checkpointer(path, {64, 64 * 1024, std::chrono::milliseconds(1)});
         const uint32_t before = LogRestarts(logPath);
-        // Readers always in the log, as on a busy board: the writer cannot
-        // start it again by itself.
+        // Readers in the log, as on a busy board, so that the writer seldom
+        // finds a moment to start it again by itself (it may: SQLite's own
+        // restart, once a copy has caught up, passes this test too).
         std::atomic<bool> reading{true};
         std::thread reader([&] {
             SqliteDatabase connection(path, LogCheckpoints::ByCheckpointer);
