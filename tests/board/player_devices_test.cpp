@@ -309,6 +309,32 @@ TEST_P(PlayerDevices, TheFastestClearsGoFewestFramesFirstTheEarlierOnATie) {
     EXPECT_FALSE(store_->PlayerPageOf("Dee", "2000-01-01")->fastestClear);
 }
 
+TEST_P(PlayerDevices, ADaysFastestClearsAreRankedOnAfterACursor) {
+    const auto daily = [&](int64_t player, const char *outcome, int32_t frames, const char *day) {
+        const int64_t id = VerifiedRun(player, outcome, frames);
+        database_->Run("UPDATE runs SET daily = ? WHERE id = ?",
+                       {SqlParam::Text(day), SqlParam::Integer(id)});
+        return id;
+    };
+    const int64_t ann = daily(NewPlayer("Ann"), "clear", 2500, "2027-01-03");
+    const int64_t bob = daily(NewPlayer("Bob"), "clear", 2500, "2027-01-03");
+    const int64_t cy = daily(NewPlayer("Cy"), "clear", 2000, "2027-01-03");
+    daily(NewPlayer("Dee"), "dead", 100, "2027-01-03");
+    daily(NewPlayer("Eve"), "clear", 1000, "2027-01-02");
+    int64_t rank = 0;
+    std::vector<int64_t> ids;
+    for (const StoredRun &run : store_->DailyFastestClears("2027-01-03", 10, std::nullopt, rank)) {
+        ids.push_back(run.id);
+    }
+    EXPECT_EQ(ids, (std::vector<int64_t>{cy, ann, bob}));
+    EXPECT_EQ(rank, 1);
+    const auto after =
+        store_->DailyFastestClears("2027-01-03", 10, std::make_pair(2500, ann), rank);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].id, bob);
+    EXPECT_EQ(rank, 3);
+}
+
 TEST_P(PlayerDevices, APlayersRunsComeNewestFirstByCursorAndTheirsAlone) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
