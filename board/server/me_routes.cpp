@@ -125,7 +125,9 @@ void UseLinkCode(BoardContext &context, const HttpRequest &request, HttpResponse
     BoardStore store = ThreadStore(context);
     ReplyLinking(store.UseLinkCode(Sha256Hex(device.code), Sha256Hex(key), device.label,
                                    AddressKey(request.remote_addr)),
-                 key, "", "no link code is " + device.code + " (or it ran out, or was used)",
+                 key, "",
+                 "no link code is " + device.code.substr(0, 4) + "-" + device.code.substr(4) +
+                     " (or it ran out, or was used)",
                  response);
 }
 
