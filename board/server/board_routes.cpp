@@ -11,6 +11,17 @@ constexpr int64_t FurthestOffset = 10000;
 
 } // namespace
 
+bool ByFrames(const HttpRequest &request, HttpResponse &response, bool &frames) {
+    const std::string by = request.has_param("by") ? request.get_param_value("by") : "score";
+    if (by != "score" && by != "frames") {
+        ReplyError(response, 400,
+                   "by is score (the best run of each player) or frames (the fastest clear)");
+        return false;
+    }
+    frames = by == "frames";
+    return true;
+}
+
 bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int64_t high,
                  int64_t fallback, int64_t &value) {
     if (!request.has_param(name)) {
@@ -30,14 +41,20 @@ bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int6
 namespace {
 
 void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
+    bool frames = false;
+    if (!ByFrames(request, response, frames)) {
+        return;
+    }
     int64_t limit = 0;
     int64_t offset = 0;
     if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
         !QueryNumber(request, "offset", 0, FurthestOffset, 0, offset)) {
-        ReplyError(response, 400,
-                   "limit is 1 to " + std::to_string(LongestPage) + " and offset 0 to " +
-                       std::to_string(FurthestOffset) +
-                       "; further down, page with after=SCORE:ID, the \"next\" of the page before");
+        ReplyError(
+            response, 400,
+            "limit is 1 to " + std::to_string(LongestPage) + " and offset 0 to " +
+                std::to_string(FurthestOffset) +
+                "; further down, page with after=SCORE:ID (FRAMES:ID by frames), the \"next\" "
+                "of the page before");
         return;
     }
     BoardCursor cursor;
@@ -50,9 +67,15 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
         return;
     }
     BoardStore store = ThreadStore(context);
-    const std::vector<StoredRun> rows =
-        paged ? store.BoardPageAfter(limit, cursor.score, cursor.runId)
-              : store.BoardPage(limit, offset);
+    std::vector<StoredRun> rows;
+    if (frames) {
+        rows = store.FastestClears(
+            limit, paged ? 0 : offset,
+            paged ? std::make_optional(std::make_pair(cursor.score, cursor.runId)) : std::nullopt);
+    } else {
+        rows = paged ? store.BoardPageAfter(limit, cursor.score, cursor.runId)
+                     : store.BoardPage(limit, offset);
+    }
     // After a cursor without a rank the ranks are not known: counting the
     // rows above would cost what the cursor saves.
     int64_t rank = paged ? cursor.rank : offset;
@@ -70,10 +93,11 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
                         {"live", run.live}});
     }
     // A short page is the last.
-    const nlohmann::json next = static_cast<int64_t>(rows.size()) < limit
-                                    ? nlohmann::json(nullptr)
-                                    : nlohmann::json(BoardCursorText(
-                                          {*rows.back().score, rows.back().id, ranked ? rank : 0}));
+    const nlohmann::json next =
+        static_cast<int64_t>(rows.size()) < limit
+            ? nlohmann::json(nullptr)
+            : nlohmann::json(BoardCursorText({frames ? *rows.back().frames : *rows.back().score,
+                                              rows.back().id, ranked ? rank : 0}));
     // The rows moved in, not copied: an initialiser list copies what it holds.
     nlohmann::json page = nlohmann::json::object();
     page["runs"] = std::move(runs);

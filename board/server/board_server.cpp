@@ -59,6 +59,8 @@ HttpHandlers BoardHandlers(HttpRouter &router, const BoardServerParts &parts,
     AddRunRoutes(router, context);
     AddBoardRoutes(router, context);
     AddDailyRoutes(router, context);
+    AddMeRoutes(router, context);
+    AddPlayerPageRoutes(router, context);
     AddMetricsRoute(router, parts, options.metricsFromAnywhere);
     std::vector<MountedFolder> folders;
     if (!options.site.empty()) {

@@ -52,20 +52,24 @@ void BoardStore::Ping() {
 
 BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::string &keyHash,
                                             const std::string &address, int perDay,
-                                            int64_t *retryAfter, std::string *holder) {
+                                            int64_t *retryAfter, std::string *holder,
+                                            const std::string &label,
+                                            const std::string &recoveryHash) {
     WriteTransaction transaction(db_);
     // The name itself first: one of two old names that fold alike is still
     // its holder's.
     const std::string folded = FoldedPlayerName(name);
     const auto held =
-        db_.Run("SELECT name, key_hash FROM players WHERE name = ? OR folded_name = ? "
-                "ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END LIMIT 1",
-                {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(name)});
+        db_.Run("SELECT p.name, (SELECT COUNT(*) FROM devices d WHERE d.player_id = p.id AND "
+                "d.key_hash = ?) FROM players p WHERE p.name = ? OR p.folded_name = ? "
+                "ORDER BY CASE WHEN p.name = ? THEN 0 ELSE 1 END LIMIT 1",
+                {SqlParam::Text(keyHash), SqlParam::Text(name), SqlParam::Text(folded),
+                 SqlParam::Text(name)});
     if (!held.empty()) {
         if (holder != nullptr) {
             *holder = held[0][0].value_or("");
         }
-        return held[0][1] == keyHash ? NameClaim::AlreadyYours : NameClaim::Taken;
+        return Integer(held[0][1]) > 0 ? NameClaim::AlreadyYours : NameClaim::Taken;
     }
     if (perDay > 0) {
         if (db_.Dialect() == SqlDialect::Postgres) {
@@ -83,23 +87,43 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
             return NameClaim::TooManyFromAddress;
         }
     }
-    // A key already holding another name cannot hold a second.
     const auto inserted =
-        db_.Run("INSERT INTO players (name, folded_name, key_hash, created_at, claimed_from) "
-                "VALUES (?, ?, ?, {NOW}, ?) ON CONFLICT DO NOTHING RETURNING id",
+        db_.Run("INSERT INTO players (name, folded_name, key_hash, created_at, claimed_from, "
+                "recovery_hash, recovery_made_at) VALUES (?, ?, ?, {NOW}, ?, ?, "
+                "CASE WHEN ? = '' THEN NULL ELSE {NOW} END) ON CONFLICT DO NOTHING RETURNING id",
                 {SqlParam::Text(name), SqlParam::Text(folded), SqlParam::Text(keyHash),
-                 SqlParam::Text(address)});
+                 SqlParam::Text(address),
+                 recoveryHash.empty() ? SqlParam::Null() : SqlParam::Text(recoveryHash),
+                 SqlParam::Text(recoveryHash)});
+    if (inserted.empty()) {
+        return NameClaim::Taken;
+    }
+    // A key already holding another name, on any device, cannot hold a second.
+    if (db_.Run("INSERT INTO devices (player_id, key_hash, label, added_at, used_at) "
+                "VALUES (?, ?, ?, {NOW}, {NOW}) ON CONFLICT DO NOTHING RETURNING id",
+                {SqlParam::Integer(Integer(inserted[0][0])), SqlParam::Text(keyHash),
+                 SqlParam::Text(label)})
+            .empty()) {
+        return NameClaim::Taken;
+    }
     transaction.Commit();
-    return inserted.empty() ? NameClaim::Taken : NameClaim::Claimed;
+    return NameClaim::Claimed;
 }
 
 std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
-    const auto rows = db_.Run("SELECT id, name, key_hash FROM players WHERE key_hash = ?",
+    // A device's last use is written at most once an hour: not a write a request.
+    const auto rows = db_.Run("SELECT p.id, p.name, d.key_hash, d.id, "
+                              "CASE WHEN d.used_at < {NOW} - 3600 THEN 1 ELSE 0 END "
+                              "FROM devices d JOIN players p ON p.id = d.player_id "
+                              "WHERE d.key_hash = ?",
                               {SqlParam::Text(keyHash)});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return ReadPlayer(rows[0]);
+    Player player = ReadPlayer(rows[0]);
+    player.deviceId = Integer(rows[0][3]);
+    player.deviceUseStale = Integer(rows[0][4]) != 0;
+    return player;
 }
 
 std::optional<Player> BoardStore::PlayerByName(const std::string &name) {
@@ -116,7 +140,8 @@ void BoardStore::RemovePlayer(int64_t playerId) {
     for (const char *statement :
          {"DELETE FROM best_runs WHERE player_id = ?", "DELETE FROM seeds WHERE player_id = ?",
           "DELETE FROM daily_attempts WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?",
-          "DELETE FROM players WHERE id = ?"}) {
+          "DELETE FROM best_clears WHERE player_id = ?", "DELETE FROM devices WHERE player_id = ?",
+          "DELETE FROM link_codes WHERE player_id = ?", "DELETE FROM players WHERE id = ?"}) {
         db_.Run(statement, {SqlParam::Integer(playerId)});
     }
     if (db_.Dialect() == SqlDialect::Postgres) {
@@ -481,6 +506,12 @@ const char *const RaiseBest =
     "score = excluded.score WHERE excluded.score > best_runs.score "
     "OR (excluded.score = best_runs.score AND excluded.run_id < best_runs.run_id)";
 
+// The player's fastest clear, moved when `excluded` is faster.
+const char *const RaiseFastest =
+    "ON CONFLICT (player_id) DO UPDATE SET run_id = excluded.run_id, "
+    "frames = excluded.frames WHERE excluded.frames < best_clears.frames "
+    "OR (excluded.frames = best_clears.frames AND excluded.run_id < best_clears.run_id)";
+
 } // namespace
 
 std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunResult &result) {
@@ -504,9 +535,13 @@ std::string VerdictAndBest() {
                        "RETURNING run_id), done AS (") +
            WriteVerdict +
            " FROM held WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, "
-           "runs.score, runs.status), best AS (INSERT INTO best_runs (player_id, run_id, score) "
-           "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
-           RaiseBest + ")";
+           "runs.score, runs.status, runs.outcome, runs.frames), best AS (INSERT INTO best_runs "
+           "(player_id, run_id, score) SELECT player_id, id, score FROM done WHERE status = "
+           "'verified' " +
+           RaiseBest +
+           "), fastest AS (INSERT INTO best_clears (player_id, run_id, frames) SELECT "
+           "player_id, id, frames FROM done WHERE status = 'verified' AND outcome = 'clear' " +
+           RaiseFastest + ")";
 }
 
 // VerdictParams with the run and the token first.
@@ -541,6 +576,13 @@ bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &resul
                     RaiseBest,
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),
                  SqlParam::Integer(result.score)});
+    }
+    if (result.verified && result.outcome == "clear") {
+        db_.Run(std::string("INSERT INTO best_clears (player_id, run_id, frames) "
+                            "VALUES (?, ?, ?) ") +
+                    RaiseFastest,
+                {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),
+                 SqlParam::Integer(result.frames)});
     }
     return true;
 }

@@ -16,7 +16,21 @@ struct Player {
     int64_t id = 0;
     std::string name;
     std::string keyHash;
+    // The device whose key asks (PlayerByKeyHash), and whether its last use
+    // was long enough ago to be written again.
+    int64_t deviceId = 0;
+    bool deviceUseStale = false;
 };
+
+// One of the keys that hold a name.
+struct Device {
+    int64_t id = 0;
+    std::string label;
+    int64_t addedAt = 0, usedAt = 0;
+};
+
+// Most devices one name is held on.
+constexpr int64_t DevicesAName = 10;
 
 // A run as GET /api/v1/runs/N shows it; the numbers only once verification
 // has played it.
@@ -31,6 +45,25 @@ struct StoredRun {
     int64_t submittedAt = 0;
     // The day whose daily run this is ("2026-12-15").
     std::optional<std::string> daily;
+};
+
+// A player's daily run in their history.
+struct DailyResult {
+    std::string day;
+    int64_t rank = 0, score = 0;
+};
+
+// What a player's page shows (player_page_store.cpp).
+struct PlayerPage {
+    Player player;
+    int64_t claimedAt = 0;
+    std::optional<StoredRun> best, fastestClear;
+    // Verified runs, and the UTC days they were sent on.
+    int64_t runs = 0, days = 0;
+    // Every day the player has a verified daily run of, the earliest first.
+    std::vector<std::string> dailyDays;
+    // The daily results since `since`, the earliest first.
+    std::vector<DailyResult> recentDaily;
 };
 
 // What playing a run made, written by the verifier that holds its lease.
@@ -69,13 +102,65 @@ class BoardStore {
     // `address`: where the claim comes from (AddressKey); a new name is
     // refused once `perDay` names were claimed from it in the last 24 hours
     // (0: no limit), with `retryAfter` the seconds until the next may be.
+    // The key becomes the name's first device, called `label`; a new name
+    // keeps `recoveryHash` (the hash of its recovery code) when one is given.
     NameClaim ClaimName(const std::string &name, const std::string &keyHash,
                         const std::string &address = "", int perDay = 0,
-                        int64_t *retryAfter = nullptr, std::string *holder = nullptr);
+                        int64_t *retryAfter = nullptr, std::string *holder = nullptr,
+                        const std::string &label = "first device",
+                        const std::string &recoveryHash = "");
     std::optional<Player> PlayerByKeyHash(const std::string &keyHash);
     std::optional<Player> PlayerByName(const std::string &name);
     // The player, every run of theirs and their seeds.
     void RemovePlayer(int64_t playerId);
+
+    // The devices that hold a name (device_store.cpp). Codes are given as
+    // their hashes; `address` is where the request comes from (AddressKey).
+    std::vector<Device> Devices(int64_t playerId);
+    // Writes the device's last use now.
+    void TouchDevice(int64_t deviceId);
+    enum class DeviceRemoval { Removed, NotFound, LastOne };
+    DeviceRemoval RemoveDevice(int64_t playerId, int64_t deviceId);
+    // A link code of the player, good once until `lifetimeSeconds` from now;
+    // when it runs out.
+    int64_t AddLinkCode(int64_t playerId, const std::string &codeHash, int lifetimeSeconds);
+    struct Linking {
+        enum class Kind { Linked, NoSuchCode, KeyTaken, TooManyDevices, TooManyMisses } kind;
+        Player player;
+        int64_t deviceId = 0;
+        // TooManyMisses: the seconds until the address may try again.
+        int64_t retryAfter = 0;
+    };
+    // The code's name on a new device of `keyHash`, the code used up.
+    Linking UseLinkCode(const std::string &codeHash, const std::string &keyHash,
+                        const std::string &label, const std::string &address);
+    // The name on a new device of `keyHash` (the least lately used making
+    // room, if the name has all its devices), its recovery code replaced by
+    // `newRecoveryHash`.
+    Linking Recover(const std::string &name, const std::string &recoveryHash,
+                    const std::string &newRecoveryHash, const std::string &keyHash,
+                    const std::string &label, const std::string &address);
+    // A new recovery code for the player; the old one answers no more.
+    void SetRecoveryCode(int64_t playerId, const std::string &recoveryHash);
+    // When the player's recovery code was made, if it has one.
+    std::optional<int64_t> RecoveryMadeAt(int64_t playerId);
+
+    // The player's page (player_page_store.cpp): daily results of days from
+    // `since` ("2026-12-15") on.
+    std::optional<PlayerPage> PlayerPageOf(const std::string &name, const std::string &since);
+    // The player's runs, newest first, those before run `beforeId` when given.
+    std::vector<StoredRun> PlayerRuns(int64_t playerId, int64_t limit,
+                                      std::optional<int64_t> beforeId);
+    // Each player's fastest verified clear, fewest frames first, the earlier
+    // on a tie, from the `offset`th; `after`: the frames and id of the last
+    // row of the page before.
+    std::vector<StoredRun> FastestClears(int64_t limit, int64_t offset,
+                                         std::optional<std::pair<int64_t, int64_t>> after);
+    // The day's verified clears so ordered (each player has one daily run a
+    // day); `firstRank` set to the first's place.
+    std::vector<StoredRun> DailyFastestClears(const std::string &day, int64_t limit,
+                                              std::optional<std::pair<int64_t, int64_t>> after,
+                                              int64_t &firstRank);
 
     // Records `seed` as issued to the player until `expiresAt` (seconds since
     // 1970, the database's clock); false when the player already holds it.

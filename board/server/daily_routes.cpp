@@ -44,16 +44,20 @@ Answer StartDailyRun(BoardStore &store, const Player &player, const std::string 
     return {201, {{"day", start.day}, {"seed", start.seed}, {"ends", DayEnd(DayStart(now))}}};
 }
 
-// GET /api/v1/daily/DAY: the day's table; its seed once the day is over.
+// GET /api/v1/daily/DAY: the day's table, by score or by the fewest frames of
+// a clear; its seed once the day is over.
 Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit,
-                    std::optional<std::pair<int64_t, int64_t>> after) {
+                    std::optional<std::pair<int64_t, int64_t>> after, bool byFrames) {
     const int64_t now = BoardNow(store.Db());
     int64_t start = DayStart(now);
     if (dayName != "today" && !ParseDay(dayName, start)) {
         return Refusal(404, "no day '" + dayName + "': a day is YYYY-MM-DD or today");
     }
     const std::string day = DayOf(start);
-    const BoardStore::DailyTable table = store.DailyPage(day, limit, after);
+    BoardStore::DailyTable table = store.DailyPage(day, byFrames ? 0 : limit, after);
+    if (byFrames) {
+        table.runs = store.DailyFastestClears(day, limit, after, table.firstRank);
+    }
     const bool over = now >= start + SecondsADay;
     nlohmann::json runs = nlohmann::json::array();
     int64_t rank = table.firstRank;
@@ -68,8 +72,9 @@ Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit
     }
     nlohmann::json next = nullptr;
     if (static_cast<int64_t>(table.runs.size()) == limit) {
-        next = std::to_string(table.runs.back().score.value_or(0)) + ':' +
-               std::to_string(table.runs.back().id);
+        const StoredRun &last = table.runs.back();
+        next = std::to_string(byFrames ? last.frames.value_or(0) : last.score.value_or(0)) + ':' +
+               std::to_string(last.id);
     }
     return {200,
             {{"day", day},
@@ -110,19 +115,25 @@ void AddDailyRoutes(HttpRouter &server, BoardContext &context) {
     server.Get(
         R"(/api/v1/daily/([^/]{1,16}))", Guarded([&context](const auto &request, auto &response) {
             int64_t limit = 0;
+            bool byFrames = false;
+            if (!ByFrames(request, response, byFrames)) {
+                return;
+            }
             BoardCursor cursor;
             const bool hasCursor = request.has_param("after");
             if (!QueryNumber(request, "limit", 1, LongestPage, DefaultPage, limit) ||
                 (hasCursor && !ParseBoardCursor(request.get_param_value("after"), cursor))) {
                 ReplyError(response, 400,
                            "limit is 1 to " + std::to_string(LongestPage) +
-                               " and after is SCORE:ID of the last run of a page");
+                               " and after is SCORE:ID (FRAMES:ID by frames) of the last "
+                               "run of a page");
                 return;
             }
             BoardStore store = ThreadStore(context);
             Reply(response, DailyTableOf(store, request.matches[1].str(), limit,
                                          hasCursor ? std::make_optional(
                                                          std::make_pair(cursor.score, cursor.runId))
-                                                   : std::nullopt));
+                                                   : std::nullopt,
+                                         byFrames));
         }));
 }

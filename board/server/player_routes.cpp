@@ -1,4 +1,6 @@
 #include "address_key.h"
+#include "device_codes.h"
+#include "device_intake.h"
 #include "intake.h"
 #include "json_reply.h"
 #include "player_key.h"
@@ -10,13 +12,16 @@ constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
 
 void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     NameClaimRequest claim;
-    std::string error;
-    if (!ParseNameClaim(request.body, claim, error)) {
+    std::string error, label;
+    if (!ParseNameClaim(request.body, claim, error) ||
+        !ParseDeviceLabel(request.body, "first device", label, error)) {
         ReplyError(response, 400, error);
         return;
     }
     const std::string key = claim.key.empty() ? NewPlayerKey() : claim.key;
-    if (key.empty()) {
+    // Shown once, with the name: the way back to it when every device is lost.
+    const std::string recovery = NewRecoveryCode();
+    if (key.empty() || recovery.empty()) {
         ReplyError(response, 500, "the board could not make a key");
         return;
     }
@@ -25,9 +30,10 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     const std::string address = AddressKey(request.remote_addr);
     int64_t retryAfter = 0;
     switch (store.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
-                            &retryAfter, &holder)) {
+                            &retryAfter, &holder, label,
+                            Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)))) {
     case BoardStore::NameClaim::Claimed:
-        ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
+        ReplyJson(response, 201, {{"name", claim.name}, {"key", key}, {"recovery", recovery}});
         break;
     case BoardStore::NameClaim::AlreadyYours:
         ReplyJson(response, 200, {{"name", holder.empty() ? claim.name : holder}, {"key", key}});
@@ -35,7 +41,9 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     case BoardStore::NameClaim::Taken:
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
-                       (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'"));
+                       (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'") +
+                       "; if it is yours, bring it to this device with a link code from a "
+                       "device that holds it, or with its recovery code");
         break;
     case BoardStore::NameClaim::TooManyFromAddress:
         ReplyTooMany(response, static_cast<int>(retryAfter),
@@ -54,8 +62,11 @@ void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse 
         return;
     }
     std::string key;
-    if (!BearerKey(request.get_header_value("Authorization"), key) ||
-        Sha256Hex(key) != holder->keyHash) {
+    std::optional<Player> asking;
+    if (BearerKey(request.get_header_value("Authorization"), key)) {
+        asking = store.PlayerByKeyHash(Sha256Hex(key));
+    }
+    if (!asking || asking->id != holder->id) {
         ReplyError(response, 401, "only the key of '" + name + "' can take it off the board");
         return;
     }
@@ -100,6 +111,9 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
     if (const int wait = context.playerLimit.Take(player->name)) {
         ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
         return std::nullopt;
+    }
+    if (player->deviceUseStale) {
+        store.TouchDevice(player->deviceId);
     }
     return player;
 }

@@ -86,6 +86,38 @@ const std::vector<std::vector<const char *>> Migrations = {
     // PostgreSQL's queue moves to a table of its own (RunMigrationStep);
     // SQLite's stays in the runs table.
     {},
+    {
+        // A name is held by up to 10 keys, one a device; the key a name was
+        // claimed with becomes its first device. players.key_hash stays as
+        // that first key, which no longer answers once its device is taken
+        // away: devices alone say who holds a name.
+        "CREATE TABLE devices (id {ID}, player_id BIGINT NOT NULL, key_hash TEXT NOT NULL UNIQUE, "
+        "label TEXT NOT NULL, added_at BIGINT NOT NULL, used_at BIGINT NOT NULL)",
+        "CREATE INDEX devices_of_player ON devices (player_id, id)",
+        "INSERT INTO devices (player_id, key_hash, label, added_at, used_at) "
+        "SELECT id, key_hash, 'first device', created_at, created_at FROM players ORDER BY id",
+        // A short code that brings the name to another device, good once.
+        "CREATE TABLE link_codes (code_hash TEXT PRIMARY KEY, player_id BIGINT NOT NULL, "
+        "expires_at BIGINT NOT NULL)",
+        "CREATE INDEX link_codes_of_player ON link_codes (player_id)",
+        // The hash of the name's one recovery code, when it has one.
+        "ALTER TABLE players ADD COLUMN recovery_hash TEXT",
+        "ALTER TABLE players ADD COLUMN recovery_made_at BIGINT",
+        // Wrong link and recovery codes from each address, so that codes
+        // cannot be walked.
+        "CREATE TABLE code_misses (address TEXT NOT NULL, missed_at BIGINT NOT NULL)",
+        "CREATE INDEX code_misses_of_address ON code_misses (address, missed_at)",
+        // A player's runs newest first, and each player's fastest verified
+        // clear, kept as runs are verified like the best run.
+        "CREATE INDEX runs_of_player_by_id ON runs (player_id, id)",
+        "CREATE TABLE best_clears (player_id BIGINT PRIMARY KEY, run_id BIGINT NOT NULL, "
+        "frames INTEGER NOT NULL)",
+        "CREATE INDEX best_clears_order ON best_clears (frames, run_id)",
+        "INSERT INTO best_clears (player_id, run_id, frames) SELECT r.player_id, r.id, r.frames "
+        "FROM runs r WHERE r.status = 'verified' AND r.outcome = 'clear' AND r.id = (SELECT "
+        "f.id FROM runs f WHERE f.player_id = r.player_id AND f.status = 'verified' AND "
+        "f.outcome = 'clear' ORDER BY f.frames, f.id LIMIT 1)",
+    },
 };
 
 int AppliedVersion(Database &database) {

@@ -1,0 +1,190 @@
+// The devices part of BoardStore: the keys that hold a name, the link codes
+// that add one, the recovery code, and the wrong codes each address sent.
+#include "board_store.h"
+#include "player_name.h"
+#include "store_rows.h"
+
+namespace {
+
+// Wrong codes one address may send in the window before it waits.
+constexpr int64_t MissesAWindow = 5;
+constexpr int64_t MissWindowSeconds = 10 * 60;
+
+// The seconds the address waits before it may send another code, or 0.
+// Within a write transaction; on PostgreSQL, one address's codes take turns
+// here, so that the count holds.
+int64_t MissWait(Database &db, const std::string &address) {
+    if (db.Dialect() == SqlDialect::Postgres) {
+        db.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("codes " + address)});
+    }
+    const auto misses = db.Run("SELECT COUNT(*), MIN(missed_at) + ? - {NOW} FROM code_misses "
+                               "WHERE address = ? AND missed_at > {NOW} - ?",
+                               {SqlParam::Integer(MissWindowSeconds), SqlParam::Text(address),
+                                SqlParam::Integer(MissWindowSeconds)});
+    return Integer(misses[0][0]) >= MissesAWindow ? std::max<int64_t>(1, Integer(misses[0][1])) : 0;
+}
+
+void CountMiss(Database &db, const std::string &address) {
+    db.Run("DELETE FROM code_misses WHERE address = ? AND missed_at <= {NOW} - ?",
+           {SqlParam::Text(address), SqlParam::Integer(MissWindowSeconds)});
+    db.Run("INSERT INTO code_misses (address, missed_at) VALUES (?, {NOW})",
+           {SqlParam::Text(address)});
+}
+
+// The player's row locked, so that two devices added at once count each
+// other; their devices.
+int64_t LockedDeviceCount(Database &db, int64_t playerId) {
+    db.Run("SELECT id FROM players WHERE id = ? {FOR_UPDATE}", {SqlParam::Integer(playerId)});
+    return Integer(db.Run("SELECT COUNT(*) FROM devices WHERE player_id = ?",
+                          {SqlParam::Integer(playerId)})[0][0]);
+}
+
+// The device added; 0 when the key already holds a name.
+int64_t AddDevice(Database &db, int64_t playerId, const std::string &keyHash,
+                  const std::string &label) {
+    const auto added =
+        db.Run("INSERT INTO devices (player_id, key_hash, label, added_at, used_at) "
+               "VALUES (?, ?, ?, {NOW}, {NOW}) ON CONFLICT DO NOTHING RETURNING id",
+               {SqlParam::Integer(playerId), SqlParam::Text(keyHash), SqlParam::Text(label)});
+    return added.empty() ? 0 : Integer(added[0][0]);
+}
+
+Player PlayerOfId(Database &db, int64_t playerId) {
+    const auto row = db.Run("SELECT name FROM players WHERE id = ?", {SqlParam::Integer(playerId)});
+    return {playerId, row.empty() ? "" : row[0][0].value_or(""), ""};
+}
+
+} // namespace
+
+std::vector<Device> BoardStore::Devices(int64_t playerId) {
+    std::vector<Device> devices;
+    for (const SqlRow &row : db_.Run("SELECT id, label, added_at, used_at FROM devices "
+                                     "WHERE player_id = ? ORDER BY id",
+                                     {SqlParam::Integer(playerId)})) {
+        devices.push_back({Integer(row[0]), row[1].value_or(""), Integer(row[2]), Integer(row[3])});
+    }
+    return devices;
+}
+
+void BoardStore::TouchDevice(int64_t deviceId) {
+    db_.RunWrite("UPDATE devices SET used_at = {NOW} WHERE id = ?", {SqlParam::Integer(deviceId)});
+}
+
+BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
+    WriteTransaction transaction(db_);
+    const auto found = db_.Run("SELECT id FROM devices WHERE id = ? AND player_id = ?",
+                               {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
+    if (found.empty()) {
+        return DeviceRemoval::NotFound;
+    }
+    if (LockedDeviceCount(db_, playerId) <= 1) {
+        return DeviceRemoval::LastOne;
+    }
+    db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
+    transaction.Commit();
+    return DeviceRemoval::Removed;
+}
+
+int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
+                                int lifetimeSeconds) {
+    WriteTransaction transaction(db_);
+    // Codes that ran out are of no more use to anyone.
+    db_.Run("DELETE FROM link_codes WHERE player_id = ? AND expires_at < {NOW}",
+            {SqlParam::Integer(playerId)});
+    const auto rows = db_.Run("INSERT INTO link_codes (code_hash, player_id, expires_at) "
+                              "VALUES (?, ?, {NOW} + ?) RETURNING expires_at",
+                              {SqlParam::Text(codeHash), SqlParam::Integer(playerId),
+                               SqlParam::Integer(lifetimeSeconds)});
+    transaction.Commit();
+    return Integer(rows[0][0]);
+}
+
+BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const std::string &keyHash,
+                                            const std::string &label, const std::string &address) {
+    Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
+    WriteTransaction transaction(db_);
+    if ((linking.retryAfter = MissWait(db_, address)) > 0) {
+        linking.kind = Linking::Kind::TooManyMisses;
+        return linking;
+    }
+    // Used up whatever follows: a code is good once.
+    const auto code =
+        db_.Run("DELETE FROM link_codes WHERE code_hash = ? RETURNING player_id, expires_at, "
+                "CASE WHEN expires_at >= {NOW} THEN 1 ELSE 0 END",
+                {SqlParam::Text(codeHash)});
+    if (code.empty() || Integer(code[0][2]) == 0) {
+        CountMiss(db_, address);
+        transaction.Commit();
+        return linking;
+    }
+    const int64_t playerId = Integer(code[0][0]);
+    linking.player = PlayerOfId(db_, playerId);
+    if (LockedDeviceCount(db_, playerId) >= DevicesAName) {
+        linking.kind = Linking::Kind::TooManyDevices;
+        transaction.Commit();
+        return linking;
+    }
+    if ((linking.deviceId = AddDevice(db_, playerId, keyHash, label)) == 0) {
+        // The code stays good for a device with a key of its own.
+        linking.kind = Linking::Kind::KeyTaken;
+        return linking;
+    }
+    transaction.Commit();
+    linking.kind = Linking::Kind::Linked;
+    return linking;
+}
+
+BoardStore::Linking BoardStore::Recover(const std::string &name, const std::string &recoveryHash,
+                                        const std::string &newRecoveryHash,
+                                        const std::string &keyHash, const std::string &label,
+                                        const std::string &address) {
+    Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
+    WriteTransaction transaction(db_);
+    if ((linking.retryAfter = MissWait(db_, address)) > 0) {
+        linking.kind = Linking::Kind::TooManyMisses;
+        return linking;
+    }
+    // The name as a person copies it from paper, in any case.
+    const auto held = db_.Run("SELECT id, name FROM players WHERE (name = ? OR folded_name = ?) "
+                              "AND recovery_hash = ?",
+                              {SqlParam::Text(name), SqlParam::Text(FoldedPlayerName(name)),
+                               SqlParam::Text(recoveryHash)});
+    if (held.empty()) {
+        CountMiss(db_, address);
+        transaction.Commit();
+        return linking;
+    }
+    const int64_t playerId = Integer(held[0][0]);
+    linking.player = {playerId, held[0][1].value_or(""), ""};
+    // A player who recovers has likely lost devices: the one least lately
+    // used makes room for the new.
+    if (LockedDeviceCount(db_, playerId) >= DevicesAName) {
+        db_.Run("DELETE FROM devices WHERE id = (SELECT id FROM devices WHERE player_id = ? "
+                "ORDER BY used_at, id LIMIT 1)",
+                {SqlParam::Integer(playerId)});
+    }
+    if ((linking.deviceId = AddDevice(db_, playerId, keyHash, label)) == 0) {
+        linking.kind = Linking::Kind::KeyTaken;
+        return linking;
+    }
+    db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
+            {SqlParam::Text(newRecoveryHash), SqlParam::Integer(playerId)});
+    transaction.Commit();
+    linking.kind = Linking::Kind::Linked;
+    return linking;
+}
+
+void BoardStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
+    db_.RunWrite("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
+                 {SqlParam::Text(recoveryHash), SqlParam::Integer(playerId)});
+}
+
+std::optional<int64_t> BoardStore::RecoveryMadeAt(int64_t playerId) {
+    const auto rows =
+        db_.Run("SELECT recovery_made_at FROM players WHERE id = ? AND recovery_hash IS NOT NULL",
+                {SqlParam::Integer(playerId)});
+    if (rows.empty()) {
+        return std::nullopt;
+    }
+    return Integer(rows[0][0]);
+}
