@@ -29,5 +29,7 @@ struct BoardContext {
 // share one.
 BoardStore ThreadStore(BoardContext &context);
 Database &ThreadDatabase(const BoardContext &context);
-// Drops this thread's connection after a failure; the next use reconnects.
-void ForgetThreadConnection();
+// After a failure: this thread's connection kept, out of any transaction
+// left open, when the database refused a statement; dropped when the
+// database is out of reach (the next use reconnects).
+void RecoverThreadConnection(const DatabaseError &error);

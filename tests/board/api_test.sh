@@ -190,6 +190,28 @@ expect_status 404 "Bob's run after he left"
 api DELETE "$URL/api/v1/players/Bob" -H "Authorization: Bearer $BOB_KEY"
 expect_status 404 "a name no one holds"
 
+# A name the database cannot take (not UTF-8), twenty times: each answered
+# 4xx, every connection of the board to its database kept, and the board
+# still takes runs.
+backends() {
+    sql "SELECT pid FROM pg_stat_activity WHERE datname = current_database()
+         AND backend_type = 'client backend' AND pid <> pg_backend_pid() ORDER BY pid;"
+}
+[ "$KIND" = postgres ] && backends >"$SCRATCH/backends.before"
+for _ in $(seq 20); do
+    api DELETE "$URL/api/v1/players/%FF" -H "Authorization: Bearer $ANN"
+    [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "a name of byte FF: $STATUS $BODY"
+done
+if [ "$KIND" = postgres ]; then
+    backends >"$SCRATCH/backends.after"
+    [ -z "$(comm -23 "$SCRATCH/backends.before" "$SCRATCH/backends.after")" ] ||
+        fail "connections dropped: $(cat "$SCRATCH"/backends.*)"
+fi
+"$SIM" --seed 31 --frames 30 --record "$SCRATCH/after_bad.replay" >/dev/null
+submit "$ANN" "$SCRATCH/after_bad.replay"
+expect_status 202 "a run after the bad requests"
+settled "$(field .id)"
+
 # Floods: per address, per player, each 429 with Retry-After; a second board
 # on the same database with tight limits.
 start_board limited --address-rate 2 --player-rate 0.1 --workers 1
