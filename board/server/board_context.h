@@ -23,6 +23,10 @@ struct BoardContext {
     int64_t playerStorageBytes = 0;
     // Runs submitted at once share SQLite's write transactions.
     WriteGroup submissions;
+    // Names that start one day's run from one address, and replay bytes one
+    // address sends a UTC day; 0: no limit.
+    int dailyAttemptsPerAddress = 0;
+    int64_t addressBytesADay = 0;
 };
 
 // This thread's own connection, made on first use: the server's threads never
