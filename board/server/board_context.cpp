@@ -21,6 +21,17 @@ BoardStore ThreadStore(BoardContext &context) {
     return BoardStore(ThreadDatabase(context), &context.submissions);
 }
 
-void ForgetThreadConnection() {
+void RecoverThreadConnection(const DatabaseError &error) {
+    if (!connection) {
+        return;
+    }
+    if (error.kind != DatabaseError::Kind::Unreachable) {
+        try {
+            connection->EndFailedTransaction();
+            return;
+        } catch (const DatabaseError &) {
+            // Then it is no use: a new one next time.
+        }
+    }
     connection.reset();
 }

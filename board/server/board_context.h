@@ -23,11 +23,17 @@ struct BoardContext {
     int64_t playerStorageBytes = 0;
     // Runs submitted at once share SQLite's write transactions.
     WriteGroup submissions;
+    // Names that start one day's run from one address, and replay bytes one
+    // address sends a UTC day; 0: no limit.
+    int dailyAttemptsPerAddress = 0;
+    int64_t addressBytesADay = 0;
 };
 
 // This thread's own connection, made on first use: the server's threads never
 // share one.
 BoardStore ThreadStore(BoardContext &context);
 Database &ThreadDatabase(const BoardContext &context);
-// Drops this thread's connection after a failure; the next use reconnects.
-void ForgetThreadConnection();
+// After a failure: this thread's connection kept, out of any transaction
+// left open, when the database refused a statement; dropped when the
+// database is out of reach (the next use reconnects).
+void RecoverThreadConnection(const DatabaseError &error);

@@ -9,7 +9,9 @@
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
     "                  [--address-rate R] [--player-rate R] [--pending-cap N] [--lease S]\n"
-    "                  [--names-per-address N] [--player-storage BYTES] [--keep-refused DAYS]\n"
+    "                  [--names-per-address N] [--daily-attempts-per-address N]\n"
+    "                  [--player-storage BYTES] [--address-bytes-per-day BYTES]\n"
+    "                  [--keep-refused DAYS]\n"
     "                  [--max-connections N] [--connections-per-address N]\n"
     "                  [--request-threads N] [--metrics-from-anywhere]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
@@ -23,8 +25,14 @@ const char *const BoardUsage =
     "  --lease S              seconds a verifier holds a run before another may (default 30)\n"
     "  --names-per-address N  names claimed from one address (IPv6: one /64) a day\n"
     "                         (default 10; 0: no limit)\n"
+    "  --daily-attempts-per-address N\n"
+    "                         names that start one day's run from one address (IPv6: one\n"
+    "                         /64) (default 3; 0: no limit)\n"
     "  --player-storage BYTES replay bytes one player keeps, K or M for KiB or MiB\n"
     "                         (default 32M; 0: no limit)\n"
+    "  --address-bytes-per-day BYTES\n"
+    "                         replay bytes sent from one address a UTC day, across all its\n"
+    "                         names (default 64M; 0: no limit)\n"
     "  --keep-refused DAYS    days a refused run keeps its replay (default 7)\n"
     "  --max-connections N    connections open at once (default 10000; 0: no cap)\n"
     "  --connections-per-address N\n"
@@ -114,8 +122,14 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) {
              return ParseInteger(v, 0, 1000000, options.namesPerAddress);
          }},
+        {"--daily-attempts-per-address",
+         [&](const std::string &v) {
+             return ParseInteger(v, 0, 1000000, options.dailyAttemptsPerAddress);
+         }},
         {"--player-storage",
          [&](const std::string &v) { return ParseBytes(v, options.playerStorage); }},
+        {"--address-bytes-per-day",
+         [&](const std::string &v) { return ParseBytes(v, options.addressBytesPerDay); }},
         {"--keep-refused",
          [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
         {"--max-connections",

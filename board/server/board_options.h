@@ -26,8 +26,13 @@ struct BoardOptions {
     int pendingCap = 10;
     // Names claimed from one address (IPv6: one /64) in 24 hours; 0: no limit.
     int namesPerAddress = 10;
-    // Replay bytes one player keeps on the board; 0: no limit.
+    // Names that start one day's run from one address; 0: no limit. A
+    // household shares an address.
+    int dailyAttemptsPerAddress = 3;
+    // Replay bytes one player keeps on the board, and one address sends a
+    // UTC day across all its names; 0: no limit.
     int64_t playerStorage = int64_t{32} << 20;
+    int64_t addressBytesPerDay = int64_t{64} << 20;
     // Days a refused run keeps its replay.
     int keepRefusedDays = 7;
     // How long a verifier may hold a run before another may take it.

@@ -77,9 +77,10 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
             // below holds (SQLite's write transaction already serialises).
             db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(address)});
         }
-        const auto today = db_.Run("SELECT COUNT(*), MIN(created_at) + 86400 - {NOW} FROM players "
-                                   "WHERE claimed_from = ? AND created_at > {NOW} - 86400",
-                                   {SqlParam::Text(address)});
+        const auto today =
+            db_.Run("SELECT COUNT(*), MIN(claimed_at) + 86400 - {NOW} FROM name_claims "
+                    "WHERE claimed_from = ? AND claimed_at > {NOW} - 86400",
+                    {SqlParam::Text(address)});
         if (Integer(today[0][0]) >= perDay) {
             if (retryAfter != nullptr) {
                 *retryAfter = std::max<int64_t>(1, Integer(today[0][1]));
@@ -106,6 +107,8 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
             .empty()) {
         return NameClaim::Taken;
     }
+    db_.Run("INSERT INTO name_claims (claimed_from, claimed_at) VALUES (?, {NOW})",
+            {SqlParam::Text(address)});
     transaction.Commit();
     return NameClaim::Claimed;
 }
@@ -137,9 +140,11 @@ std::optional<Player> BoardStore::PlayerByName(const std::string &name) {
 
 void BoardStore::RemovePlayer(int64_t playerId) {
     WriteTransaction transaction(db_);
+    // The player's daily attempts stay: they hold the name's and the key's
+    // days.
     for (const char *statement :
          {"DELETE FROM best_runs WHERE player_id = ?", "DELETE FROM seeds WHERE player_id = ?",
-          "DELETE FROM daily_attempts WHERE player_id = ?", "DELETE FROM runs WHERE player_id = ?",
+          "DELETE FROM runs WHERE player_id = ?",
           "DELETE FROM best_clears WHERE player_id = ?", "DELETE FROM devices WHERE player_id = ?",
           "DELETE FROM link_codes WHERE player_id = ?", "DELETE FROM players WHERE id = ?"}) {
         db_.Run(statement, {SqlParam::Integer(playerId)});
@@ -219,6 +224,12 @@ std::string AddBytes(SqlDialect dialect) {
     return update + "WHERE id = ? RETURNING stored_bytes";
 }
 
+// The replay's bytes added to its address's of the day; the day's bytes.
+const char *const AddAddressBytes =
+    "INSERT INTO address_bytes (address, day, bytes) VALUES (?, {NOW} / 86400, ?) "
+    "ON CONFLICT (address, day) DO UPDATE SET bytes = address_bytes.bytes + excluded.bytes "
+    "RETURNING bytes";
+
 // SQLite's seed used and run added, after the checks: the run's id and the
 // time it was received, or none if the same bytes were stored meanwhile.
 SqlRow AddRun(Database &db, const std::vector<SqlParam> &run, const SqlRow &known) {
@@ -245,10 +256,9 @@ bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
 // transaction: the answer, or none when the same bytes are stored or the
 // player was removed (answered from what is stored once it is over). Only an
 // Added answer keeps what was written.
-std::optional<BoardStore::Submission> AddSubmission(Database &db,
-                                                    const std::vector<SqlParam> &checks,
-                                                    const std::string &replay, uint32_t seed,
-                                                    int pendingCap, int64_t byteCap) {
+std::optional<BoardStore::Submission>
+AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::string &replay,
+              uint32_t seed, int pendingCap, int64_t byteCap, const AddressBudget &budget) {
     using Submission = BoardStore::Submission;
     const int64_t playerId = checks[0].integer;
     const std::string &identity = checks[2].text;
@@ -260,7 +270,11 @@ std::optional<BoardStore::Submission> AddSubmission(Database &db,
     }
     const std::vector<SqlParam> run = {checks[0], checks[1], checks[2], SqlParam::Blob(replay),
                                        SqlParam::Integer(seed)};
-    std::vector<SqlRow> player;
+    const SqlStatement addressBytes = {
+        AddAddressBytes,
+        {SqlParam::Text(budget.address), SqlParam::Integer(static_cast<int64_t>(replay.size()))}};
+    const bool countAddress = budget.bytesADay > 0;
+    std::vector<SqlRow> player, address;
     SqlRow known(6);
     if (postgres) {
         // The bytes with their locks, then the checks and the run added, in
@@ -269,13 +283,24 @@ std::optional<BoardStore::Submission> AddSubmission(Database &db,
         checkAndAdd.insert(checkAndAdd.end(),
                            {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
         checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
-        auto results = db.RunEach({{AddBytes(db.Dialect()), bytes}, {ChecksAndAdd, checkAndAdd}});
+        std::vector<SqlStatement> statements = {{AddBytes(db.Dialect()), bytes},
+                                                {ChecksAndAdd, checkAndAdd}};
+        if (countAddress) {
+            statements.push_back(addressBytes);
+        }
+        auto results = db.RunEach(statements);
         player = std::move(results[0]);
         known = std::move(results[1][0]);
+        if (countAddress) {
+            address = std::move(results[2]);
+        }
     } else {
         player = db.Run(AddBytes(db.Dialect()), bytes);
         if (!player.empty()) {
             known = db.Run(SubmissionChecks(SqlDialect::Sqlite), checks)[0];
+            if (countAddress) {
+                address = db.Run(addressBytes.sql, addressBytes.params);
+            }
         }
     }
     if (player.empty() || known[3]) {
@@ -295,6 +320,10 @@ std::optional<BoardStore::Submission> AddSubmission(Database &db,
         submission.kind = Submission::Kind::TooManyBytes;
         return submission;
     }
+    if (countAddress && Integer(address.at(0).at(0)) > budget.bytesADay) {
+        submission.kind = Submission::Kind::TooManyAddressBytes;
+        return submission;
+    }
     const SqlRow added = postgres ? SqlRow{known[6], known[7]} : AddRun(db, run, known);
     // Two players sending the same bytes at once: the second finds the
     // first's run once it is committed.
@@ -311,7 +340,8 @@ std::optional<BoardStore::Submission> AddSubmission(Database &db,
 
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
                                              const std::string &digest, const std::string &identity,
-                                             uint32_t seed, int pendingCap, int64_t byteCap) {
+                                             uint32_t seed, int pendingCap, int64_t byteCap,
+                                             const AddressBudget &budget) {
     Submission submission;
     const std::vector<SqlParam> checks = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                           SqlParam::Text(identity)};
@@ -328,7 +358,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     }
     std::optional<Submission> answer;
     const WriteGroup::Write write = [&](Database &db) {
-        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap);
+        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap, budget);
         return answer && answer->kind == Submission::Kind::Added;
     };
     if (group_ != nullptr) {
@@ -449,6 +479,9 @@ BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
     }
     swept.seeds = static_cast<int64_t>(
         db_.RunWrite("DELETE FROM seeds WHERE expires_at < {NOW} RETURNING player_id", {}).size());
+    // Claims and bytes no limit counts any more.
+    db_.RunWrite("DELETE FROM name_claims WHERE claimed_at <= {NOW} - 86400", {});
+    db_.RunWrite("DELETE FROM address_bytes WHERE day < {NOW} / 86400", {});
     return swept;
 }
 

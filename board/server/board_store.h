@@ -86,6 +86,13 @@ struct LeasedRun {
     int64_t attempts = 0;
 };
 
+// Where a run comes from (AddressKey), and the replay bytes it may send a
+// UTC day across all its names; 0: no limit.
+struct AddressBudget {
+    std::string address;
+    int64_t bytesADay = 0;
+};
+
 class BoardStore {
   public:
     // Runs submitted through one `group` share write transactions with the
@@ -172,7 +179,8 @@ class BoardStore {
             AlreadyStored,
             Copy,
             TooManyPending,
-            TooManyBytes
+            TooManyBytes,
+            TooManyAddressBytes
         } kind = Kind::Added;
         int64_t id = 0;
         std::string status;
@@ -181,14 +189,15 @@ class BoardStore {
     };
     // Adds a run to the queue unless the same bytes are stored already, the
     // same run (its RunIdentity) is held by another player (Copy, `id` the
-    // run that holds it), the player has `pendingCap` runs waiting, or the
+    // run that holds it), the player has `pendingCap` runs waiting, the
     // player's replays would come to more than `byteCap` bytes (0: no
-    // limit). A run whose seed the board issued to this player, unused and
-    // unexpired, is live and uses the seed up. Submissions of one player at
-    // once take turns, so the caps hold.
+    // limit), or its address's bytes of the day past its budget. A run whose
+    // seed the board issued to this player, unused and unexpired, is live
+    // and uses the seed up. Submissions of one player at once take turns, so
+    // the caps hold.
     Submission SubmitRun(int64_t playerId, const std::string &replay, const std::string &digest,
                          const std::string &identity, uint32_t seed, int pendingCap,
-                         int64_t byteCap = 0);
+                         int64_t byteCap = 0, const AddressBudget &budget = {});
 
     std::optional<StoredRun> Run(int64_t id);
     struct StoredReplay {
@@ -230,13 +239,17 @@ class BoardStore {
     // (BoardNow). The day's seed is drawn once, by whichever board process
     // asks first; `drawn` is this process's candidate.
     struct DailyStart {
-        enum class Kind { Started, OtherAttempt } kind = Kind::Started;
+        enum class Kind { Started, OtherAttempt, TooManyFromAddress } kind = Kind::Started;
         std::string day;
         uint32_t seed = 0;
+        // The start of the day's attempt of the name or key (OtherAttempt).
         int64_t startedAt = 0;
     };
-    DailyStart StartDaily(int64_t playerId, const std::string &attempt, int64_t now,
-                          uint32_t drawn);
+    // The day's one attempt of the player's folded name and of their key,
+    // whoever held either before; `address` (AddressKey) starts the day's
+    // run for `perAddress` names at most (0: no limit).
+    DailyStart StartDaily(const Player &player, const std::string &attempt, int64_t now,
+                          uint32_t drawn, const std::string &address = "", int perAddress = 0);
     // The run, of `frames` frames, becomes the player's daily run, and live,
     // when its seed is that of a day they started, it comes before that
     // day's end and grace and within its play and DailySlackSeconds of the
@@ -262,8 +275,9 @@ class BoardStore {
     };
     // The days whose seed was drawn, the latest first, at most `limit`.
     std::vector<DailyDay> DailyDays(int64_t limit);
-    // The seed is that of a day not over at `now`: runs from it keep it hidden.
-    bool IsSeedOfDayNotOver(uint32_t seed, int64_t now);
+    // The seed is that of a day whose runs may still be sent at `now` (the
+    // day or its grace): runs from it keep it and their replays hidden.
+    bool IsSeedOfDayInPlay(uint32_t seed, int64_t now);
 
   private:
     // `alone`: as a transaction of its own, else within the one open.

@@ -1,5 +1,6 @@
 // The daily run's routes: the logic in plain functions over the store, the
 // HTTP glue at the end.
+#include "address_key.h"
 #include "board_clock.h"
 #include "board_cursor.h"
 #include "daily_day.h"
@@ -16,6 +17,8 @@ constexpr int64_t LongestDayList = 400;
 struct Answer {
     int status;
     nlohmann::json body;
+    // For a 429: the seconds until asking again may succeed.
+    int64_t retryAfter = 0;
 };
 
 Answer Refusal(int status, const std::string &reason) {
@@ -27,7 +30,8 @@ std::string DayEnd(int64_t dayStart) {
 }
 
 // POST /api/v1/daily: the day's seed for the player's one attempt.
-Answer StartDailyRun(BoardStore &store, const Player &player, const std::string &body) {
+Answer StartDailyRun(BoardStore &store, const BoardContext &context, const Player &player,
+                     const std::string &address, const std::string &body) {
     std::string attempt, error;
     if (!ParseDailyAttempt(body, attempt, error)) {
         return Refusal(400, error);
@@ -37,15 +41,23 @@ Answer StartDailyRun(BoardStore &store, const Player &player, const std::string 
         return Refusal(500, "the board could not draw a seed");
     }
     const int64_t now = BoardNow(store.Db());
-    const BoardStore::DailyStart start = store.StartDaily(player.id, attempt, now, drawn);
+    const BoardStore::DailyStart start =
+        store.StartDaily(player, attempt, now, drawn, address, context.dailyAttemptsPerAddress);
     if (start.kind == BoardStore::DailyStart::Kind::OtherAttempt) {
         return Refusal(409, "today's run was started at " + ClockTime(start.startedAt));
+    }
+    if (start.kind == BoardStore::DailyStart::Kind::TooManyFromAddress) {
+        return {429,
+                {{"error", std::to_string(context.dailyAttemptsPerAddress) +
+                               " names started today's run from " + address +
+                               ", the most one address may"}},
+                DayStart(now) + SecondsADay - now};
     }
     return {201, {{"day", start.day}, {"seed", start.seed}, {"ends", DayEnd(DayStart(now))}}};
 }
 
 // GET /api/v1/daily/DAY: the day's table, by score or by the fewest frames of
-// a clear; its seed once the day is over.
+// a clear; its seed once the day and its grace are over.
 Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit,
                     std::optional<std::pair<int64_t, int64_t>> after, bool byFrames) {
     const int64_t now = BoardNow(store.Db());
@@ -58,7 +70,9 @@ Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit
     if (byFrames) {
         table.runs = store.DailyFastestClears(day, limit, after, table.firstRank);
     }
-    const bool over = now >= start + SecondsADay;
+    // Its runs are sent until the grace is over: until then the seed would
+    // let anyone play the day's run at leisure and send it as their own.
+    const bool over = now >= start + SecondsADay + DailyGraceSeconds;
     nlohmann::json runs = nlohmann::json::array();
     int64_t rank = table.firstRank;
     for (const StoredRun &run : table.runs) {
@@ -96,6 +110,11 @@ Answer DailyDays(BoardStore &store) {
 }
 
 void Reply(HttpResponse &response, const Answer &answer) {
+    if (answer.status == 429) {
+        ReplyTooMany(response, static_cast<int>(answer.retryAfter),
+                     answer.body["error"].get<std::string>());
+        return;
+    }
     ReplyJson(response, answer.status, answer.body);
 }
 
@@ -105,7 +124,9 @@ void AddDailyRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/daily", Guarded([&context](const auto &request, auto &response) {
                     BoardStore store = ThreadStore(context);
                     if (const auto player = AuthorizedPlayer(store, context, request, response)) {
-                        Reply(response, StartDailyRun(store, *player, request.body));
+                        Reply(response,
+                              StartDailyRun(store, context, *player,
+                                            AddressKey(request.remote_addr), request.body));
                     }
                 }));
     server.Get("/api/v1/daily", Guarded([&context](const auto &, auto &response) {

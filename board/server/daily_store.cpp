@@ -1,7 +1,8 @@
 // The daily run's part of BoardStore: one seed a UTC day for everyone, one
-// attempt a player, and the day's table of verified daily runs.
+// attempt a name and a key, and the day's table of verified daily runs.
 #include "board_store.h"
 #include "daily_day.h"
+#include "player_name.h"
 #include "store_rows.h"
 
 namespace {
@@ -17,27 +18,60 @@ int64_t RunsAhead(Database &db, const std::string &day, int64_t score, int64_t i
 
 } // namespace
 
-BoardStore::DailyStart BoardStore::StartDaily(int64_t playerId, const std::string &attempt,
-                                              int64_t now, uint32_t drawn) {
+namespace {
+
+// The day's attempt that holds the player, their folded name or their key:
+// its attempt, start and player.
+std::vector<SqlRow> AttemptHolding(Database &db, const std::string &day, int64_t playerId,
+                                   const std::string &folded, const std::string &keyHash) {
+    return db.Run("SELECT attempt, started_at, player_id FROM daily_attempts WHERE day = ? "
+                  "AND (player_id = ? OR folded_name = ? OR key_hash = ?) "
+                  "ORDER BY started_at LIMIT 1",
+                  {SqlParam::Text(day), SqlParam::Integer(playerId), SqlParam::Text(folded),
+                   SqlParam::Text(keyHash)});
+}
+
+} // namespace
+
+BoardStore::DailyStart BoardStore::StartDaily(const Player &player, const std::string &attempt,
+                                              int64_t now, uint32_t drawn,
+                                              const std::string &address, int perAddress) {
     WriteTransaction transaction(db_);
     DailyStart start;
     start.day = DayOf(now);
+    const std::string folded = FoldedPlayerName(player.name);
+    if (perAddress > 0 && db_.Dialect() == SqlDialect::Postgres) {
+        // Starts from one address at once take turns, so that the count
+        // below holds (SQLite's write transaction already serialises).
+        db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("daily " + address)});
+    }
     // The first board process to ask draws the day's seed; every other reads it.
     db_.Run("INSERT INTO daily_seeds (day, seed) VALUES (?, ?) ON CONFLICT DO NOTHING",
             {SqlParam::Text(start.day), SqlParam::Integer(drawn)});
     start.seed = static_cast<uint32_t>(Integer(
         db_.Run("SELECT seed FROM daily_seeds WHERE day = ?", {SqlParam::Text(start.day)})[0][0]));
-    db_.Run("INSERT INTO daily_attempts (day, player_id, attempt, started_at) VALUES (?, ?, ?, ?) "
-            "ON CONFLICT DO NOTHING",
-            {SqlParam::Text(start.day), SqlParam::Integer(playerId), SqlParam::Text(attempt),
-             SqlParam::Integer(now)});
-    const auto started =
-        db_.Run("SELECT attempt, started_at FROM daily_attempts WHERE day = ? AND player_id = ?",
-                {SqlParam::Text(start.day), SqlParam::Integer(playerId)});
+    auto held = AttemptHolding(db_, start.day, player.id, folded, player.keyHash);
+    if (held.empty() && perAddress > 0 &&
+        Integer(db_.Run("SELECT COUNT(*) FROM daily_attempts WHERE day = ? AND started_from = ?",
+                        {SqlParam::Text(start.day), SqlParam::Text(address)})[0][0]) >=
+            perAddress) {
+        start.kind = DailyStart::Kind::TooManyFromAddress;
+        return start;
+    }
+    if (held.empty()) {
+        // Two starts of one name or key at once: the unique indexes let one in.
+        db_.Run("INSERT INTO daily_attempts (day, player_id, folded_name, key_hash, attempt, "
+                "started_at, started_from) VALUES (?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                {SqlParam::Text(start.day), SqlParam::Integer(player.id), SqlParam::Text(folded),
+                 SqlParam::Text(player.keyHash), SqlParam::Text(attempt), SqlParam::Integer(now),
+                 SqlParam::Text(address)});
+        held = AttemptHolding(db_, start.day, player.id, folded, player.keyHash);
+    }
     transaction.Commit();
-    start.kind =
-        started[0][0] == attempt ? DailyStart::Kind::Started : DailyStart::Kind::OtherAttempt;
-    start.startedAt = Integer(started[0][1]);
+    // Asking again after a lost answer is the same attempt; anything else is another.
+    const bool same = held[0][0] == attempt && Integer(held[0][2]) == player.id;
+    start.kind = same ? DailyStart::Kind::Started : DailyStart::Kind::OtherAttempt;
+    start.startedAt = Integer(held[0][1]);
     return start;
 }
 
@@ -66,8 +100,15 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
         return std::nullopt;
     }
     const std::string day = days[0][0].value_or("");
-    db_.Run("UPDATE daily_attempts SET run_id = ? WHERE day = ? AND player_id = ?",
-            {SqlParam::Integer(runId), SqlParam::Text(day), SqlParam::Integer(playerId)});
+    // The slot is taken in the statement that finds it free: of runs sent at
+    // once, one takes it (PostgreSQL's others wait for its row, then find it
+    // taken).
+    if (db_.Run("UPDATE daily_attempts SET run_id = ? WHERE day = ? AND player_id = ? "
+                "AND run_id IS NULL RETURNING day",
+                {SqlParam::Integer(runId), SqlParam::Text(day), SqlParam::Integer(playerId)})
+            .empty()) {
+        return std::nullopt;
+    }
     // Played on a seed the board handed out for it: live, as a seed's run is.
     db_.Run("UPDATE runs SET daily = ?, live = 1 WHERE id = ?",
             {SqlParam::Text(day), SqlParam::Integer(runId)});
@@ -110,9 +151,9 @@ std::optional<int64_t> BoardStore::DailyRank(const StoredRun &run) {
     return RunsAhead(db_, *run.daily, run.score.value_or(0), run.id) + 1;
 }
 
-bool BoardStore::IsSeedOfDayNotOver(uint32_t seed, int64_t now) {
+bool BoardStore::IsSeedOfDayInPlay(uint32_t seed, int64_t now) {
     return !db_.Run("SELECT day FROM daily_seeds WHERE seed = ? AND day >= ?",
-                    {SqlParam::Integer(seed), SqlParam::Text(DayOf(now))})
+                    {SqlParam::Integer(seed), SqlParam::Text(DayOf(now - DailyGraceSeconds))})
                 .empty();
 }
 

@@ -25,9 +25,15 @@ struct SqlParam {
 // for NULL.
 using SqlRow = std::vector<std::optional<std::string>>;
 
-// The database failed or cannot be reached: the request answers 503.
+// The database failed or cannot be reached: the request answers 503. A
+// statement the database refused leaves the connection usable (its
+// transaction rolled back); a value it cannot take (text that is not UTF-8,
+// a number out of range) is the request's fault, answered 400.
 struct DatabaseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    enum class Kind { Unreachable, Statement, BadValue };
+    explicit DatabaseError(const std::string &what, Kind failure = Kind::Unreachable)
+        : std::runtime_error(what), kind(failure) {}
+    Kind kind;
 };
 
 enum class SqlDialect { Sqlite, Postgres };
@@ -65,6 +71,9 @@ class Database {
                                          const std::vector<SqlParam> &params);
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // Rolls back a transaction a failure left open, so that the connection
+    // serves the next request as a new one would.
+    virtual void EndFailedTransaction() = 0;
 };
 
 // Commits when Commit() is called, rolls back when left otherwise.

@@ -8,7 +8,9 @@
 
 void ReplyJson(HttpResponse &response, int status, const nlohmann::json &body) {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    // Bytes that are not UTF-8 (a request's own, echoed) replaced, not thrown at.
+    response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                         "application/json");
 }
 
 void ReplyError(HttpResponse &response, int status, const std::string &reason,
@@ -30,9 +32,13 @@ HttpHandler Guarded(std::function<void(const HttpRequest &, HttpResponse &)> han
         try {
             handler(request, response);
         } catch (const DatabaseError &error) {
-            std::fprintf(stderr, "zeku-board: %s\n", error.what());
-            ForgetThreadConnection();
-            ReplyError(response, 503, "the board's database does not answer; try again later");
+            std::fprintf(stderr, "zeku-board: %s\n", LogSafe(error.what()).c_str());
+            RecoverThreadConnection(error);
+            if (error.kind == DatabaseError::Kind::BadValue) {
+                ReplyError(response, 400, "a value of this request cannot be stored");
+            } else {
+                ReplyError(response, 503, "the board's database does not answer; try again later");
+            }
         } catch (const std::exception &error) {
             std::fprintf(stderr, "zeku-board: %s %s: %s\n", LogSafe(request.method).c_str(),
                          LogSafe(request.path).c_str(), error.what());

@@ -131,6 +131,8 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
                          options.namesPerAddress,
                          options.playerStorage,
                          {}};
+    context.dailyAttemptsPerAddress = options.dailyAttemptsPerAddress;
+    context.addressBytesADay = options.addressBytesPerDay;
     ConnectionLimits limits(ConnectionCap(options.maxConnections), options.connectionsPerAddress);
     const BoardServerParts parts{context, metrics, [&limits, &verifiers] {
                                      MetricsNow now;

@@ -109,6 +109,35 @@ void QueueInTableOfItsOwn(Database &database) {
     }
 }
 
+// SQLite gives a deleted row's id to the next row unless the table says
+// AUTOINCREMENT, which only a new table can: the rows are copied into one,
+// under the same columns and indexes (whatever other steps added).
+void IdsNeverGivenAgain(Database &database, const std::string &name) {
+    const std::string primaryKey = "CREATE TABLE " + name + " (id INTEGER PRIMARY KEY,";
+    std::string table = database
+                            .Run("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                 {SqlParam::Text(name)})
+                            .at(0)
+                            .at(0)
+                            .value_or("");
+    if (table.rfind(primaryKey, 0) != 0) {
+        throw DatabaseError("the table " + name + " is not as the board made it: " + table);
+    }
+    const std::string renumbered = name + "_renumbered";
+    table.replace(0, primaryKey.size(),
+                  "CREATE TABLE " + renumbered + " (id INTEGER PRIMARY KEY AUTOINCREMENT,");
+    const auto indexes = database.Run("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                      "AND tbl_name = ? AND sql IS NOT NULL",
+                                      {SqlParam::Text(name)});
+    database.Run(table, {});
+    database.Run("INSERT INTO " + renumbered + " SELECT * FROM " + name, {});
+    database.Run("DROP TABLE " + name, {});
+    database.Run("ALTER TABLE " + renumbered + " RENAME TO " + name, {});
+    for (const SqlRow &index : indexes) {
+        database.Run(index[0].value_or(""), {});
+    }
+}
+
 } // namespace
 
 void RunMigrationStep(Database &database, int version) {
@@ -121,5 +150,10 @@ void RunMigrationStep(Database &database, int version) {
     }
     if (version == 5) {
         QueueInTableOfItsOwn(database);
+    }
+    if (version == 6 && database.Dialect() == SqlDialect::Sqlite) {
+        // An old link to a run, or a day's attempt, never finds another's.
+        IdsNeverGivenAgain(database, "runs");
+        IdsNeverGivenAgain(database, "players");
     }
 }

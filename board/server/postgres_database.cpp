@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -31,12 +32,24 @@ std::string Unescaped(const char *text) {
     return value;
 }
 
+// What a failed statement says of the connection: a server that answered
+// with an error code is still there; class 22 is a value it cannot take.
+DatabaseError::Kind FailureKind(PGresult *result, PGconn *connection) {
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state == nullptr || PQstatus(connection) != CONNECTION_OK) {
+        return DatabaseError::Kind::Unreachable;
+    }
+    return std::string(state).rfind("22", 0) == 0 ? DatabaseError::Kind::BadValue
+                                                  : DatabaseError::Kind::Statement;
+}
+
 // Throws, with the result freed, unless the statement succeeded.
 void CheckResult(PGresult *result, PGconn *connection) {
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const DatabaseError::Kind kind = FailureKind(result, connection);
         PQclear(result);
-        throw DatabaseError("PostgreSQL: " + Reason(connection));
+        throw DatabaseError("PostgreSQL: " + Reason(connection), kind);
     }
 }
 
@@ -181,17 +194,17 @@ PostgresDatabase::RunEach(const std::vector<SqlStatement> &statements) {
     // Every result is read, up to the pipeline's end, before any failure is
     // thrown: the connection is then ready for the next statement.
     std::vector<std::vector<SqlRow>> results;
-    std::string failure;
+    std::optional<DatabaseError> failure;
     for (size_t k = 0; k < pipeline.size(); ++k) {
         PGresult *result = PQgetResult(connection_);
         if (result == nullptr) {
             throw DatabaseError("PostgreSQL: " + Reason(connection_));
         }
-        if (failure.empty()) {
+        if (!failure) {
             try {
                 results.push_back(Rows(connection_, result));
             } catch (const DatabaseError &error) {
-                failure = error.what();
+                failure = error;
             }
         } else {
             PQclear(result);
@@ -205,8 +218,8 @@ PostgresDatabase::RunEach(const std::vector<SqlStatement> &statements) {
     if (!synced || PQexitPipelineMode(connection_) != 1) {
         throw DatabaseError("PostgreSQL: " + Reason(connection_));
     }
-    if (!failure.empty()) {
-        throw DatabaseError(failure);
+    if (failure) {
+        throw *failure;
     }
     if (begin) {
         results.erase(results.begin());
@@ -232,6 +245,14 @@ void PostgresDatabase::Commit() {
 
 void PostgresDatabase::Rollback() {
     if (!std::exchange(beginWaiting_, false)) {
+        Run("ROLLBACK", {});
+    }
+}
+
+void PostgresDatabase::EndFailedTransaction() {
+    beginWaiting_ = false;
+    if (PQstatus(connection_) == CONNECTION_OK &&
+        PQtransactionStatus(connection_) != PQTRANS_IDLE) {
         Run("ROLLBACK", {});
     }
 }

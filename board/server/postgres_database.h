@@ -26,6 +26,7 @@ class PostgresDatabase : public Database {
     void BeginWrite() override;
     void Commit() override;
     void Rollback() override;
+    void EndFailedTransaction() override;
 
   private:
     // The name of the statement prepared on this connection for `sql`,

@@ -1,4 +1,6 @@
+#include "address_key.h"
 #include "board_clock.h"
+#include "daily_day.h"
 #include "intake.h"
 #include "json_reply.h"
 #include "player_key.h"
@@ -22,7 +24,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
         {"status", run.status}, {"live", run.live},  {"score", nullptr},
         {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)},
         {"daily", nullptr}};
-    if (store.IsSeedOfDayNotOver(run.seed, BoardNow(store.Db()))) {
+    if (store.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
         json["seed"] = nullptr;
     }
     if (run.daily) {
@@ -71,9 +73,10 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
         ReplyError(response, 400, "the replay is refused: " + error);
         return;
     }
-    const auto submission =
-        store.SubmitRun(player->id, request.body, Sha256Hex(request.body), RunIdentity(replay),
-                        replay.seed, context.pendingCap, context.playerStorageBytes);
+    const std::string address = AddressKey(request.remote_addr);
+    const auto submission = store.SubmitRun(
+        player->id, request.body, Sha256Hex(request.body), RunIdentity(replay), replay.seed,
+        context.pendingCap, context.playerStorageBytes, {address, context.addressBytesADay});
     switch (submission.kind) {
     case BoardStore::Submission::Kind::Added: {
         context.wakeVerifiers();
@@ -100,6 +103,13 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
                      "'" + player->name + "' has " + std::to_string(context.pendingCap) +
                          " runs waiting for verification; send more once they are done");
         break;
+    case BoardStore::Submission::Kind::TooManyAddressBytes: {
+        const int64_t now = BoardNow(store.Db());
+        ReplyTooMany(response, static_cast<int>(DayStart(now) + SecondsADay - now),
+                     "runs of " + std::to_string(context.addressBytesADay) +
+                         " bytes were sent from " + address + " today, the most one address may");
+        break;
+    }
     case BoardStore::Submission::Kind::TooManyBytes:
         ReplyError(response, 403,
                    "'" + player->name + "' would keep more than " +
@@ -133,10 +143,11 @@ void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse 
         return;
     }
     const std::optional<StoredRun> run = store.Run(RunId(request));
-    if (run && store.IsSeedOfDayNotOver(run->seed, BoardNow(store.Db()))) {
+    if (run && store.IsSeedOfDayInPlay(run->seed, BoardNow(store.Db()))) {
         ReplyError(response, 403,
-                   "this run is from the seed of today's daily run: it can be watched once the "
-                   "day is over");
+                   "this run is from the seed of a daily run still being played: it can be "
+                   "watched once the day and its grace of " +
+                       std::to_string(DailyGraceSeconds / 60) + " minutes are over");
         return;
     }
     response.set_content(replay->bytes, "text/plain; charset=us-ascii");

@@ -87,6 +87,32 @@ const std::vector<std::vector<const char *>> Migrations = {
     // SQLite's stays in the runs table.
     {},
     {
+        // A day's attempt belongs to the folded name and to the key that
+        // started it, whatever becomes of the player: one attempt each. Where
+        // it was started from, so that one address starts a few names a day.
+        "ALTER TABLE daily_attempts ADD COLUMN folded_name TEXT",
+        "ALTER TABLE daily_attempts ADD COLUMN key_hash TEXT",
+        "ALTER TABLE daily_attempts ADD COLUMN started_from TEXT",
+        "UPDATE daily_attempts SET folded_name = (SELECT folded_name FROM players "
+        "WHERE players.id = daily_attempts.player_id), key_hash = (SELECT key_hash FROM players "
+        "WHERE players.id = daily_attempts.player_id)",
+        "CREATE UNIQUE INDEX daily_attempts_of_name ON daily_attempts (day, folded_name)",
+        "CREATE UNIQUE INDEX daily_attempts_of_key ON daily_attempts (day, key_hash)",
+        "CREATE INDEX daily_attempts_from ON daily_attempts (day, started_from)",
+        // Names claimed from each address, kept 24 hours whether or not the
+        // name is still held: a name taken off frees no claim.
+        "CREATE TABLE name_claims (claimed_from TEXT NOT NULL, claimed_at BIGINT NOT NULL)",
+        "CREATE INDEX name_claims_from ON name_claims (claimed_from, claimed_at)",
+        "INSERT INTO name_claims (claimed_from, claimed_at) SELECT claimed_from, created_at "
+        "FROM players WHERE claimed_from IS NOT NULL AND created_at > {NOW} - 86400",
+        "DROP INDEX players_claimed_from",
+        // Replay bytes received from each address on each day ({NOW} / 86400),
+        // across all its names.
+        "CREATE TABLE address_bytes (address TEXT NOT NULL, day BIGINT NOT NULL, "
+        "bytes BIGINT NOT NULL, PRIMARY KEY (address, day))",
+        // SQLite's run and player ids become AUTOINCREMENT (RunMigrationStep).
+    },
+    {
         // A name is held by up to 10 keys, one a device; the key a name was
         // claimed with becomes its first device. players.key_hash stays as
         // that first key, which no longer answers once its device is taken

@@ -39,8 +39,11 @@ int RetrySoon(void *, int attempts) {
     return 1;
 }
 
+// SQLite is a file of this process: a failed statement leaves the
+// connection as usable as before.
 [[noreturn]] void Fail(sqlite3 *db, const std::string &what) {
-    throw DatabaseError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+    throw DatabaseError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"),
+                        DatabaseError::Kind::Statement);
 }
 
 void Bind(sqlite3 *db, sqlite3_stmt *statement, int index, const SqlParam &param) {
@@ -200,4 +203,10 @@ void SqliteDatabase::Commit() {
 
 void SqliteDatabase::Rollback() {
     Run("ROLLBACK", {});
+}
+
+void SqliteDatabase::EndFailedTransaction() {
+    if (sqlite3_get_autocommit(db_) == 0) {
+        Run("ROLLBACK", {});
+    }
 }

@@ -27,6 +27,7 @@ class SqliteDatabase : public Database {
     void BeginWrite() override;
     void Commit() override;
     void Rollback() override;
+    void EndFailedTransaction() override;
 
     struct LogFrames {
         // False when another connection was copying it back.

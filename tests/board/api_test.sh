@@ -190,6 +190,28 @@ expect_status 404 "Bob's run after he left"
 api DELETE "$URL/api/v1/players/Bob" -H "Authorization: Bearer $BOB_KEY"
 expect_status 404 "a name no one holds"
 
+# A name the database cannot take (not UTF-8), twenty times: each answered
+# 4xx, every connection of the board to its database kept, and the board
+# still takes runs.
+backends() {
+    sql "SELECT pid FROM pg_stat_activity WHERE datname = current_database()
+         AND backend_type = 'client backend' AND pid <> pg_backend_pid() ORDER BY pid;"
+}
+[ "$KIND" = postgres ] && backends >"$SCRATCH/backends.before"
+for _ in $(seq 20); do
+    api DELETE "$URL/api/v1/players/%FF" -H "Authorization: Bearer $ANN"
+    [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "a name of byte FF: $STATUS $BODY"
+done
+if [ "$KIND" = postgres ]; then
+    backends >"$SCRATCH/backends.after"
+    [ -z "$(comm -23 "$SCRATCH/backends.before" "$SCRATCH/backends.after")" ] ||
+        fail "connections dropped: $(cat "$SCRATCH"/backends.*)"
+fi
+"$SIM" --seed 31 --frames 30 --record "$SCRATCH/after_bad.replay" >/dev/null
+submit "$ANN" "$SCRATCH/after_bad.replay"
+expect_status 202 "a run after the bad requests"
+settled "$(field .id)"
+
 # Floods: per address, per player, each 429 with Retry-After; a second board
 # on the same database with tight limits.
 start_board limited --address-rate 2 --player-rate 0.1 --workers 1
@@ -212,7 +234,7 @@ let_through=$((6 + 2 * ($(date +%s) - started + 1)))
 grep -qi '^retry-after: [0-9]' "$SCRATCH/flood.headers" || fail "429 says when to try again"
 
 # Names a day from one address: past the limit 429, with nothing stored.
-CLAIMED=$(sql "SELECT COUNT(*) FROM players WHERE claimed_from = '127.0.0.1';")
+CLAIMED=$(sql "SELECT COUNT(*) FROM name_claims WHERE claimed_from = '127.0.0.1';")
 start_board names --address-rate 0 --names-per-address $((CLAIMED + 1)) --workers 1
 URL=$URL_names
 DEE=$(claim Dee)
@@ -256,6 +278,18 @@ done
 [[ $(field .error) == *Fay*300\ bytes* ]] || fail "$BODY"
 [ "$(sql "SELECT COUNT(*) FROM runs WHERE seed = 23;")" = 0 ] || fail "the refused run was stored"
 
+# An address's bytes a day, across its names: past them 429, nothing stored.
+SENT=$(sql "SELECT bytes FROM address_bytes WHERE address = '127.0.0.1';")
+start_board sent --address-rate 0 --player-rate 0 --names-per-address 0 \
+    --address-bytes-per-day "$((SENT + 1))" --workers 1
+URL=$URL_sent
+QUILL=$(claim Quill)
+"$SIM" --seed 24 --frames 30 --record "$SCRATCH/small24.replay" >/dev/null
+submit "$QUILL" "$SCRATCH/small24.replay"
+expect_status 429 "a run past the day's bytes from 127.0.0.1"
+[[ $(field .error) == *"bytes were sent from 127.0.0.1 today"* ]] || fail "$BODY"
+[ "$(sql "SELECT COUNT(*) FROM runs WHERE seed = 24;")" = 0 ] || fail "the refused run was stored"
+
 # A half-sent request is let go by the read timeout.
 if [ "$KIND" = sqlite ]; then
     port=${URL##*:}
@@ -294,7 +328,7 @@ settled "$GIL_RUN"
 sql "SELECT id FROM runs WHERE player_id = (SELECT id FROM players WHERE name = 'Flood');" \
     >"$SCRATCH/flood.ids"
 ahead=$(grep -oE 'run [0-9]+ (verified|refused)' "$SCRATCH/queue.log" | awk -v gil="$GIL_RUN" \
-    'NR == FNR { flood[$1] = 1; next } $2 == gil { print n; found = 1; exit } flood[$2] { ++n }
+    'NR == FNR { flood[$1] = 1; next } $2 == gil { print n + 0; found = 1; exit } flood[$2] { ++n }
      END { if (!found) print "none" }' "$SCRATCH/flood.ids" -)
 [ "$ahead" != none ] && [ "$ahead" -le 1 ] || fail "$ahead of the flood's runs verified before Gil's"
 kill -TERM "$PID_queue" && wait "$PID_queue" || fail "the queue board on SIGTERM"

@@ -437,6 +437,129 @@ TEST_P(BoardStoreTest, StatementsSentTogetherFailAsOneTransactionAndLeaveTheConn
     EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM pairs", {})[0][0], "1");
 }
 
+TEST_P(BoardStoreTest, ClaimsFromAnAddressCountForADayEvenOnceTheNameIsTakenOff) {
+    for (const char *name : {"Ann", "Bob"}) {
+        ASSERT_EQ(store_.ClaimName(name, name, "192.0.2.7", 2), BoardStore::NameClaim::Claimed);
+    }
+    store_.RemovePlayer(store_.PlayerByName("Ann")->id);
+    EXPECT_EQ(store_.ClaimName("Cy", "Cy", "192.0.2.7", 2),
+              BoardStore::NameClaim::TooManyFromAddress);
+}
+
+TEST_P(BoardStoreTest, ARunIdIsNeverGivenAgain) {
+    const int64_t ann = NewPlayer("Ann");
+    const int64_t first = Submit(ann, "one");
+    const int64_t last = Submit(ann, "two");
+    store_.RemovePlayer(ann);
+    EXPECT_GT(Submit(NewPlayer("Bob"), "three"), last) << "run " << first << " was Ann's";
+}
+
+TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
+    const int64_t ann = NewPlayer("Ann");
+    const int64_t bob = NewPlayer("Bob");
+    const auto submit = [&](int64_t player, const std::string &bytes, const char *address) {
+        return store_
+            .SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 0,
+                       {address, 10})
+            .kind;
+    };
+    using Kind = BoardStore::Submission::Kind;
+    EXPECT_EQ(submit(ann, "123456", "192.0.2.7"), Kind::Added);
+    EXPECT_EQ(submit(bob, "abcde", "192.0.2.7"), Kind::TooManyAddressBytes);
+    EXPECT_FALSE(store_.PlayerByName("Bob") && !store_.BoardPage(10, 0).empty());
+    EXPECT_EQ(submit(bob, "abcd", "192.0.2.7"), Kind::Added)
+        << "10 bytes in all: the refused run counts nothing";
+    EXPECT_EQ(submit(bob, "xyz", "192.0.2.7"), Kind::TooManyAddressBytes);
+    EXPECT_EQ(submit(bob, "xyz", "192.0.2.8"), Kind::Added) << "another address";
+    EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs", {})[0][0], "3");
+}
+
+// The daily run on a day of the store's own: `now` is passed in.
+constexpr int64_t Noon = 1767225600 + 12 * 3600; // 2026-01-01T12:00:00Z
+
+TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThePlayer) {
+    using Kind = BoardStore::DailyStart::Kind;
+    const auto start = [&](const std::string &name, const std::string &key) {
+        EXPECT_EQ(store_.ClaimName(name, key), BoardStore::NameClaim::Claimed) << name;
+        const Player player = *store_.PlayerByName(name);
+        return store_.StartDaily(player, "attempt of " + key, Noon, 5).kind;
+    };
+    const auto remove = [&](const std::string &name) {
+        store_.RemovePlayer(store_.PlayerByName(name)->id);
+    };
+    EXPECT_EQ(start("Carol", "carol's key"), Kind::Started);
+    remove("Carol");
+    EXPECT_EQ(start("CAROL", "carol's key"), Kind::OtherAttempt) << "taken off, claimed again";
+    remove("CAROL");
+    EXPECT_EQ(start("carol", "a new key"), Kind::OtherAttempt) << "claimed with another key";
+    remove("carol");
+    EXPECT_EQ(start("Dave", "carol's key"), Kind::OtherAttempt) << "the key under another name";
+    EXPECT_EQ(start("Erin", "erin's key"), Kind::Started);
+    EXPECT_EQ(
+        store_.StartDaily(*store_.PlayerByName("Erin"), "attempt of erin's key", Noon, 5).kind,
+        Kind::Started)
+        << "the same attempt asked for again";
+    EXPECT_EQ(store_.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
+    EXPECT_EQ(store_.StartDaily(*store_.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
+              Kind::Started)
+        << "the next day";
+}
+
+TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
+    using Kind = BoardStore::DailyStart::Kind;
+    const auto start = [&](const std::string &name, const std::string &address) {
+        const Player player = *store_.PlayerByName(name);
+        return store_.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
+    };
+    for (const char *name : {"Ann", "Bob", "Cy"}) {
+        NewPlayer(name);
+    }
+    EXPECT_EQ(start("Ann", "192.0.2.7"), Kind::Started);
+    EXPECT_EQ(start("Bob", "192.0.2.7"), Kind::Started);
+    EXPECT_EQ(start("Cy", "192.0.2.7"), Kind::TooManyFromAddress);
+    EXPECT_EQ(start("Ann", "192.0.2.7"), Kind::Started) << "an attempt asked for again";
+    EXPECT_EQ(start("Cy", "192.0.2.8"), Kind::Started);
+
+    std::vector<Player> players;
+    for (int k = 0; k < 8; ++k) {
+        NewPlayer("at once " + std::to_string(k));
+        players.push_back(*store_.PlayerByName("at once " + std::to_string(k)));
+    }
+    std::atomic<int> started{0};
+    AtOnce(8, [&](BoardStore &store, int k) {
+        const Player &player = players[static_cast<size_t>(k)];
+        started += store.StartDaily(player, "a", Noon, 5, "198.51.100.1", 2).kind == Kind::Started;
+    });
+    EXPECT_EQ(started, 2);
+}
+
+TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
+    NewPlayer("Ann");
+    const Player ann = *store_.PlayerByName("Ann");
+    const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
+    const uint32_t seed = store_.StartDaily(ann, "a", now, 5).seed;
+    std::vector<int64_t> runs;
+    for (int k = 0; k < 10; ++k) {
+        runs.push_back(Submit(ann.id, "daily " + std::to_string(k)));
+    }
+    // Each run, once stored, claims the day's slot: all at once.
+    std::atomic<int> daily{0};
+    AtOnce(10, [&](BoardStore &store, int k) {
+        daily += store.MarkDailyRun(ann.id, runs[static_cast<size_t>(k)], seed, 600, now) ? 1 : 0;
+    });
+    EXPECT_EQ(daily, 1);
+    EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL", {})[0][0], "1");
+}
+
+TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
+    NewPlayer("Ann");
+    const uint32_t seed = store_.StartDaily(*store_.PlayerByName("Ann"), "a", Noon, 5).seed;
+    const int64_t midnight = Noon + 12 * 3600;
+    EXPECT_TRUE(store_.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
+    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
+    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed ^ 1, Noon));
+}
+
 // Through a long read, as under a steady load, no checkpoint catches up with
 // the log, and it grows; once the reader is done, the log is cut back.
 TEST(SqliteLog, ALogGrownWhileAReaderHeldItIsCutBackOnceACheckpointCatchesUp) {

@@ -11,8 +11,9 @@ source "$(dirname "$0")/board_harness.sh"
 RUN=tests/replays/sim_clear_seed1.replay
 
 use_database "$KIND"
-start_board main --address-rate 0 --player-rate 0 --workers 1
-start_board other --address-rate 0 --player-rate 0 --workers 1
+start_board main --address-rate 0 --player-rate 0 --names-per-address 0 \
+    --daily-attempts-per-address 0 --workers 1
+start_board other --address-rate 0 --player-rate 0 --daily-attempts-per-address 0 --workers 1
 URL=$URL_main
 
 # Names: one a look; the holder's own key still answers 200.
@@ -114,7 +115,8 @@ MIDNIGHT=$(date -u -d "tomorrow 00:00" +%s)
 at_midnight_plus() { echo $((MIDNIGHT - $(date +%s) + $1)); }
 for board in early:-1800 before:-120 grace:300 late:660; do
     ZEKU_BOARD_CLOCK_OFFSET=$(at_midnight_plus "${board#*:}") \
-        start_board "${board%%:*}" --address-rate 0 --player-rate 0 --workers 1
+        start_board "${board%%:*}" --address-rate 0 --player-rate 0 --daily-attempts-per-address 0 \
+            --workers 1
 done
 # late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT: sets STATUS and BODY.
 late_daily() {
@@ -144,8 +146,53 @@ api GET "$URL_late/api/v1/daily/today"
 [ "$(field .seed)" = null ] && [ "$(field .day)" != "$DAY" ] || fail "the next day: $BODY"
 api GET "$URL_late/api/v1/daily"
 [ "$(field '.days[0].day')" = "$DAY" ] || fail "the days list: $BODY"
+# Within the grace the day's runs may still be sent: its seed and replays
+# stay hidden until the grace is over.
+api GET "$URL_grace/api/v1/daily/$DAY"
+[ "$(field .seed)" = null ] || fail "the seed during the grace: $BODY"
+api GET "$URL_grace/api/v1/runs/$CY_RUN"
+[ "$(field .seed)" = null ] || fail "a daily run's seed during the grace: $BODY"
+api GET "$URL_grace/api/v1/runs/$CY_RUN/replay"
+expect_status 403 "a daily run's replay during the grace"
+api GET "$URL_late/api/v1/runs/$CY_RUN"
+[ "$(field .seed)" = "$SEED" ] || fail "a daily run's seed once the grace is over: $BODY"
+api GET "$URL_late/api/v1/runs/$CY_RUN/replay"
+expect_status 200 "a daily run's replay once the grace is over"
 for path in "daily/2026-02-30" "daily/yesterday" "daily/$DAY?after=12" "daily/$DAY?limit=0"; do
     api GET "$URL_main/api/v1/$path"
     [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "$path: $STATUS $BODY"
 done
+
+# One attempt a day for the name and for the key: taking the name off and
+# claiming it again, or claiming it with another key, starts nothing.
+URL=$URL_main
+HAL=$(claim Hal)
+daily "$URL" "$HAL" 55555555555555555555555555555555
+expect_status 201 "Hal starts today's run"
+api DELETE "$URL/api/v1/players/Hal" -H "Authorization: Bearer $HAL"
+expect_status 200 "Hal taking his name off"
+api POST "$URL/api/v1/players" -d "{\"name\": \"Hal\", \"key\": \"$HAL\"}"
+expect_status 201 "Hal claiming it again"
+daily "$URL" "$HAL" 66666666666666666666666666666666
+expect_status 409 "Hal's second attempt after claiming his name again"
+api DELETE "$URL/api/v1/players/Hal" -H "Authorization: Bearer $HAL"
+HAL_AGAIN=$(claim HAL)
+daily "$URL" "$HAL_AGAIN" 77777777777777777777777777777777
+expect_status 409 "the name's second attempt with another key"
+
+# Names that start the day's run from one address: past the limit 429 with
+# the reason; an attempt already started is still answered.
+STARTED=$(sql "SELECT COUNT(*) FROM daily_attempts WHERE day = '$(date -u +%F)'
+               AND started_from = '127.0.0.1';")
+start_board attempts --address-rate 0 --player-rate 0 --names-per-address 0 \
+    --daily-attempts-per-address "$STARTED" --workers 1
+URL=$URL_attempts
+IDA=$(claim Ida)
+daily "$URL" "$IDA" 88888888888888888888888888888888
+expect_status 429 "a name past the day's attempts from 127.0.0.1"
+[[ $(field .error) == "$STARTED names started today's run from 127.0.0.1"* ]] || fail "$BODY"
+curl -s -D - -o /dev/null -H "Authorization: Bearer $IDA" -d '{"attempt": "88888888888888888888888888888888"}' \
+    "$URL/api/v1/daily" | grep -qi '^retry-after: [0-9]' || fail "429 says when to try again"
+daily "$URL" "$DAN" 11111111111111111111111111111111
+expect_status 201 "Dan's attempt asked for again"
 echo "fair play on $KIND: passed"

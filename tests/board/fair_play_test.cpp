@@ -146,6 +146,23 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
     EXPECT_EQ(again.id, original);
 }
 
+TEST_P(FairPlayStore, AnOlderBoardsRunsKeepTheirIdsAndADeletedOnesIsNotGivenAgain) {
+    MigrateSchema(*database_, 5);
+    const int64_t ace = OldPlayer("Ace");
+    const int64_t first = OldVerifiedRun(ace, "one", 10);
+    const int64_t last = OldVerifiedRun(ace, "two", 20);
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    EXPECT_EQ(store.Run(first)->score, 10);
+    EXPECT_EQ(store.BoardPage(10, 0).at(0).id, last);
+    database_->Run("DELETE FROM best_runs", {});
+    database_->Run("DELETE FROM runs WHERE id = ?", {SqlParam::Integer(last)});
+    const auto next = store.SubmitRun(ace, "three", "digest three", "identity three", 1, 100);
+    EXPECT_EQ(next.kind, BoardStore::Submission::Kind::Added);
+    EXPECT_GT(next.id, last);
+    EXPECT_EQ(store.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
+}
+
 TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
     MigrateSchema(*database_, 4);
     const int64_t player = OldPlayer("Ace Pilot");
