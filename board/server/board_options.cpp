@@ -13,7 +13,8 @@ const char *const BoardUsage =
     "                  [--player-storage BYTES] [--address-bytes-per-day BYTES]\n"
     "                  [--keep-refused DAYS]\n"
     "                  [--max-connections N] [--connections-per-address N]\n"
-    "                  [--request-threads N] [--metrics-from-anywhere]\n"
+    "                  [--request-threads N] [--trusted-proxy ADDRESS]...\n"
+    "                  [--metrics-from-anywhere]\n"
     "  --listen ADDRESS:PORT  where to answer (default 127.0.0.1:8650)\n"
     "  --database URL         sqlite:PATH (default: sqlite: in\n"
     "                         $XDG_DATA_HOME/zeku-board/board.sqlite) or postgresql://...\n"
@@ -39,6 +40,9 @@ const char *const BoardUsage =
     "                         of them from one address or IPv6 /64 (default 64; 0: no cap)\n"
     "  --request-threads N    threads answering requests, each with a connection to the\n"
     "                         database (default 16 on SQLite, 8 on PostgreSQL)\n"
+    "  --trusted-proxy ADDRESS  a proxy (an address or CIDR block, IPv4 or IPv6; again\n"
+    "                         for more) whose connections speak for the client in\n"
+    "                         X-Forwarded-For: its limits per address count that client\n"
     "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
     "  --help, --version\n";
 
@@ -138,6 +142,7 @@ bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string
          [&](const std::string &v) {
              return ParseInteger(v, 0, 1000000, options.connectionsPerAddress);
          }},
+        {"--trusted-proxy", [&](const std::string &v) { return options.trustedProxies.Add(v); }},
         {"--verifier-worker",
          [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
         {"--verifier-report",

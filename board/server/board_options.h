@@ -1,6 +1,8 @@
 // zeku-board's command line.
 #pragma once
 
+#include "client_address.h"
+
 #include <cstdint>
 #include <string>
 
@@ -41,6 +43,8 @@ struct BoardOptions {
     // 0: no cap.
     int maxConnections = 10000;
     int connectionsPerAddress = 64;
+    // Proxies whose connections speak for the client in X-Forwarded-For.
+    TrustedProxies trustedProxies;
     // /metrics to any address, not only to this machine's.
     bool metricsFromAnywhere = false;
     bool help = false;

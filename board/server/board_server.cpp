@@ -22,6 +22,8 @@ const char *Reason(int status) {
         return "the body is over 64 KiB";
     case 414:
         return "the address is too long";
+    case 429:
+        return "too many requests at once from this address";
     case 431:
         return "the headers are too large";
     default:

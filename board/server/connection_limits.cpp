@@ -1,12 +1,12 @@
 #include "connection_limits.h"
 
-bool ConnectionLimits::Open(const std::string &key) {
+bool ConnectionLimits::Open(const std::string &key, bool capPerAddress) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (total_ > 0 && open_ >= total_) {
         return false;
     }
     int &fromAddress = byAddress_[key];
-    if (perAddress_ > 0 && fromAddress >= perAddress_) {
+    if (capPerAddress && perAddress_ > 0 && fromAddress >= perAddress_) {
         if (fromAddress == 0) {
             byAddress_.erase(key);
         }

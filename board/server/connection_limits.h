@@ -13,10 +13,12 @@ class ConnectionLimits {
     ConnectionLimits(int total, int perAddress) : total_(total), perAddress_(perAddress) {}
 
     // `key`: where the connection comes from (AddressKey). False when the
-    // connection is past a cap; otherwise it counts until Close.
-    bool Open(const std::string &key);
+    // connection is past a cap (the total alone unless `capPerAddress`);
+    // otherwise it counts until Close.
+    bool Open(const std::string &key, bool capPerAddress = true);
     void Close(const std::string &key);
     int OpenCount();
+    int PerAddress() const { return perAddress_; }
 
   private:
     int total_, perAddress_;

@@ -29,6 +29,9 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 200;
     std::string body;
+    // When set, the body is this file instead, sent from the disk as the
+    // client reads it, so that a slow reader holds a socket, not a copy.
+    std::string bodyFile;
     std::vector<std::pair<std::string, std::string>> headers;
 
     void set_content(std::string content, const std::string &contentType);

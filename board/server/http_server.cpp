@@ -1,6 +1,7 @@
 #include "http_server.h"
 
 #include "address_key.h"
+#include "client_address.h"
 #include "http_request_reader.h"
 #include "log_line.h"
 
@@ -9,6 +10,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/http/file_body.hpp>
 
 #include <cstdio>
 #include <optional>
@@ -26,14 +28,6 @@ namespace {
 constexpr auto LingerTime = std::chrono::seconds(2);
 // With no descriptor left, the acceptor waits this long before trying again.
 constexpr auto AcceptPause = std::chrono::milliseconds(50);
-
-// The address a request comes from, an IPv4 client of an IPv6 socket as IPv4.
-asio::ip::address PlainAddress(const asio::ip::address &address) {
-    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
-    }
-    return address;
-}
 
 int StatusOfFailure(const beast::error_code &error) {
     if (error == http::error::body_limit) {
@@ -57,25 +51,22 @@ bool ConnectionLost(const beast::error_code &error) {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
   public:
-    HttpSession(HttpServer &server, tcp::socket socket, std::string addressKey)
-        : server_(server), stream_(std::move(socket)), addressKey_(std::move(addressKey)),
+    HttpSession(HttpServer &server, tcp::socket socket, asio::ip::address peer, bool fromProxy)
+        : server_(server), stream_(std::move(socket)), peer_(peer),
+          peerKey_(AddressKey(peer.to_string())), fromProxy_(fromProxy),
           // A whole request and a little of the next: what one connection may
           // make the board hold.
           buffer_(server.settings_.largestHeader + server.settings_.largestBody + 16 * 1024) {}
 
     ~HttpSession() {
-        if (inHand_) {
-            server_.RequestEnded();
-        }
-        server_.limits_.Close(addressKey_);
+        EndRequest();
+        server_.limits_.Close(peerKey_);
     }
 
     void Start() {
         beast::error_code ignored;
         // An answer goes out at once, not after the client's next acknowledgement.
         stream_.socket().set_option(tcp::no_delay(true), ignored);
-        const auto endpoint = stream_.socket().remote_endpoint(ignored);
-        remote_ = PlainAddress(endpoint.address()).to_string();
         WaitForRequest();
     }
 
@@ -100,6 +91,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     void ReadHeader() {
         BeginRequest();
+        remote_ = peer_.to_string();
         parser_.emplace();
         parser_->body_limit(server_.settings_.largestBody);
         parser_->header_limit(static_cast<uint32_t>(server_.settings_.largestHeader));
@@ -119,6 +111,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         const auto &header = parser_->get();
         if (header.target().size() > server_.settings_.longestTarget) {
             Refuse(414);
+            return;
+        }
+        if (fromProxy_ && !TakeClientsPlace(header)) {
+            Refuse(429);
             return;
         }
         if (beast::iequals(header[http::field::expect], "100-continue")) {
@@ -186,26 +182,56 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         Refuse(StatusOfFailure(error));
     }
 
-    // Takes the response's body, which may be a whole file.
+    // Takes the response's body. A file body is opened here and read from
+    // the disk as the socket takes it; one that can no longer be opened is
+    // answered 404 with no body.
     void Write(const HttpRequest &request, HttpResponse &response, bool keepAlive, bool head) {
+        http::file_body::value_type file;
+        if (!response.bodyFile.empty()) {
+            beast::error_code failure;
+            file.open(response.bodyFile.c_str(), beast::file_mode::scan, failure);
+            if (failure) {
+                response.status = 404;
+                response.headers.clear();
+            }
+        }
+        const size_t length =
+            file.is_open() ? static_cast<size_t>(file.size()) : response.body.size();
         std::fprintf(stderr, "%s \"%s %s\" %d %zu\n", LogSafe(request.remote_addr).c_str(),
                      LogSafe(request.method).c_str(), LogSafe(request.path).c_str(),
-                     response.status, response.body.size());
-        answer_.emplace();
-        answer_->result(static_cast<unsigned>(response.status));
-        answer_->version(11);
-        for (const auto &[name, value] : response.headers) {
-            answer_->set(name, value);
-        }
-        answer_->content_length(response.body.size());
-        if (!head) {
-            answer_->body() = std::move(response.body);
-        }
+                     response.status, length);
         keepAlive = keepAlive && !server_.stopping_;
-        answer_->keep_alive(keepAlive);
+        if (file.is_open() && !head) {
+            auto &answer = fileAnswer_.emplace();
+            answer.body() = std::move(file);
+            Send(answer, response, length, keepAlive);
+            return;
+        }
+        auto &answer = answer_.emplace();
+        if (!head) {
+            answer.body() = std::move(response.body);
+        }
+        Send(answer, response, length, keepAlive);
+    }
+
+    template <class Message>
+    void Send(Message &answer, const HttpResponse &response, size_t length, bool keepAlive) {
+        answer.result(static_cast<unsigned>(response.status));
+        answer.version(11);
+        for (const auto &[name, value] : response.headers) {
+            answer.set(name, value);
+        }
+        // A 304 tells no length: it has no body, and the representation's
+        // length is not this answer's.
+        if (response.status != 304) {
+            answer.content_length(length);
+        }
+        answer.keep_alive(keepAlive);
         stream_.expires_after(server_.settings_.writeTimeout);
-        http::async_write(stream_, *answer_,
+        http::async_write(stream_, answer,
                           [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
+                              self->answer_.reset();
+                              self->fileAnswer_.reset();
                               self->EndRequest();
                               if (error) {
                                   self->stream_.socket().close(error);
@@ -217,20 +243,45 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
                           });
     }
 
-    // Half-closes, then drops what still comes until the client closes too.
+    // Half-closes, then drops what still comes until the client closes too,
+    // or LingerTime after the answer's end, however the client trickles.
     void Linger() {
         beast::error_code ignored;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
         stream_.expires_after(LingerTime);
+        Drain();
+    }
+
+    void Drain() {
         buffer_.consume(buffer_.size());
         stream_.async_read_some(buffer_.prepare(4096),
                                 [self = shared_from_this()](beast::error_code error, size_t) {
                                     if (error) {
                                         self->stream_.socket().close(error);
                                     } else {
-                                        self->Linger();
+                                        self->Drain();
                                     }
                                 });
+    }
+
+    // Behind a trusted proxy: the request counts as the client's, and holds
+    // one of the places its address has at once (the proxy's own connections
+    // are not capped per address). False when none is left.
+    bool TakeClientsPlace(const http::request_parser<http::string_body>::value_type &header) {
+        // Beast keeps fields of one name together, in the order they came.
+        std::vector<std::string> forwarded;
+        const auto [first, last] = header.equal_range("X-Forwarded-For");
+        for (auto field = first; field != last; ++field) {
+            forwarded.emplace_back(field->value());
+        }
+        const auto client = ClientAddress(server_.settings_.trustedProxies, peer_, forwarded);
+        remote_ = client.to_string();
+        clientKey_ = AddressKey(remote_);
+        if (!server_.clientsInHand_.Open(clientKey_)) {
+            clientKey_.clear();
+            return false;
+        }
+        return true;
     }
 
     void BeginRequest() {
@@ -241,6 +292,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
     }
 
     void EndRequest() {
+        if (!clientKey_.empty()) {
+            server_.clientsInHand_.Close(clientKey_);
+            clientKey_.clear();
+        }
         if (inHand_) {
             inHand_ = false;
             server_.RequestEnded();
@@ -249,15 +304,22 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 
     HttpServer &server_;
     beast::tcp_stream stream_;
-    std::string addressKey_, remote_;
+    const asio::ip::address peer_;
+    const std::string peerKey_;
+    const bool fromProxy_;
+    // The request's client, and its place among the clients' requests in
+    // hand when it came through a proxy.
+    std::string remote_, clientKey_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> answer_;
+    std::optional<http::response<http::file_body>> fileAnswer_;
     bool inHand_ = false;
 };
 
 HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers, ConnectionLimits &limits)
-    : settings_(settings), handlers_(std::move(handlers)), limits_(limits), acceptor_(io_),
+    : settings_(std::move(settings)), handlers_(std::move(handlers)), limits_(limits),
+      clientsInHand_(0, limits.PerAddress()), acceptor_(io_),
       workers_(static_cast<size_t>(settings.workers)) {}
 
 HttpServer::~HttpServer() {
@@ -307,12 +369,12 @@ void HttpServer::Accept() {
                 return;
             }
             beast::error_code ignored;
-            const auto address = PlainAddress(socket.remote_endpoint(ignored).address());
-            std::string key = AddressKey(address.to_string());
-            if (ignored || !limits_.Open(key)) {
+            const auto peer = PlainAddress(socket.remote_endpoint(ignored).address());
+            const bool proxy = settings_.trustedProxies.Trusts(peer);
+            if (ignored || !limits_.Open(AddressKey(peer.to_string()), !proxy)) {
                 socket.close(ignored);
             } else {
-                std::make_shared<HttpSession>(*this, std::move(socket), std::move(key))->Start();
+                std::make_shared<HttpSession>(*this, std::move(socket), peer, proxy)->Start();
             }
             Accept();
         });

@@ -5,9 +5,12 @@
 //
 // A request must arrive whole (headers and body) within RequestTimeout of its
 // first byte; a kept-alive connection idle for IdleTimeout is closed, and so
-// is a connection past the ConnectionLimits.
+// is a connection past the ConnectionLimits. Behind a trusted proxy, each
+// client address has as many requests in hand at once as the limits give
+// one address connections.
 #pragma once
 
+#include "client_address.h"
 #include "connection_limits.h"
 #include "http_message.h"
 
@@ -35,6 +38,9 @@ struct HttpServerSettings {
     size_t longestTarget = 8 * 1024;
     int ioThreads = 2;
     int workers = 8;
+    // Connections from these speak for the client in X-Forwarded-For; they
+    // are not capped per address, their clients' requests in hand are.
+    TrustedProxies trustedProxies;
 };
 
 struct HttpHandlers {
@@ -69,6 +75,7 @@ class HttpServer {
     HttpServerSettings settings_;
     HttpHandlers handlers_;
     ConnectionLimits &limits_;
+    ConnectionLimits clientsInHand_;
     // Before io_: connections still queued in it end when it does, and count.
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

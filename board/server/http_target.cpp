@@ -1,8 +1,10 @@
 #include "http_target.h"
 
 #include <curl/curl.h>
+#include <iconv.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -15,7 +17,34 @@ struct TextDeleter {
 };
 using Text = std::unique_ptr<char, TextDeleter>;
 
-// %XX decoded; false for a NUL. Other control characters are kept: the log
+// iconv from UTF-8 to itself stops at the first byte that is not of a
+// character (overlong forms and surrogates included).
+bool IsUtf8(const std::string &text) {
+    struct Converter {
+        iconv_t handle = iconv_open("UTF-8", "UTF-8");
+        ~Converter() { iconv_close(handle); }
+    };
+    thread_local Converter converter;
+    if (converter.handle == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
+    char out[1024];
+    auto *in = const_cast<char *>(text.data());
+    size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char *outNext = out;
+        size_t outLeft = sizeof out;
+        if (iconv(converter.handle, &in, &inLeft, &outNext, &outLeft) == static_cast<size_t>(-1) &&
+            errno != E2BIG) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// %XX decoded; false for a NUL or what is not UTF-8, so that no route, log
+// or database sees such bytes. Other control characters are kept: the log
 // escapes them.
 bool Decode(const std::string &part, std::string &decoded) {
     int length = 0;
@@ -25,7 +54,7 @@ bool Decode(const std::string &part, std::string &decoded) {
         return false;
     }
     decoded.assign(text.get(), static_cast<size_t>(length));
-    return decoded.find('\0') == std::string::npos;
+    return decoded.find('\0') == std::string::npos && IsUtf8(decoded);
 }
 
 // A query's name or value: '+' is a space.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
-// False for a target that is not an origin-form path with an optional query.
+// False for a target that is not an origin-form path with an optional query,
+// or whose decoded path or query holds a NUL or bytes that are not UTF-8.
 bool ParseTarget(const std::string &target, std::string &path,
                  std::multimap<std::string, std::string> &params);

@@ -145,6 +145,7 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
     HttpServerSettings settings;
     settings.largestBody = LargestBody;
     settings.workers = RequestThreadCount(options, databaseUrl);
+    settings.trustedProxies = options.trustedProxies;
     HttpServer server(settings, BoardHandlers(router, parts, options, PageFolder()), limits);
     std::string error;
     if (!server.Listen(options.host, options.port, error)) {

@@ -1,10 +1,9 @@
 #include "static_files.h"
 
+#include "file_representation.h"
 #include "json_reply.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -49,14 +48,14 @@ void ServeFile(const MountedFolder &mount, const HttpRequest &request, HttpRespo
         file += "index.html";
         kind = KindOf(file);
     }
-    std::ifstream input(file, std::ios::binary);
-    if (kind != Kind::File || !input) {
+    if (kind != Kind::File) {
         ReplyError(response, 404, "nothing is here");
         return;
     }
-    std::ostringstream content;
-    content << input.rdbuf();
-    response.set_content(content.str(), ContentTypeOf(file));
+    AnswerWithFile(request, file, ContentTypeOf(file), response);
+    if (response.status == 404) {
+        ReplyError(response, 404, "nothing is here");
+    }
 }
 
 } // namespace

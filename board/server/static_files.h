@@ -13,9 +13,10 @@ struct MountedFolder {
     std::string folder;
 };
 
-// GET of a file under the longest prefix that holds the path; a folder's
-// index.html for a path ending in '/', and a folder named without its '/'
-// moved there. 404 for anything else, ".." included.
+// GET of a file under the longest prefix that holds the path (its Brotli or
+// gzip copy when there is one and the client takes it: AnswerWithFile); a
+// folder's index.html for a path ending in '/', and a folder named without
+// its '/' moved there. 404 for anything else, ".." included.
 HttpHandler ServeFolders(std::vector<MountedFolder> mounts);
 
 bool IsFolder(const std::string &path);

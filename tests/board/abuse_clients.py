@@ -12,6 +12,19 @@
   abuse_clients.py hold PORT COUNT
       COUNT silent connections, held open until a line comes on standard
       input; prints "open" once all are made.
+  abuse_clients.py trickle PORT
+      one request with Connection: close, then a byte every half second
+      after its answer; prints the seconds from the answer's end until the
+      board closed the connection (null if it held it for 10 s).
+  abuse_clients.py forwarded PORT ADDRESS COUNT
+      COUNT connections from 127.0.0.1, each the header of a request from
+      ADDRESS (in X-Forwarded-For) whose body never comes; prints the status
+      of every answer that comes within 5 s (null for none).
+  abuse_clients.py slow_readers PORT PATH COUNT PID
+      COUNT connections asking for PATH, each reading its answer slowly
+      through a small window; prints the board's (PID) resident memory in
+      KiB before they connect, once each has 64 KiB of the answer, and once
+      each has 1 MiB, then closes them.
 """
 import json
 import resource
@@ -105,6 +118,107 @@ def hold(port, count):
         sock.close()
 
 
+def trickle(port):
+    sock = socket.create_connection(("127.0.0.1", port))
+    sock.sendall(b"GET /api/v1/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+    answer = b""
+    while b"\r\n\r\n" not in answer:
+        answer += sock.recv(4096)
+    # The board half-closes after its answer: the end of the answer is its FIN.
+    while sock.recv(4096):
+        pass
+    answered = time.monotonic()
+    lasted = None
+    while time.monotonic() - answered < 10:
+        time.sleep(0.5)
+        try:
+            sock.send(b"x")
+        except OSError:
+            lasted = time.monotonic() - answered
+            break
+    print(json.dumps({"lasted": lasted}), flush=True)
+
+
+def status_of(sock, until):
+    """The status of the answer on `sock` before `until`, or None."""
+    data = b""
+    while b"\r\n" not in data:
+        ready, _, _ = select.select([sock], [], [], max(0, until - time.monotonic()))
+        if not ready:
+            return None
+        try:
+            chunk = sock.recv(4096)
+        except ConnectionError:
+            return None
+        if not chunk:
+            return None
+        data += chunk
+    return int(data.split(b" ")[1])
+
+
+def forwarded(port, address, count):
+    request = ("POST /api/v1/runs HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: %s\r\n"
+               "Content-Length: 100\r\n\r\nab" % address).encode()
+    socks = []
+    for _ in range(count):
+        sock = socket.create_connection(("127.0.0.1", port))
+        sock.sendall(request)
+        socks.append(sock)
+    until = time.monotonic() + 5
+    statuses = [None] * count
+    waiting = list(socks)
+    while waiting and time.monotonic() < until:
+        ready, _, _ = select.select(waiting, [], [], max(0, until - time.monotonic()))
+        for sock in ready:
+            statuses[socks.index(sock)] = status_of(sock, until)
+            waiting.remove(sock)
+    print(json.dumps({"statuses": statuses}), flush=True)
+    for sock in socks:
+        sock.close()
+
+
+def resident_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise RuntimeError("no VmRSS for %d" % pid)
+
+
+def slow_readers(port, path, count, pid):
+    before = resident_kib(pid)
+    request = ("GET %s HTTP/1.1\r\nHost: x\r\n\r\n" % path).encode()
+    socks = []
+    for _ in range(count):
+        sock = socket.socket()
+        # A small window: the board's writes wait for this reader.
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+        sock.connect(("127.0.0.1", port))
+        sock.sendall(request)
+        socks.append(sock)
+    got = [0] * count
+    readings = {"before": before}
+    started = time.monotonic()
+    for goal, name in ((64 << 10, "first"), (1 << 20, "later")):
+        # Round after round, each reader takes a little, until each has its goal.
+        while min(got) < goal and time.monotonic() - started < GIVE_UP:
+            for k, sock in enumerate(socks):
+                if got[k] >= goal:
+                    continue
+                ready, _, _ = select.select([sock], [], [], 1)
+                if not ready:
+                    continue
+                chunk = sock.recv(16384)
+                if not chunk:
+                    raise RuntimeError("reader %d cut after %d bytes" % (k, got[k]))
+                got[k] += len(chunk)
+        readings[name] = resident_kib(pid)
+    readings["least_read"] = min(got)
+    print(json.dumps(readings), flush=True)
+    for sock in socks:
+        sock.close()
+
+
 if __name__ == "__main__":
     # Room for thousands of connections.
     _, most = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -114,5 +228,11 @@ if __name__ == "__main__":
         drip(port, int(sys.argv[3]))
     elif command == "hold":
         hold(port, int(sys.argv[3]))
+    elif command == "trickle":
+        trickle(port)
+    elif command == "forwarded":
+        forwarded(port, sys.argv[3], int(sys.argv[4]))
+    elif command == "slow_readers":
+        slow_readers(port, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     else:
         flood(port, sys.argv[3], int(sys.argv[4]))

@@ -6,7 +6,8 @@
 #                             within 10 s of its first byte, unanswered
 #   idle connections flooding those past the caps are closed at once, the
 #                             rest after 5 s idle; others still answered
-#   control characters        the log holds the request on one line, escaped
+#   control characters        the log holds the request on one line, escaped,
+#                             and every byte past ASCII too
 #   every route               nosniff and a Content-Security-Policy
 #   /metrics                  the loopback sees the key series
 #   no verifier running       health answers 503 with the reason, until the
@@ -67,6 +68,10 @@ grep -qF '"GET /api/v1/x\x0a127.0.0.1 \x22GET /forged\x22 200 0" 404' "$SCRATCH/
     fail "the forging request on one line, escaped"
 grep -q $'\x1b' "$SCRATCH/main.log" && fail "an escape code reached the log"
 grep -qF '/api/v1/x\x0d\x1b[2J\x22"' "$SCRATCH/main.log" || fail "escape codes shown escaped"
+# A C1 control (CSI) and a right-to-left override: every byte past ASCII escaped.
+curl -s -o /dev/null "$URL/api/v1/y%C2%9B2J%E2%80%AEtxt.exe" || fail "the non-ASCII request"
+wait_for 10 "the non-ASCII request in the log" grep -qF '"GET /api/v1/y\xc2\x9b2J\xe2\x80\xaetxt.exe" 404' "$SCRATCH/main.log"
+LC_ALL=C grep -q $'[\x80-\xff]' "$SCRATCH/main.log" && fail "a byte past ASCII reached the log"
 
 # The rate under one a burst: a player's first run goes through at 0.05 a second.
 KEY=$(claim Slow)

@@ -189,6 +189,15 @@ api GET "$URL/api/v1/runs/$BOB_RUN"
 expect_status 404 "Bob's run after he left"
 api DELETE "$URL/api/v1/players/Bob" -H "Authorization: Bearer $BOB_KEY"
 expect_status 404 "a name no one holds"
+# A path that is not UTF-8 is 400 before any work, twenty times over, and the
+# board still answers and takes names (its threads' connections kept).
+for _ in $(seq 20); do
+    api DELETE "$URL/api/v1/players/%FF" -H "Authorization: Bearer $BOB_KEY"
+    expect_status 400 "a name that is not UTF-8"
+done
+api GET "$URL/api/v1/players/%C3%28"
+expect_status 400 "a cut character"
+claim Utf >/dev/null
 
 # A name the database cannot take (not UTF-8), twenty times: each answered
 # 4xx, every connection of the board to its database kept, and the board

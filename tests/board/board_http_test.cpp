@@ -1,8 +1,11 @@
 // The board's HTTP layer apart from its sockets: how many connections it
-// holds, how a target is decoded, how routes are chosen, what a log line
+// holds, who a request comes from behind a proxy, which encoding a file is
+// sent in, how a target is decoded, how routes are chosen, what a log line
 // and a content type become, and a rate bucket's smallest burst.
 #include "board_metrics.h"
+#include "client_address.h"
 #include "connection_limits.h"
+#include "file_representation.h"
 #include "http_router.h"
 #include "http_target.h"
 #include "log_line.h"
@@ -42,6 +45,18 @@ TEST(BoardHttpTest, TargetsAreDecodedIntoPathAndQuery) {
         {"/play/../../etc/passwd", true, "/etc/passwd", {}},
         {"/x%0Ay", true, "/x\ny", {}},
         {"/x%00y", false, "", {}},
+        {"/players/%C3%A9", true, "/players/\xc3\xa9", {}},
+        {"/x%E2%80%AEy",
+         true,
+         "/x\xe2\x80\xae"
+         "y",
+         {}},
+        // Not UTF-8: a lone byte, a cut character, an overlong '/', a surrogate.
+        {"/api/v1/players/%FF", false, "", {}},
+        {"/x%E2%80", false, "", {}},
+        {"/x%C0%AF", false, "", {}},
+        {"/x%ED%A0%80", false, "", {}},
+        {"/a?name=%FE", false, "", {}},
         {"/a?x=%00", false, "", {}},
         {"http://elsewhere/", false, "", {}},
         {"//elsewhere/x", false, "", {}},
@@ -96,6 +111,11 @@ TEST(BoardHttpTest, RoutesMatchTheWholePathByMethod) {
 
 TEST(BoardHttpTest, LogLinesEscapeWhatCouldEndOrColourThem) {
     EXPECT_EQ(LogSafe("/a\nb\r\x1b[2J\"\\\x7f ok"), "/a\\x0ab\\x0d\\x1b[2J\\x22\\x5c\\x7f ok");
+    // A C1 control (CSI) and a right-to-left override, byte by byte.
+    EXPECT_EQ(LogSafe("/\xc2\x9b"
+                      "2J/\xe2\x80\xae"
+                      "exe.txt"),
+              "/\\xc2\\x9b2J/\\xe2\\x80\\xaeexe.txt");
 }
 
 TEST(BoardHttpTest, FilesGetTheContentTypeOfTheirName) {
@@ -138,5 +158,110 @@ TEST(BoardHttpTest, ABucketUnderOneTokenStillLetsTheFirstRequestThrough) {
         const auto now = RateLimit::Clock::now();
         EXPECT_EQ(limit.Take("key", now), 0) << "the first at " << c.rate;
         EXPECT_EQ(limit.Take("key", now), c.wait) << "then one every " << c.wait << " s";
+    }
+}
+
+// Behind 127.0.0.1 and 10.0.0.0/8 (and ::1): what each X-Forwarded-For, as a
+// client could forge it or a proxy would write it, makes of the client.
+TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
+    TrustedProxies proxies;
+    for (const char *proxy : {"127.0.0.1", "10.0.0.0/8", "::1"}) {
+        ASSERT_TRUE(proxies.Add(proxy)) << proxy;
+    }
+    for (const char *bad :
+         {"", "10.0.0.0/33", "10.0.0.1/8/1", "proxy.example", "::1/129", "1.2.3"}) {
+        EXPECT_FALSE(proxies.Add(bad)) << bad;
+    }
+    struct Case {
+        const char *peer;
+        std::vector<std::string> forwardedFor;
+        const char *client;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", {"203.0.113.5"}, "203.0.113.5"},
+        {"127.0.0.1", {}, "127.0.0.1"},
+        // What the client wrote stands left of what the proxy appended.
+        {"127.0.0.1", {"198.51.100.1, 203.0.113.5"}, "203.0.113.5"},
+        // A chain of our own proxies is walked through, however spaced.
+        {"127.0.0.1", {"203.0.113.5 ,\t10.1.2.3,10.9.9.9"}, "203.0.113.5"},
+        // Several headers are one list, in the order they came.
+        {"127.0.0.1", {"198.51.100.1", "203.0.113.5, 10.1.2.3"}, "203.0.113.5"},
+        {"127.0.0.1", {"203.0.113.5", ""}, "127.0.0.1"},
+        // Garbage ends the walk at the last hop that is ours.
+        {"127.0.0.1", {"203.0.113.5, garbage"}, "127.0.0.1"},
+        {"127.0.0.1", {"203.0.113.5, unknown, 10.1.2.3"}, "10.1.2.3"},
+        {"127.0.0.1", {"203.0.113.5,,10.1.2.3"}, "10.1.2.3"},
+        {"127.0.0.1", {"1.2.3.4.5"}, "127.0.0.1"},
+        {"127.0.0.1", {"203.0.113.5\"x"}, "127.0.0.1"},
+        // Ports and brackets, as some proxies write them.
+        {"127.0.0.1", {"203.0.113.5:4711"}, "203.0.113.5"},
+        {"127.0.0.1", {"[2001:db8::5]:4711"}, "2001:db8::5"},
+        {"127.0.0.1", {"[2001:db8::5]"}, "2001:db8::5"},
+        {"127.0.0.1", {"2001:db8::5"}, "2001:db8::5"},
+        {"127.0.0.1", {"[2001:db8::5"}, "127.0.0.1"},
+        {"127.0.0.1", {"[2001:db8::5]:x"}, "127.0.0.1"},
+        {"127.0.0.1", {"[203.0.113.5]"}, "127.0.0.1"},
+        {"127.0.0.1", {"203.0.113.5:"}, "127.0.0.1"},
+        {"127.0.0.1", {"::ffff:203.0.113.5"}, "203.0.113.5"},
+        {"::1", {"203.0.113.5"}, "203.0.113.5"},
+        {"::ffff:127.0.0.1", {"203.0.113.5"}, "203.0.113.5"},
+        // From anyone else the header is theirs to write, and ignored.
+        {"127.0.0.2", {"203.0.113.5"}, "127.0.0.2"},
+        {"203.0.113.9", {"127.0.0.1"}, "203.0.113.9"},
+        {"::2", {"203.0.113.5"}, "::2"},
+        // A client naming one of our proxies gets no further than it.
+        {"127.0.0.1", {"198.51.100.1, 10.0.0.1"}, "198.51.100.1"},
+        {"127.0.0.1", {"10.0.0.1"}, "10.0.0.1"},
+    };
+    for (const Case &c : cases) {
+        const auto peer = boost::asio::ip::make_address(c.peer);
+        std::string header;
+        for (const std::string &value : c.forwardedFor) {
+            header += "[" + value + "]";
+        }
+        EXPECT_EQ(ClientAddress(proxies, peer, c.forwardedFor).to_string(), c.client)
+            << "from " << c.peer << " with " << header;
+    }
+}
+
+TEST(BoardHttpTest, AnEncodingIsSentWhenAcceptedAndATagHeldIsNotSentAgain) {
+    struct Encoding {
+        const char *acceptEncoding;
+        bool br, gzip;
+    };
+    const Encoding encodings[] = {
+        {"", false, false},
+        {"gzip, deflate, br", true, true},
+        {"gzip", false, true},
+        {"BR;q=0.5", true, false},
+        {"br;q=0, gzip", false, true},
+        {"br;q=0.000, gzip;q=0.0", false, false},
+        {"br ; q=0.001", true, false},
+        {"*", true, true},
+        {"*;q=0", false, false},
+        {"gzip;q=0, *", true, false},
+        {"identity", false, false},
+        {"br;;;garbage=,", true, false},
+        {"gzip, br;q=0", false, true},
+    };
+    for (const Encoding &e : encodings) {
+        EXPECT_EQ(AcceptsEncoding(e.acceptEncoding, "br"), e.br) << e.acceptEncoding;
+        EXPECT_EQ(AcceptsEncoding(e.acceptEncoding, "gzip"), e.gzip) << e.acceptEncoding;
+    }
+    struct Match {
+        const char *ifNoneMatch;
+        bool holds;
+    };
+    const Match matches[] = {
+        {"", false},
+        {"\"a-1-br\"", true},
+        {"W/\"a-1-br\"", true},
+        {"\"a-1\", \"a-1-gzip\"", false},
+        {"\"x\" ,  \"a-1-br\"", true},
+        {"*", true},
+        {"a-1-br", false},
+    };
+    for (const Match &m : matches) {
+        EXPECT_EQ(NoneMatchHolds(m.ifNoneMatch, "\"a-1-br\""), m.holds) << m.ifNoneMatch;
     }
 }
