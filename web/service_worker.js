@@ -15,9 +15,12 @@ const files = ['./', 'zeku.js?v=' + version, 'zeku.wasm?v=' + version, 'zeku.dat
 // kept page is shown.
 const networkWaitMillis = 4000;
 
+// Each file is asked of the server again, which answers 304 for what the
+// browser's cache holds already from the visit that installs the worker (its
+// ETag unchanged): the page's files cross the network once, not twice.
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(store)
-      .then(cache => cache.addAll(files.map(file => new Request(file, {cache: 'reload'}))))
+      .then(cache => cache.addAll(files.map(file => new Request(file, {cache: 'no-cache'}))))
       .then(() => self.skipWaiting()));
 });
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,10 +33,14 @@ constexpr int32_t MaxMusic = 8;
 // setting it up (the page's audio context and SDL's output) held the title's
 // first frame back by half a second: there the sound opens at that press, and
 // what the game loaded and started until then is loaded and started then.
+// The page carries its effects as Ogg Vorbis, at a seventh of the bytes of the
+// desktop's WAV files: an effect named "x.wav" is read from "x.ogg" there.
 #if defined(__EMSCRIPTEN__)
 constexpr bool OpensAtFirstPress = true;
+constexpr bool EffectsAsVorbis = true;
 #else
 constexpr bool OpensAtFirstPress = false;
+constexpr bool EffectsAsVorbis = false;
 #endif
 
 bool audioOpen = false;
@@ -112,11 +117,23 @@ SDL_RWops *ReadFrom(const std::vector<uint8_t> &bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// Where the effect the game names is read from.
+std::string EffectFile(const char *path) {
+    std::string file = path;
+    constexpr std::string_view Wave = ".wav";
+    if (EffectsAsVorbis && file.size() >= Wave.size() &&
+        file.compare(file.size() - Wave.size(), Wave.size(), Wave) == 0) {
+        file.replace(file.size() - Wave.size(), Wave.size(), ".ogg");
+    }
+    return file;
+}
+
 // An effect, decoded whole: the file's bytes are not kept. Null, with one
 // report line, when it cannot be.
-Mix_Chunk *ReadEffect(const char *path) {
+Mix_Chunk *ReadEffect(const char *name) {
+    const std::string path = EffectFile(name);
     std::vector<uint8_t> file;
-    if (!ReadSoundFile("sound", path, file)) {
+    if (!ReadSoundFile("sound", path.c_str(), file)) {
         return nullptr;
     }
     // The reader is closed here whatever happens (SDL_mixer may leave it open
@@ -125,7 +142,7 @@ Mix_Chunk *ReadEffect(const char *path) {
     Mix_Chunk *chunk = Mix_LoadWAV_RW(reader, 0);
     SDL_RWclose(reader);
     if (chunk == nullptr) {
-        kit::ReportFailure("cannot load sound %s: %s", path, Mix_GetError());
+        kit::ReportFailure("cannot load sound %s: %s", path.c_str(), Mix_GetError());
     }
     return chunk;
 }

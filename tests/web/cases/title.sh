@@ -34,4 +34,11 @@ run_case() {
     pass "the craft follows the arrow keys to the field's edges"
     hold_until Escape "Escape ends the game, and the page says so" game_ended
     pass "Escape ends the game, and the page says so"
+    # The page's effects, Ogg Vorbis of its own, were read in at the first press.
+    check "every effect and tune was loaded: the kit reports none that could not be" \
+        sounds_all_loaded
+}
+
+sounds_all_loaded() {
+    ! grep "cannot load" "$WORK/browser.log"
 }
