@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #if defined(__EMSCRIPTEN__)
+#include "actors.h"
 #include "page_board.h"
 
 #include <emscripten.h>
@@ -129,7 +130,19 @@ int main(int argc, char **argv) {
         RecordEveryGame();
     }
 #endif
+#if defined(__EMSCRIPTEN__)
+    // A page has no program to leave: Escape, or anything else that ends the
+    // game, starts it again at its title at once, through its own start-up,
+    // from the files it holds (the best score, the settings, the outbox), as
+    // loading the page again would. Only a start that fails ends it.
+    int status = 0;
+    while ((status = RunGame()) == 0) {
+        SaveUnfinishedGame();
+        SceneNumber = SceneTitle;
+    }
+#else
     const int status = RunGame();
+#endif
     SaveUnfinishedGame();
 #if !defined(__EMSCRIPTEN__)
     if (!StopBoardSender()) {

@@ -1,5 +1,8 @@
-// Drives Debian's chromium, headless, on the page, for the browser cases:
-//   node driver.js URL PROFILE_FOLDER
+// Drives a browser on the page, for the browser cases:
+//   node driver.js URL PROFILE_FOLDER [ENGINE]
+// ENGINE is chromium (the default: Debian's, headless), firefox (Debian's
+// Firefox ESR, headless, over WebDriver BiDi) or webkit (WebKitGTK's
+// MiniBrowser under Xvfb, over WebDriver: webkit_page.js).
 // One command a line on standard input, one answer a line on standard output
 // ("ok [value]" or "error <reason>"):
 //   shot FILE         the canvas, 640 x 480, as a PNG
@@ -28,69 +31,168 @@
 //   offline on|off    the network cut, or back
 //   installability    what keeps the page from installing (Page.getInstallabilityErrors)
 //   quit
-// The browser's console goes to standard error.
+// hide to installability need chromium, and hide, show, before and offline
+// chromium or firefox: another engine answers "error" to them.
+// The browser's console goes to standard error (chromium and firefox).
 'use strict';
 const fs = require('fs');
 const readline = require('readline');
-const puppeteer = require('puppeteer-core');
 
-const [url, profile] = process.argv.slice(2);
+const [url, profile, engine = 'chromium'] = process.argv.slice(2);
 
-async function openPage(browser) {
-  const page = (await browser.pages())[0] || (await browser.newPage());
-  page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
-  page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
-  // Room for the picture at one to one, and for the line a board's page
-  // shows under it.
-  await page.setViewport({width: 640, height: 540, deviceScaleFactor: 1});
-  return page;
-}
+// Room for the picture at one to one, and for the line under it.
+const Width = 640, Height = 540;
 
-// Until the game's files are read in and it runs: the status line is
-// emptied then.
-async function load(page, address = url) {
-  await page.goto(address, {waitUntil: 'load'});
-  await page.waitForFunction(
-      () => document.getElementById('status').textContent === '' && typeof Module.FS === 'object',
-      {timeout: 30000});
-  await page.focus('#canvas');
-}
-
-async function main() {
-  const browser = await puppeteer.launch({
+// The machine reaches no outside host: nothing in the background asks.
+const Launches = {
+  chromium: {
     executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  },
+  firefox: {
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: '/usr/bin/firefox-esr',
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+      'browser.safebrowsing.update.enabled': false,
+      'extensions.update.enabled': false,
+    },
+  },
+};
+
+// The page's face the commands use, over puppeteer's page (chromium and
+// firefox), with what only those engines offer.
+async function openPuppeteer() {
+  const puppeteer = require('puppeteer-core');
+  const sound = engine === 'firefox' ? await require('./null_sound.js').startNullSound(`${profile}-sound`) : null;
+  const browser = await puppeteer.launch({
+    ...Launches[engine],
+    env: sound ? {...process.env, PULSE_SERVER: sound.server} : process.env,
     headless: true,
     // The case ends the driver by closing its input, or kills it.
     handleSIGTERM: false,
     userDataDir: profile,
-    // The machine reaches no outside host: nothing in the background asks.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
   });
-  const page = await openPage(browser);
-  await load(page);
-
+  const page = (await browser.pages())[0] || (await browser.newPage());
+  page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
+  page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
+  await page.setViewport({width: Width, height: Height, deviceScaleFactor: 1});
   let otherTab = null;
-  const devtools = await page.createCDPSession();
-  const commands = {
-    // The canvas of the page as it is now: a reload makes another. The page
-    // moves the canvas when the line under it shows or hides; a shot taken
-    // across that move would hold a part of the page beside the canvas, so
-    // it is taken again.
-    shot: async file => {
-      const canvas = await page.$('#canvas');
-      for (let box = await canvas.boundingBox(); ;) {
-        await page.screenshot({path: file, clip: box});
-        const after = await canvas.boundingBox();
-        if (JSON.stringify(after) === JSON.stringify(box)) {
-          return;
-        }
-        box = after;
+  let devtools = null;
+  const chromiumOnly = async () => {
+    if (engine !== 'chromium') {
+      throw new Error(`not in ${engine}`);
+    }
+    devtools = devtools || (await page.createCDPSession());
+    return devtools;
+  };
+  return {
+    goto: async address => page.goto(address, {waitUntil: 'load'}),
+    evaluate: (script, ...args) => page.evaluate(script, ...args),
+    keyDown: key => page.keyboard.down(key),
+    keyUp: key => page.keyboard.up(key),
+    typeText: text => page.keyboard.type(text),
+    click: selector => page.click(selector),
+    shot: async (selector, file) => page.screenshot({path: file, clip: await (await page.$(selector)).boundingBox()}),
+    screen: file => page.screenshot({path: file}),
+    close: async () => {
+      await browser.close();
+      if (sound) {
+        sound.stop();
       }
     },
-    down: async key => page.keyboard.down(key),
-    up: async key => page.keyboard.up(key),
-    reload: async () => load(page),
+    extras: {
+      hide: async () => {
+        otherTab = otherTab || (await browser.newPage());
+        await otherTab.bringToFront();
+        return page.evaluate(() => document.visibilityState);
+      },
+      show: async () => {
+        await page.bringToFront();
+        return page.evaluate(() => document.visibilityState);
+      },
+      before: async file => {
+        await page.evaluateOnNewDocument(fs.readFileSync(file, 'utf8'));
+      },
+      offline: async state => page.setOfflineMode(state === 'on'),
+      phone: async (turn, reload) => {
+        await chromiumOnly();
+        const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
+        const turnedOnly = page.viewport().hasTouch;
+        await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                isLandscape: turn === 'landscape'});
+        if (!turnedOnly) {
+          await reload(page.url());
+        }
+      },
+      touch: async (type, ...fingers) => {
+        const touchPoints = fingers.map(finger => {
+          const [id, x, y] = finger.split(/[:,]/).map(Number);
+          return {id, x, y, radiusX: 4, radiusY: 4, force: 1};
+        });
+        await (await chromiumOnly()).send('Input.dispatchTouchEvent', {type, touchPoints});
+      },
+      installability: async () => JSON.stringify(
+          (await (await chromiumOnly()).send('Page.getInstallabilityErrors')).installabilityErrors),
+    },
+  };
+}
+
+async function open() {
+  if (engine === 'webkit') {
+    return {...(await require('./webkit_page.js').openWebKit(Width, Height)), extras: {}};
+  }
+  if (!Launches[engine]) {
+    throw new Error(`no engine ${engine}`);
+  }
+  return openPuppeteer();
+}
+
+// Until the expression holds in the page, tried every tenth of a second.
+async function waitInPage(page, script, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await page.evaluate(script).catch(() => false))) {
+    if (Date.now() > deadline) {
+      throw new Error(`not within ${seconds} s: ${script}`);
+    }
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+}
+
+async function main() {
+  const page = await open();
+  // Until the game's files are read in and it runs: the status line is
+  // emptied then.
+  const load = async (address = url) => {
+    await page.goto(address);
+    await waitInPage(page, "document.readyState === 'complete' && document.getElementById('status').textContent === ''" +
+                     " && typeof Module.FS === 'object'", 30);
+    await page.evaluate(() => document.getElementById('canvas').focus());
+  };
+  await load();
+
+  const commands = {
+    // The canvas of the page as it is now: a reload makes another. A shot
+    // taken across a move of the canvas (the page laid out again) would hold
+    // a part of the page beside it, so it is taken again.
+    shot: async file => {
+      const box = () => page.evaluate(() => JSON.stringify(document.getElementById('canvas').getBoundingClientRect()));
+      for (let before = await box(); ;) {
+        await page.shot('#canvas', file);
+        const after = await box();
+        if (after === before) {
+          return;
+        }
+        before = after;
+      }
+    },
+    down: async key => page.keyDown(key),
+    up: async key => page.keyUp(key),
+    reload: async () => load(),
     read: async (path, file) => {
       const bytes = await page.evaluate(p => Array.from(Module.FS.readFile(p)), path);
       fs.writeFileSync(file, Buffer.from(bytes));
@@ -99,73 +201,55 @@ async function main() {
         .filter(name => name !== '.' && name !== '..').join(' '),
     ended: async () => (await page.evaluate(() => document.body.dataset.ended === 'yes'))
         ? 'yes' : 'no',
-    hide: async () => {
-      otherTab = otherTab || (await browser.newPage());
-      await otherTab.bringToFront();
-      return page.evaluate(() => document.visibilityState);
-    },
-    show: async () => {
-      await page.bringToFront();
-      return page.evaluate(() => document.visibilityState);
-    },
     sound: async () => page.evaluate(() => {
       const context = Module.SDL2 && Module.SDL2.audioContext;
       return context ? context.state : 'none';
     }),
-    play: async address => load(page, address),
+    play: async address => load(address),
     open: async address => {
-      await page.goto(address, {waitUntil: 'load'});
+      await page.goto(address);
     },
     text: async (...selector) => page.evaluate(
-        s => (document.querySelector(s)?.textContent ?? '').replace(/\s+/g, ' ').trim(),
+        s => ((document.querySelector(s) || {}).textContent || '').replace(/\s+/g, ' ').trim(),
         selector.join(' ')),
-    href: async (...selector) => page.$eval(selector.join(' '), a => a.href),
+    href: async (...selector) => page.evaluate(s => document.querySelector(s).href, selector.join(' ')),
     type: async (selector, ...words) => {
-      await page.$eval(selector, field => {
+      await page.evaluate(s => {
+        const field = document.querySelector(s);
         field.focus();
         field.select();
-      });
-      await page.keyboard.type(words.join(' '));
+      }, selector);
+      await page.typeText(words.join(' '));
     },
     click: async (...selector) => page.click(selector.join(' ')),
     picture: async file => {
-      const url = await page.$eval('#canvas', canvas => canvas.toDataURL('image/png'));
+      const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
       fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
     },
-    phone: async turn => {
-      const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
-      const turnedOnly = page.viewport().hasTouch;
-      await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
-                              isLandscape: turn === 'landscape'});
-      if (!turnedOnly) {
-        await load(page, page.url());
-      }
-    },
-    screen: async file => {
-      await page.screenshot({path: file});
-    },
-    touch: async (type, ...fingers) => {
-      const touchPoints = fingers.map(finger => {
-        const [id, x, y] = finger.split(/[:,]/).map(Number);
-        return {id, x, y, radiusX: 4, radiusY: 4, force: 1};
-      });
-      await devtools.send('Input.dispatchTouchEvent', {type, touchPoints});
-    },
+    screen: async file => page.screen(file),
     eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
-    before: async file => {
-      await page.evaluateOnNewDocument(fs.readFileSync(file, 'utf8'));
+    phone: async turn => {
+      if (engine !== 'chromium') {
+        throw new Error(`not in ${engine}`);
+      }
+      return page.extras.phone(turn, load);
     },
-    offline: async state => page.setOfflineMode(state === 'on'),
-    installability: async () => JSON.stringify(
-        (await devtools.send('Page.getInstallabilityErrors')).installabilityErrors),
     quit: async () => {
-      await browser.close();
+      await page.close();
       process.exit(0);
     },
   };
+  for (const name of ['hide', 'show', 'before', 'offline', 'touch', 'installability']) {
+    commands[name] = async (...args) => {
+      if (!page.extras[name]) {
+        throw new Error(`not in ${engine}`);
+      }
+      return page.extras[name](...args);
+    };
+  }
 
   process.on('SIGTERM', async () => {
-    await browser.close();
+    await page.close();
     process.exit(1);
   });
   process.stdout.write('ok ready\n');
@@ -182,7 +266,7 @@ async function main() {
       process.stdout.write(`error ${String(error.message).split('\n')[0]}\n`);
     }
   }
-  await browser.close();
+  await page.close();
   process.exit(0);
 }
 

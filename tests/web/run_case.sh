@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Runs one browser case against the built page:
-#   run_case.sh CASE SITE_DIR BUILD_DIR
+#   run_case.sh CASE SITE_DIR BUILD_DIR [ENGINE]
 # CASE is a file of cases/ (without .sh). The page is served on 127.0.0.1 and
-# driven in Debian's chromium, headless, with a browser profile of the case's
-# own; the checks are the end-to-end suite's, on screenshots of the canvas,
-# with the native build's pixel checker (BUILD_DIR) and zeku-sim.
+# driven in ENGINE (driver.js: chromium, the default, firefox or webkit) with
+# a browser profile of the case's own; the checks are the end-to-end suite's,
+# on screenshots of the canvas, with the native build's pixel checker
+# (BUILD_DIR) and zeku-sim.
 set -uo pipefail
 
-CASE=${1:?usage: run_case.sh CASE SITE_DIR BUILD_DIR}
-SITE_DIR=$(cd "${2:?usage: run_case.sh CASE SITE_DIR BUILD_DIR}" && pwd)
-BUILD_DIR=$(cd "${3:?usage: run_case.sh CASE SITE_DIR BUILD_DIR}" && pwd)
+USAGE="usage: run_case.sh CASE SITE_DIR BUILD_DIR [chromium|firefox|webkit]"
+CASE=${1:?$USAGE}
+SITE_DIR=$(cd "${2:?$USAGE}" && pwd)
+BUILD_DIR=$(cd "${3:?$USAGE}" && pwd)
+ENGINE=${4:-chromium}
 WEB_DIR=$(cd "$(dirname "$0")" && pwd)
 SOURCE_DIR=$(cd "$WEB_DIR/../.." && pwd)
 E2E_DIR=$SOURCE_DIR/tests/e2e
@@ -18,7 +21,7 @@ E2E_PIXELS="$BUILD_DIR/tests/e2e/e2e_pixels"
 E2E_BEST_SCORE="$BUILD_DIR/tests/e2e/e2e_best_score"
 ZEKU_SIM="$BUILD_DIR/zeku-sim"
 
-WORK="$BUILD_DIR/tests/web/work/$CASE"
+WORK="$BUILD_DIR/tests/web/work/$ENGINE/$CASE"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -78,10 +81,10 @@ driver() {
 
 open_browser() {
     export NODE_PATH="$WEB_DIR/node_modules"
-    coproc DRIVER { exec node "$WEB_DIR/driver.js" "$URL" "$WORK/profile" 2>"$WORK/browser.log"; }
+    coproc DRIVER { exec node "$WEB_DIR/driver.js" "$URL" "$WORK/profile" "$ENGINE" 2>"$WORK/browser.log"; }
     local answer
     read -r -t 60 answer <&"${DRIVER[0]}"
-    [ "$answer" = "ok ready" ] || fail "the page loads and the game starts in chromium within 60 s" \
+    [ "$answer" = "ok ready" ] || fail "the page loads and the game starts in $ENGINE within 60 s" \
         "(${answer:-no answer}; see $WORK/browser.log)"
 }
 
@@ -116,4 +119,4 @@ source "$WEB_DIR/cases/$CASE.sh" || fail "no case $CASE"
 serve_page
 open_browser
 run_case
-pass "case $CASE"
+pass "case $CASE in $ENGINE"

@@ -1,7 +1,8 @@
 # In the browser: M mutes the sound, the game waits while its tab is hidden; a
 # whole game ends on "GAME OVER", its best score and the mute are still
-# there after the page is loaded again, and its replay, recorded in the
-# browser, plays back the same in the desktop simulator.
+# there after the page is loaded again and after Escape in play has started
+# the game again, and its replay, recorded in the browser, plays back the
+# same in the desktop simulator.
 
 BEST_SCORE_TEXT=505,0,640,20
 
@@ -32,7 +33,13 @@ run_case() {
     # until the enemies have taken its five lives.
     driver down KeyZ >/dev/null
     poll 30 play_scene_shown || fail "Z starts the play scene"
-    check_hidden_tab_waits
+    # WebKitWebDriver puts no other tab of MiniBrowser in front of the
+    # page's: the page's tab cannot be hidden there.
+    if [ "$ENGINE" = webkit ]; then
+        pass "skipped in webkit: a hidden tab (the driver hides none)"
+    else
+        check_hidden_tab_waits
+    fi
     wait_for_game_over
     driver up KeyZ >/dev/null
     pass "the game ends in \"GAME OVER\""
@@ -53,13 +60,22 @@ run_case() {
     best=$(best_score_in "$WORK/pair") || fail "the best-score pair in the browser's storage is whole"
     check "the pair in the browser's storage holds the best score ($best)" [ "$best" -gt 0 ]
 
+    # Escape in play starts the game again at its title, from the files the
+    # page holds: the best score is still there.
+    hold_until z "Z starts a game again" play_scene_shown
+    hold_until Escape "Escape in play brings the title back" title_at_rest
+    check "... with the same best score" \
+        pixels same "$(shot title_after_game)" "$(shot title)" $BEST_SCORE_TEXT
+
     driver read "$SETTINGS" "$WORK/settings.ini" >/dev/null || fail "the settings are in the browser's storage"
     check "the settings in the browser's storage keep the mute" grep -qx "mute = true" "$WORK/settings.ini"
 
     local replays
     replays=$(driver list "$DATA/replays") || fail "the browser keeps a folder of replays"
-    set -- $replays
-    check "the browser kept the game's replay ($replays)" [ $# -eq 1 ]
+    # Named by the time they began: the whole game's first, then the one
+    # Escape left.
+    set -- $(tr ' ' '\n' <<<"$replays" | sort)
+    check "the browser kept the replays of both games ($replays)" [ $# -eq 2 ]
     driver read "$DATA/replays/$1" "$WORK/$1" >/dev/null || fail "the replay is read out"
     "$ZEKU_SIM" --replay "$WORK/$1" >"$WORK/replay_trace.txt" 2>"$WORK/replay_check.txt"
     local status=$?

@@ -1,8 +1,13 @@
 # In the browser: the title's pictures where the desktop game draws them, Z
-# starting a game, the craft under the arrow keys, and Escape ending it.
+# starting a game, the sound after that key, the craft under the arrow keys,
+# and Escape bringing the title back.
 
 # The craft's helpers of the desktop case (craft_is_at, shows).
 source "$E2E_DIR/cases/play.sh"
+
+sound_is() {
+    [ "$(driver sound)" = "$1" ]
+}
 
 run_case() {
     check "the title comes to rest: the title picture at (20, 20), the figures at (430, 280) and (11, 280)" \
@@ -22,8 +27,8 @@ run_case() {
 
     hold_until z "Z starts the play scene" play_scene_shown
     pass "Z starts the play scene"
-    sound=$(driver sound)
-    check "the page's sound is playing (it is $sound)" [ "$sound" = running ]
+    poll 10 sound_is running || fail "the page's sound is playing (it is $(driver sound))"
+    pass "the page's sound is playing"
     check_panels "$(shot play)"
 
     hold_until Left "holding Left takes the craft to the left edge" \
@@ -32,8 +37,10 @@ run_case() {
     hold_until Right "holding Right takes the craft to the right edge" \
         shows right_clamp craft_is_at varnoki01 506 0
     pass "the craft follows the arrow keys to the field's edges"
-    hold_until Escape "Escape ends the game, and the page says so" game_ended
-    pass "Escape ends the game, and the page says so"
+    # A page has no program to leave: Escape in play starts the game again.
+    hold_until Escape "Escape in play brings the title back" title_at_rest
+    check "... and the page has not ended" not game_ended
+    pass "Escape in play brings the title back"
     # The page's effects, Ogg Vorbis of its own, were read in at the first press.
     check "every effect and tune was loaded: the kit reports none that could not be" \
         sounds_all_loaded
