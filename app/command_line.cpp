@@ -42,7 +42,7 @@ const OptionEntry OptionTable[] = {
      [](Options &options, const std::string &) { return options.help = true; }},
     {"--replay", "FILE",
      "play back the recorded game in FILE, or at an http(s):// address\n"
-     "                    (Space: four times faster)",
+     "                    (the keys for watching are below)",
      [](Options &options, const std::string &value) {
          options.replay = value;
          return !value.empty();
@@ -148,6 +148,14 @@ std::string Usage() {
              "replays:\n"
              "  every game is recorded in replays/ of the data folder; the newest 100\n"
              "  and every one that set a best score are kept\n"
+             "\n"
+             "watching a replay (--replay):\n"
+             "  P, the joypad's Start        hold and go on\n"
+             "  . and ,                      the next frame, the one before (held)\n"
+             "  [ and ], the shoulders       half and double the speed (1/4x to 8x)\n"
+             "  Space held                   four times faster\n"
+             "  Left, Right, Home            10 s back, 10 s on, the start\n"
+             "  N                            the next life lost, boss come or fallen\n"
              "\n"
              "data folder (the best score):\n"
              "  the working directory when it holds media/, else $XDG_DATA_HOME/zeku\n"

@@ -4,15 +4,10 @@
 #include "data_folder.h"
 #include "kit.h"
 #include "kit_setup.h"
-#include "media.h"
+#include "replay_viewer.h"
 #include "state_hash.h"
 
 namespace {
-
-constexpr int32_t FastForward = 4;
-constexpr int32_t LabelX = 556;
-constexpr int32_t LabelY = 40;
-constexpr int32_t LabelTextSize = 16;
 
 const Replay *playing = nullptr;
 int32_t titleReads = 0;
@@ -20,11 +15,14 @@ bool gameStarted = false;
 bool savesDisabled = false;
 size_t checkedFrames = 0;
 bool wentItsOwnWay = false;
+// The scene of the frame shown before: play's last frame comes with the
+// result's scene already chosen.
+int32_t lastScene = SceneTitle;
 
 // The title sees the pad released, then fire: it hands over at its first
 // frame. Play sees the recorded pad of each frame.
 int32_t ReplayPad(int32_t held) {
-    kit::ShowOneFrameIn((held & PadSpace) != 0 ? FastForward : 1);
+    NoteFastForward((held & PadSpace) != 0);
     if (SceneNumber == SceneTitle) {
         return titleReads++ == 0 ? 0 : PadFire;
     }
@@ -52,11 +50,8 @@ void CheckState() {
     }
 }
 
-void DrawLabel() {
-    const int32_t textSize = kit::CurrentTextSize();
-    SetTextSize(LabelTextSize);
-    PrintText(LabelX, LabelY, "REPLAY", ColorTable[White], 0);
-    SetTextSize(textSize);
+bool IsResult(int32_t scene) {
+    return scene == SceneGameOver || scene == SceneClear;
 }
 
 // Before each frame is shown. The best score was loaded at start-up; from
@@ -68,13 +63,20 @@ void OnFrame() {
         EnterVanishedFolder();
         savesDisabled = true;
     }
+    // The viewer may take the play state to another frame.
+    if (SceneNumber == ScenePlay || (IsResult(SceneNumber) && lastScene == ScenePlay)) {
+        ViewPlayFrame();
+    } else {
+        ViewOtherFrame();
+    }
     if (SceneNumber != SceneTitle) {
         CheckState();
     }
-    // Fast-forward is for play: the end of a game and its result are shown.
-    if (SceneNumber != ScenePlay) {
-        kit::ShowOneFrameIn(1);
+    // The result screen's notice says what the run's own result screen said.
+    if (IsResult(SceneNumber) && lastScene == ScenePlay) {
+        bestScore = playing->bestScore ? score - 1 : score;
     }
+    lastScene = SceneNumber;
     if (SceneNumber == ScenePlay) {
         gameStarted = true;
         if (static_cast<size_t>(frameCount) >= playing->pads.size() &&
@@ -84,7 +86,6 @@ void OnFrame() {
     } else if (SceneNumber == SceneTitle && gameStarted) {
         kit::RequestEnd();
     }
-    DrawLabel();
 }
 
 } // namespace
@@ -94,4 +95,7 @@ void PlayBack(const Replay &replay) {
     kit::SupplyGameSeed(replay.seed);
     kit::SetPadFilter(ReplayPad);
     kit::SetPresentHook(OnFrame);
+    // P holds the picture in the viewer instead.
+    kit::SetPauseAllowed(nullptr);
+    StartViewer(replay);
 }

@@ -1,5 +1,5 @@
 // `zeku --replay FILE`: a recorded game played back in the window at 60
-// frames a second, "REPLAY" shown, Space held for four times the speed,
+// frames a second, "REPLAY" shown, with the viewer's keys (replay_viewer.h),
 // Escape to stop. The pad does not steer; nothing is saved.
 #pragma once
 

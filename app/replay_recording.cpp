@@ -32,12 +32,13 @@ void Save(bool beatBest) {
 }
 
 // Before each frame is shown. The frame that hands the title over to play
-// shows frame 0 of a game started by fire; each play frame then counts one
-// more frame; the result screen's frame (the count unchanged, the scene a
-// result) ends the game. padState is what both reads of the frame saw.
+// shows frame 0, whatever left the title: fire, or Escape tapped and let go
+// before the next frame; each play frame then counts one more frame; the
+// result screen's frame (the count unchanged, the scene a result) ends the
+// game. padState is what both reads of the frame saw.
 void Record() {
     if (!recording) {
-        if (SceneNumber == ScenePlay && frameCount == 0 && (padState & PadFire) != 0) {
+        if (SceneNumber == ScenePlay && frameCount == 0) {
             replay = StartRecording(kit::GameSeed());
             recording = true;
         }
@@ -69,8 +70,10 @@ void RecordEveryGame(GameSavedListener onSaved, kit::PresentHook alsoEachFrame) 
     kit::SetPresentHook(OnFrame);
 }
 
+// Escape held on the title hands over to play and ends the program before a
+// play frame: no game was played.
 void SaveUnfinishedGame() {
-    if (recording) {
+    if (recording && !replay.pads.empty()) {
         Save(false);
     }
 }

@@ -1,4 +1,4 @@
-// Every game played is recorded, from the fire press that leaves the title to
+// Every game played is recorded, from the frame the title hands over to play to
 // its end, and saved in replays/ of the data folder (the working directory).
 #pragma once
 

@@ -81,6 +81,9 @@ uint32_t GameSeed();
 // loop that polls without presenting), so every read of a frame agrees.
 using PadFilter = int32_t (*)(int32_t held);
 void SetPadFilter(PadFilter filter);
+// The next ReadPad reads afresh, as at the start of a frame: for frames
+// played one after another within one (a replay's viewer jumping).
+void ReadPadAfresh();
 
 // Called at the start of every PresentFrame, before the frame is shown; it
 // may draw over the frame.
@@ -90,6 +93,19 @@ void SetPresentHook(PresentHook hook);
 // Shows one frame in `count` and passes over the others without waiting:
 // the game runs `count` times faster. 1 shows every frame.
 void ShowOneFrameIn(int32_t count);
+// Shows each frame presented for `count` frame times: the game runs `count`
+// times slower. 1 shows each for one.
+void ShowEachFrameFor(int32_t count);
+
+// While held, sound effects are dropped and the music asked for is only
+// noted; let go, the music last asked for plays unless it is playing already.
+// A replay's viewer plays the frames it jumps over so, unheard.
+void HoldSounds(bool held);
+
+// Whether drawing operations write pixels (the default). A run that only
+// needs the game's state, such as verifying a replay or the frames a replay's
+// viewer jumps over, skips the pixel work; drawing calls are still observed.
+void SetPixelsDrawn(bool drawn);
 
 // The cell height set by SetTextSize: what draws over a frame puts it back.
 int32_t CurrentTextSize();
@@ -116,6 +132,12 @@ struct MenuPress {
     // Text typed on the keyboard (UTF-8), for a name.
     std::string text;
 };
+// Told of each key or joypad button pressed while the game runs (not while
+// the options or a menu read presses: they are handed over there), as the
+// options read it. Unset, nobody is told.
+using PressListener = void (*)(const MenuPress &press);
+void SetPressListener(PressListener listener);
+
 // Waits a moment, then hands over every press since the last call; false
 // once the end of the program is requested (the window closed).
 bool ReadMenuPresses(std::vector<MenuPress> &presses);

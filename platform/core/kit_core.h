@@ -49,10 +49,6 @@ void LendBackBuffer(uint32_t *pixels);
 void TakeBackBufferBack();
 bool IsBackBufferLent();
 
-// Whether drawing operations write pixels (the default). A run that only
-// needs the game's state, such as verifying a replay, skips the pixel work;
-// drawing calls are still observed.
-void SetPixelsDrawn(bool drawn);
 bool ArePixelsDrawn();
 
 // Seeds the one process-wide generator behind RandomUpTo.

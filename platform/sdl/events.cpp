@@ -47,6 +47,8 @@ bool (*pauseAllowed)() = nullptr;
 // lost it.
 bool repaintNeeded = false;
 
+kit::PressListener pressListener = nullptr;
+
 kit::OptionsHook optionsHook = nullptr;
 // Once the options are asked for, the events after the asking press wait in
 // SDL's queue: they are the options' to read, not the game's.
@@ -94,6 +96,10 @@ void HandleWindowEvent(const SDL_Event &event) {
 
 void HandleEvent(const SDL_Event &event) {
     optionsAsked = optionsAsked || (optionsHook != nullptr && AsksForOptions(event));
+    if (pressListener != nullptr && (event.type == SDL_KEYDOWN || event.type == SDL_JOYBUTTONDOWN ||
+                                     event.type == SDL_CONTROLLERBUTTONDOWN)) {
+        pressListener(sdlkit::MenuPressOf(event));
+    }
     switch (event.type) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
@@ -150,6 +156,10 @@ void sdlkit::ResetEvents() {
     pauseAsked = false;
     screenshotAsked = false;
     optionsAsked = false;
+}
+
+void kit::SetPressListener(PressListener listener) {
+    pressListener = listener;
 }
 
 void kit::SetPauseAllowed(bool (*allowed)()) {

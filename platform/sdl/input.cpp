@@ -315,6 +315,10 @@ void sdlkit::UnlatchPad() {
     padLatched = false;
 }
 
+void kit::ReadPadAfresh() {
+    padLatched = false;
+}
+
 void kit::SetPadFilter(PadFilter filter) {
     padFilter = filter;
     padLatched = false;

@@ -18,6 +18,8 @@ kit::PresentHook presentHook = nullptr;
 // Fast-forward: only one frame in showEvery is shown and paced.
 int32_t showEvery = 1;
 int32_t passedOver = 0;
+// Slow motion: each frame shown stays for showFor frame times.
+int32_t showFor = 1;
 
 void Draw(const uint32_t *pixels = kit::FramePixels()) {
     if (throughCard) {
@@ -134,6 +136,11 @@ int32_t PresentFrame() {
     sdlkit::TakeAskedScreenshot();
     sdlkit::WaitUntilFrameDue();
     HandOver();
+    for (int32_t again = 1; again < showFor; ++again) {
+        Draw();
+        sdlkit::WaitUntilFrameDue();
+        HandOver();
+    }
     sdlkit::NoteFramePresented();
     kit::ForgetSoundStarts();
     sdlkit::NoteFrameHandedOver();
@@ -147,6 +154,10 @@ void kit::SetPresentHook(PresentHook hook) {
 
 void kit::ShowOneFrameIn(int32_t count) {
     showEvery = std::max(count, 1);
+}
+
+void kit::ShowEachFrameFor(int32_t count) {
+    showFor = std::max(count, 1);
 }
 
 // Each turn services the window, so closing it ends the wait at once. The

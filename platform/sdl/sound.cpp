@@ -52,6 +52,11 @@ bool audioSetUp = false;
 std::vector<std::string> soundPaths; // loaded while waiting, by handle
 std::vector<std::string> musicPaths;
 int32_t musicStarted = -1; // started while waiting
+
+// While held (HoldSounds), the music asked for, and the one playing.
+bool soundsHeld = false;
+int32_t musicAsked = -1;
+int32_t musicPlaying = -1;
 Mix_Chunk *sounds[MaxSounds];
 int32_t soundCount = 0;
 Mix_Music *tunes[MaxMusic];
@@ -330,8 +335,8 @@ int32_t LoadSound(const char *path) {
 }
 
 int32_t PlaySound(int32_t sound) {
-    if (!audioOpen || sound < 0 || sound >= soundCount || sounds[sound] == nullptr || muted ||
-        !kit::IsFirstStartThisFrame(sound)) {
+    if (soundsHeld || !audioOpen || sound < 0 || sound >= soundCount || sounds[sound] == nullptr ||
+        muted || !kit::IsFirstStartThisFrame(sound)) {
         return 0;
     }
     // With every channel busy the new sound is dropped: the ones playing are
@@ -358,6 +363,11 @@ int32_t PlayMusic(int32_t music) {
     if (music < 0 || music >= musicCount) {
         return 0;
     }
+    if (soundsHeld) {
+        musicAsked = music;
+        return 0;
+    }
+    musicPlaying = music;
     if (waitingForPress) {
         musicStarted = music;
     } else if (tunes[music] != nullptr) {
@@ -367,9 +377,30 @@ int32_t PlayMusic(int32_t music) {
 }
 
 int32_t StopMusic() {
+    if (soundsHeld) {
+        musicAsked = -1;
+        return 0;
+    }
+    musicPlaying = -1;
     musicStarted = -1;
     if (audioOpen) {
         Mix_HaltMusic();
     }
     return 0;
+}
+
+void kit::HoldSounds(bool held) {
+    if (held == soundsHeld) {
+        return;
+    }
+    soundsHeld = held;
+    if (held) {
+        musicAsked = musicPlaying;
+    } else if (musicAsked != musicPlaying) {
+        if (musicAsked >= 0) {
+            PlayMusic(musicAsked);
+        } else {
+            StopMusic();
+        }
+    }
 }

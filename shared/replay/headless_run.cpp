@@ -7,9 +7,6 @@
 #include "media.h"
 #include "scenes.h"
 
-#include <algorithm>
-#include <iterator>
-
 bool StartHeadlessGame(bool keepDraws, bool drawPixels) {
     HeadlessKeepDrawRecord(keepDraws);
     kit::SetPixelsDrawn(drawPixels);
@@ -22,25 +19,6 @@ bool StartHeadlessGame(bool keepDraws, bool drawPixels) {
     InitTemplates();
     SelectDrawTarget(BackBufferTarget);
     return true;
-}
-
-void ClearActorRecords() {
-    Player = Actor{};
-    Boss = Actor{};
-    ActorPool *const pools[] = {&PlayerShots, &Fallers,     &Weavers,      &Dashers,  &Drifters,
-                                &FallerShots, &WeaverShots, &DrifterShots, &BossShots};
-    for (ActorPool *pool : pools) {
-        std::fill(std::begin(*pool), std::end(*pool), Actor{});
-    }
-}
-
-void BeginHeadlessRun(uint32_t seed) {
-    kit::SupplyGameSeed(seed);
-    ReseedRandom();
-    ClearActorRecords();
-    InitTemplates();
-    ResetStage();
-    SceneNumber = ScenePlay;
 }
 
 int32_t PlayHeadlessFrames(const std::vector<int32_t> &pads, int32_t frames,

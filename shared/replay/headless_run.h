@@ -2,6 +2,8 @@
 // script: the simulator traces such runs, and replays are verified by them.
 #pragma once
 
+#include "fresh_run.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -12,11 +14,6 @@
 // picture of the frame needs it). False when the kit does not start.
 bool StartHeadlessGame(bool keepDraws, bool drawPixels);
 
-// A fresh play scene whose random generator starts from `seed`, with every
-// actor record as a new process has it: nothing an earlier run left behind
-// reaches this one.
-void BeginHeadlessRun(uint32_t seed);
-
 // Called after each play frame's step, before the frame is presented, with
 // the pad that frame read.
 using HeadlessFrameCall = std::function<void(int32_t pad)>;
@@ -25,7 +22,3 @@ using HeadlessFrameCall = std::function<void(int32_t pad)>;
 // (0 past the end), until play ends. Returns the frames played.
 int32_t PlayHeadlessFrames(const std::vector<int32_t> &pads, int32_t frames,
                            const HeadlessFrameCall &afterStep);
-
-// Every actor record back to zero, fields the game never writes included (a
-// Faller's phase, say).
-void ClearActorRecords();

@@ -6,7 +6,7 @@
 
 ReplayVerdict VerifyReplay(const Replay &replay) {
     ReplayCheck check(&replay);
-    BeginHeadlessRun(replay.seed);
+    BeginFreshRun(replay.seed);
     ReplayVerdict verdict;
     const int32_t limit = static_cast<int32_t>(replay.pads.size());
     verdict.frames =

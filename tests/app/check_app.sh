@@ -59,7 +59,8 @@ help)
     run --help
     expect_status 0
     [ ! -s "$scratch/err" ] || fail "--help writes to standard error"
-    for word in "usage: zeku" "--data-dir DIR" "--version" "Escape" '$XDG_DATA_HOME/zeku'; do
+    for word in "usage: zeku" "--data-dir DIR" "--version" "Escape" '$XDG_DATA_HOME/zeku' \
+        "watching a replay" ". and ,"; do
         grep -qF -- "$word" "$scratch/out" || fail "--help does not say '$word'"
     done
     ;;

@@ -2,6 +2,7 @@
 // nothing: the game's own files load, a damaged one fails alone with one
 // report line, and without a working audio driver everything is silent.
 #include "../unit/scratch_file.h"
+#include "core/kit_core.h"
 #include "kit.h"
 #include "kit_setup.h"
 #include "sdl/sdl_backend.h"
@@ -175,6 +176,39 @@ TEST_F(SoundTest, MuteFlipsAndVolumesAreKeptWithinRange) {
     sdlkit::ToggleMute();
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
     EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME);
+}
+
+// A replay's viewer plays the frames it jumps over with the sounds held: no
+// effect of theirs is heard, and the music changes only where the frame
+// reached wants other music than what plays.
+TEST_F(SoundTest, HeldSoundsDropEffectsAndLeaveTheMusicToTheLastAsked) {
+    std::string report;
+    ASSERT_TRUE(Open("dummy", report)) << report;
+    const int32_t shot = LoadSound(MediaPath("player_shot.wav").c_str());
+    const int32_t stage = LoadMusic(MediaPath("stage.ogg").c_str());
+    const int32_t boss = LoadMusic(MediaPath("boss.ogg").c_str());
+    ASSERT_GE(std::min({shot, stage, boss}), 0);
+
+    kit::HoldSounds(true);
+    PlaySound(shot);
+    PlayMusic(stage);
+    EXPECT_EQ(Mix_Playing(-1), 0) << "an effect of a frame jumped over";
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "music asked for while held";
+    kit::HoldSounds(false);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the music the frame reached asks for";
+
+    kit::HoldSounds(true);
+    StopMusic();
+    PlayMusic(boss);
+    StopMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "stopped while held";
+    kit::HoldSounds(false);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "the last ask was to stop";
+
+    kit::ForgetSoundStarts();
+    PlaySound(shot);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "let go, effects play again";
+    StopMusic();
 }
 
 } // namespace

@@ -27,7 +27,7 @@ bool StartPlay(const SimOptions &options) {
     if (!StartHeadlessGame(options.draws, !options.pngPath.empty())) {
         return false;
     }
-    BeginHeadlessRun(options.seed);
+    BeginFreshRun(options.seed);
     return true;
 }
 

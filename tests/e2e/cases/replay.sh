@@ -1,8 +1,9 @@
 # Replays: a game played with real keys leaves a replay in the data folder
 # that the simulator verifies with the score the game saved; `zeku --replay`
 # plays it back to its result screen and saves nothing, says where an edited
-# one goes its own way, and refuses a damaged file; a game quit midway is recorded too; a replay folder that cannot be
-# written costs only the replay.
+# one goes its own way, and refuses a damaged file; a game quit midway is
+# recorded too, and so is one the title handed over to on a tap of Escape; a
+# replay folder that cannot be written costs only the replay.
 
 ZEKU_SIM="$BUILD_DIR/zeku-sim"
 
@@ -16,6 +17,14 @@ the_replay() {
 # verify REPLAY: zeku-sim --replay, from the source folder (its pictures).
 verify() {
     (cd "$SOURCE_DIR" && "$ZEKU_SIM" --replay "$1" >"$WORK/verify.trace" 2>"$WORK/verify.err")
+}
+
+# One tap of Escape, then a look: true once play shows (or the game has
+# ended, which the replay's check then tells apart).
+tapped_into_play() {
+    game_ended && return 0
+    xdotool key --delay 8 Escape
+    poll 1 play_scene_shown || game_ended
 }
 
 run_case() {
@@ -70,6 +79,22 @@ run_case() {
     replay=$(the_replay "$dir") || fail "a game quit with Escape leaves a replay"
     cp "$replay" "$WORK/quit.replay"
     check "it records the quit" [ "$(header outcome "$replay")" = quit ]
+    check "zeku-sim --replay verifies it (see $WORK/verify.err)" verify "$replay"
+
+    # Escape seen down by the title hands over to play; let go before the next
+    # frame, the game plays on. A tap both pressed and released between two
+    # looks at the keys is not seen at all: it is tapped again.
+    dir=$(new_game_dir)
+    start_game "$dir"
+    wait_for_window
+    poll 30 title_at_rest || fail "the title comes to rest"
+    poll 30 tapped_into_play || fail "a tap of Escape on the title starts the play scene"
+    pass "a tap of Escape on the title starts the play scene"
+    steer Left 0.5
+    quit_with_escape
+    replay=$(the_replay "$dir") || fail "the game begun by a tap of Escape leaves a replay"
+    check "it records the quit after some frames" \
+        [ "$(header outcome "$replay")" = quit -a "$(header frames "$replay")" -gt 0 ]
     check "zeku-sim --replay verifies it (see $WORK/verify.err)" verify "$replay"
 
     dir=$(new_game_dir)

@@ -1,0 +1,28 @@
+#include "replay_seek.h"
+
+#include "actors.h"
+#include "fresh_run.h"
+#include "kit.h"
+#include "kit_setup.h"
+#include "scenes.h"
+
+void PlayReplayTo(const Replay &replay, int32_t frame, const AfterStep &afterStep) {
+    kit::HoldSounds(true);
+    kit::SetPixelsDrawn(false);
+    BeginFreshRun(replay.seed);
+    while (frameCount < frame && SceneNumber == ScenePlay) {
+        if (frameCount == frame - 1) {
+            kit::SetPixelsDrawn(true);
+            ClearScreen();
+        }
+        kit::ReadPadAfresh();
+        PlayStep();
+        if (afterStep) {
+            afterStep();
+        }
+    }
+    kit::SetPixelsDrawn(true);
+    kit::HoldSounds(false);
+    // The live frame that follows reads its own pad.
+    kit::ReadPadAfresh();
+}
