@@ -116,6 +116,10 @@ void FinishScreenshots();
 // window is inactive.
 bool OpenSound();
 void CloseSound();
+
+// alsa_messages.cpp: ALSA's own lines about a missing card kept off standard
+// error, before SDL's audio starts (on the desktop).
+void KeepAlsaMessagesOff();
 // Each key press; in the browser the first opens the sound.
 void NoteKeyPressed();
 // Stops and frees every loaded sound and music; the handles given so far
