@@ -95,9 +95,6 @@ void ClosePresentation();
 // The window's content was lost or its size changed: the next frame redraws
 // all of it.
 void NoteWindowDamaged();
-// Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
-// as the game drew it.
-void ShowPaused();
 // Shows again what was shown last in place of a frame (the paused picture or
 // the options).
 void ShowAgain();
