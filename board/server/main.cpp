@@ -69,9 +69,8 @@ int VerifierCount(const BoardOptions &options) {
 
 // On SQLite a request thread waiting for the write lock holds nothing (the
 // one writing for its group holds it), and more of them keep the intake
-// ahead of the verifiers: with 11 verifiers, 16 threads verified 68 % of
-// their ceiling against 65 % with 8, and with 15, 45 % against 37 %. On
-// PostgreSQL each is a backend of the server, and 16 did no better than 8.
+// ahead of the verifiers. On PostgreSQL each is a backend of the server, and
+// more did no better. The measurements are in docs/performance.md.
 int RequestThreadCount(const BoardOptions &options, const std::string &databaseUrl) {
     if (options.requestThreads > 0) {
         return options.requestThreads;

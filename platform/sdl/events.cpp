@@ -230,6 +230,28 @@ void sdlkit::TakeAskedScreenshot() {
     }
 }
 
+namespace {
+
+// The paused picture: the frame, dimmed so that the word stands out on any
+// scene, with "PAUSE" in the middle of the field.
+uint32_t pausedPicture[ScreenWidth * ScreenHeight];
+constexpr int32_t PauseTextSize = 60;
+constexpr int32_t PauseTextX = 245;
+constexpr int32_t PauseTextY = 200;
+
+// The last frame dimmed with "PAUSE" over it; the back buffer is left as the
+// game drew it.
+void ShowPaused() {
+    const uint32_t *frame = kit::FramePixels();
+    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+        pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
+    }
+    kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
+    kit::ShowInPlaceOfFrame(pausedPicture);
+}
+
+} // namespace
+
 // Like the inactive wait: nothing of the game runs until the pause key comes
 // again. Escape still ends the game.
 void sdlkit::PauseIfAsked() {

@@ -37,13 +37,6 @@ void HandOver() {
     }
 }
 
-// The paused picture: the frame, dimmed so that the word stands out on any
-// scene, with "PAUSE" in the middle of the field.
-uint32_t pausedPicture[ScreenWidth * ScreenHeight];
-constexpr int32_t PauseTextSize = 60;
-constexpr int32_t PauseTextX = 245;
-constexpr int32_t PauseTextY = 200;
-
 // What stands in place of the frame while the game is held.
 const uint32_t *shownInstead = nullptr;
 
@@ -83,15 +76,6 @@ void sdlkit::ClosePresentation() {
 
 void sdlkit::NoteWindowDamaged() {
     RedrawWholeSurface();
-}
-
-void sdlkit::ShowPaused() {
-    const uint32_t *frame = kit::FramePixels();
-    for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-        pausedPicture[i] = (frame[i] >> 1) & 0x7F7F7Fu;
-    }
-    kit::DrawTextOnto(pausedPicture, PauseTextX, PauseTextY, PauseTextSize, "PAUSE", 0xFFFFFFu);
-    kit::ShowInPlaceOfFrame(pausedPicture);
 }
 
 void sdlkit::ShowAgain() {
@@ -158,23 +142,4 @@ void kit::ShowOneFrameIn(int32_t count) {
 
 void kit::ShowEachFrameFor(int32_t count) {
     showFor = std::max(count, 1);
-}
-
-// Each turn services the window, so closing it ends the wait at once. The
-// game waits with its last frame on screen: F12 saves that.
-// The options hold the wait as they hold a frame: their time does not count.
-int32_t WaitMillis(int32_t ms) {
-    Uint64 start = SDL_GetTicks64();
-    while (SDL_GetTicks64() - start < static_cast<Uint64>(std::max(ms, 0))) {
-        if (sdlkit::ServiceWindow() != 0) {
-            return -1;
-        }
-        sdlkit::TakeAskedScreenshot();
-        const Uint64 before = SDL_GetTicks64();
-        if (sdlkit::ShowOptionsIfAsked()) {
-            start += SDL_GetTicks64() - before;
-        }
-        SDL_Delay(1);
-    }
-    return 0;
 }

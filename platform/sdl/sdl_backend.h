@@ -95,9 +95,6 @@ void ClosePresentation();
 // The window's content was lost or its size changed: the next frame redraws
 // all of it.
 void NoteWindowDamaged();
-// Shows the last frame dimmed with "PAUSE" over it; the back buffer is left
-// as the game drew it.
-void ShowPaused();
 // Shows again what was shown last in place of a frame (the paused picture or
 // the options).
 void ShowAgain();
@@ -116,6 +113,10 @@ void FinishScreenshots();
 // window is inactive.
 bool OpenSound();
 void CloseSound();
+
+// alsa_messages.cpp: ALSA's own lines about a missing card kept off standard
+// error, before SDL's audio starts (on the desktop).
+void KeepAlsaMessagesOff();
 // Each key press; in the browser the first opens the sound.
 void NoteKeyPressed();
 // Stops and frees every loaded sound and music; the handles given so far

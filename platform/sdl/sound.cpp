@@ -201,6 +201,11 @@ void OpenAfterWaiting() {
 }
 
 bool OpenAudio() {
+#if !defined(__EMSCRIPTEN__)
+    if (!audioSetUp) {
+        sdlkit::KeepAlsaMessagesOff();
+    }
+#endif
     if (!audioSetUp && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         kit::ReportFailure("no sound: %s", SDL_GetError());
         return false;

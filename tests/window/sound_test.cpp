@@ -145,6 +145,17 @@ TEST(WaveCheck, DataChunkClaimsAreCutToTheFile) {
     }
 }
 
+// ALSA's library writes its own lines about a missing card to standard error
+// before SDL gives up on it; the player sees the game's one line alone.
+TEST_F(SoundTest, AlsaWithoutASoundCardLeavesOnlyTheGamesLine) {
+    std::string report;
+    if (Open("alsa", report)) {
+        GTEST_SKIP() << "ALSA opens a sound card on this machine";
+    }
+    EXPECT_EQ(report.rfind("zeku: no sound: ", 0), 0u) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+}
+
 TEST_F(SoundTest, WithoutAWorkingAudioDriverTheGameIsSilentAfterOneLine) {
     std::string report;
     EXPECT_FALSE(Open("no_such_driver", report));
