@@ -78,6 +78,42 @@ check "the page breaks none of the board's Content-Security-Policy" \
     bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
+href=$(jq -r '.rows[0].player' "$WORK/page.json")
+check "a name links to its player's page ($href)" [ "$href" = "player.html?name=Ace%20Pilot" ]
+
+# The fastest clears: Ace Pilot's clear alone, with its time.
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/?by=frames" "$WORK/fastest.png" >"$WORK/fastest.json" 2>>"$WORK/browser.log" ||
+    fail "the fastest clears load"
+rows=$(jq -c '[.rows[] | [.id, .rank, .name, .score]]' "$WORK/fastest.json")
+check "the fastest clears show each player's clear with its time ($rows)" \
+    [ "$rows" = "[[$best,\"1\",\"Ace Pilot\",\"48.1 s\"]]" ]
+
+# Ace Pilot's daily runs over the last twelve days, but the 4th and 9th,
+# straight into the database: the player's page shows the streak and a chart.
+sql "INSERT INTO runs (player_id, digest, replay, seed, live, status, score, outcome, frames,
+                       submitted_at, verified_at, daily)
+         SELECT p.id, 'daily ' || k.value, CAST('daily' AS BLOB), 1, 1, 'verified',
+                20 + 7 * k.value, 'game-over', 900, unixepoch() - 86400 * k.value, unixepoch(),
+                date('now', '-' || k.value || ' days')
+         FROM players p, generate_series(1, 12) k
+         WHERE p.name = 'Ace Pilot' AND k.value NOT IN (4, 9);" || fail "daily runs are seeded"
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/$href" "$WORK/player.png" >"$WORK/player.json" 2>>"$WORK/browser.log" ||
+    fail "the player's page loads"
+facts=$(jq -c '.facts' "$WORK/player.json")
+check "the player's page shows their best run, fastest clear, runs and streak ($facts)" \
+    [ "$facts" = '[["Best run","128 points, clear, '"$(date -u +%F)"'"],["Fastest clear","48.1 s (2,888 frames), '"$(date -u +%F)"'"],["Runs","12 verified, on 11 days"],["Daily streak","3 days now; the longest 4 days"]]' ]
+check "... a chart of a bar for each of the ten days played" [ "$(jq .bars "$WORK/player.json")" = 10 ]
+check "... its runs, newest first" [ "$(jq .runs "$WORK/player.json")" = 12 ]
+check "... and fits the phone" [ "$(jq .overflow "$WORK/player.json")" -le 0 ]
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/player.html?name=Nobody" "$WORK/nobody.png" >"$WORK/nobody.json" 2>>"$WORK/browser.log" ||
+    fail "a page of no player loads"
+check "the page of a name nobody holds says so" \
+    grep -q "never claimed, or it was taken off the board" <<<"$(jq -r .status "$WORK/nobody.json")"
+check "the pages break none of the board's Content-Security-Policy" \
+    bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 
 # Sixty more players' runs, straight into the database:
 # two pages, the second reached by the cursor the first gives.
