@@ -115,6 +115,36 @@ check "the page of a name nobody holds says so" \
 check "the pages break none of the board's Content-Security-Policy" \
     bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 
+# A phone brings a name claimed with curl: by a link code, and, its storage
+# cleared, by the recovery code; then it forgets itself.
+api POST "$URL/api/v1/players" -d '{"name": "Phone Pilot", "label": "desktop"}'
+expect_status 201 "claiming Phone Pilot"
+phone_key=$(field .key) phone_recovery=$(field .recovery)
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/device_driver.js" \
+    "$URL/" "$phone_key" "$phone_recovery" "$WORK/device.png" >"$WORK/device.json" 2>>"$WORK/browser.log" ||
+    fail "the phone goes through its steps (see $WORK/device.json and $WORK/browser.log)"
+seen() { jq -r "$1" "$WORK/device.json"; }
+seen_json() { jq -c "$1" "$WORK/device.json"; }
+check "a fresh browser holds no name and offers to bring one ($(seen .fresh))" \
+    grep -q "holds no name" <<<"$(seen .fresh)"
+check "a link code typed in lower case brings Phone Pilot ($(seen .linked))" \
+    grep -q "^This browser is Phone Pilot on the board, on 2 devices" <<<"$(seen .linked)"
+check "... the name links to its page, the devices are listed ($(seen_json .devices))" \
+    [ "$(seen .nameHref) $(seen '.devices | length') $(seen '.devices[1]')" = \
+        "player.html?name=Phone%20Pilot 2 browser (this browser), added $(date -u +%F), last used $(date -u +%F)" ]
+check "... and the page fits the phone" [ "$(seen .overflow)" -le 0 ]
+check "after a reload the browser still holds it" grep -q "^This browser is Phone Pilot" <<<"$(seen .reloaded)"
+check "a link code the page shows ($(seen .shownCode)) brings the name to another client" \
+    [ "$(seen '"\(.taken.status) \(.taken.body.name)"')" = "201 Phone Pilot" ]
+check "its storage cleared, the browser holds no name" grep -q "holds no name" <<<"$(seen .cleared)"
+check "the recovery code brings it back ($(seen .recovered))" \
+    grep -q "^This browser is Phone Pilot on the board, on 4 devices" <<<"$(seen .recovered)"
+check "... with a new recovery code shown ($(seen .newRecovery)), the old one used up" \
+    [ "$(seen .newRecovery | grep -cE '^([A-Z]{5}-){4}[A-Z]{5}$') $(seen .oldRecoveryAgain)" = "1 404" ]
+check "forgotten, the browser's key is taken away on the board ($(seen_json .devicesAfter))" \
+    [ "$(seen_json .devicesAfter)" = '["desktop","browser","tablet"]' ]
+check "... and the page says so ($(seen .forgottenNote))" grep -q "is forgotten" <<<"$(seen .forgottenNote)"
+
 # Sixty more players' runs, straight into the database:
 # two pages, the second reached by the cursor the first gives.
 sql "INSERT INTO players (name, key_hash, created_at)
