@@ -8,7 +8,7 @@
 // line of JSON of what the page said at each step and what the board
 // answered the other clients; the browser's console goes to standard error.
 'use strict';
-const puppeteer = require('puppeteer-core');
+const {launchPhone} = require('./chromium.js');
 
 const [url, key, recovery, screenshot] = process.argv.slice(2);
 const api = new URL('api/v1/', url).href;
@@ -23,18 +23,9 @@ async function call(path, method, body, bearer) {
 }
 
 async function main() {
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const {browser, page} = await launchPhone();
   const seen = {};
   try {
-    const page = await browser.newPage();
-    page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
-    page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
-    await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true});
     const text = id => page.$eval(`#${id}`, element => element.hidden ? '' : element.textContent);
     const settled = async () => {
       await page.waitForFunction(

@@ -10,24 +10,13 @@
 // "facts": [[term, text]], "bars", "caption", "runs", "overflow"}. The
 // browser's console goes to standard error.
 'use strict';
-const puppeteer = require('puppeteer-core');
+const {launchPhone} = require('./chromium.js');
 
 const [url, screenshot] = process.argv.slice(2);
 
 async function main() {
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    // The machine reaches no outside host: nothing in the background asks.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const {browser, page} = await launchPhone();
   try {
-    const page = await browser.newPage();
-    page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
-    page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
-    // A small phone: 360 CSS pixels wide at twice the density.
-    await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true});
     await page.goto(url, {waitUntil: 'load'});
     if (new URL(url).pathname.endsWith('/player.html')) {
       await page.waitForFunction(
