@@ -129,6 +129,40 @@ Module['zekuBoard'] = (function () {
     return key;
   }
 
+  // The board's page (browser_key.js there) brings a key to this browser
+  // (a link or a recovery code) or forgets one, but leaves the game's files
+  // to the game: a key brought waits in localStorage and becomes board-key
+  // here, its name the one runs are sent under; a key forgotten leaves
+  // board-key.
+  var INCOMING_KEY = 'zeku-board-key-incoming';
+  var FORGOTTEN_KEY = 'zeku-board-key-forgotten';
+  function takeKeyFromBoardPage() {
+    var incoming, forgotten;
+    try {
+      incoming = JSON.parse(window.localStorage.getItem(INCOMING_KEY) || 'null');
+      forgotten = window.localStorage.getItem(FORGOTTEN_KEY);
+    } catch (error) {
+      return;
+    }
+    var path = folder + '/board-key';
+    var held = exists(path) ? FS.readFile(path, {encoding: 'utf8'}).replace(/\n$/, '') : '';
+    if (incoming && /^[0-9a-f]{64}$/.test(incoming.key)) {
+      var temporary = folder + '/.board-key-new';
+      FS.writeFile(temporary, incoming.key + '\n');
+      FS.rename(temporary, path);
+      window.localStorage.removeItem(INCOMING_KEY);
+      nameClaimed = '';
+      if (typeof incoming.name === 'string' && incoming.name && incoming.name !== name) {
+        name = incoming.name;
+        keepName(incoming.name);
+      }
+    } else if (forgotten && held === forgotten) {
+      FS.unlink(path);
+      window.localStorage.removeItem(FORGOTTEN_KEY);
+      nameClaimed = '';
+    }
+  }
+
   function reason(response) {
     return response.json().then(function (body) {
       return body && typeof body.error === 'string' ? body.error : 'the board answered ' + response.status;
@@ -452,6 +486,12 @@ Module['zekuBoard'] = (function () {
     start: function (dataFolder, keptName) {
       folder = dataFolder;
       name = keptName;
+      takeKeyFromBoardPage();
+      window.addEventListener('storage', function (event) {
+        if (event.key === INCOMING_KEY || event.key === FORGOTTEN_KEY) {
+          takeKeyFromBoardPage();
+        }
+      });
       boardHere.then(function (here) {
         if (here) {
           clearInterruptedWrites();

@@ -1,7 +1,7 @@
 // Today's run on the board's page: the day's table beside the main board,
 // the time left in the day, and a link to every day that had one. ?day=DATE
 // shows that day instead, with its seed once the day is over. It uses the
-// cell, link and day helpers of board.js.
+// helpers of page_parts.js.
 'use strict';
 
 const DAILY_SIZE = 50;
@@ -19,22 +19,22 @@ function timeLeft(ends) {
   return hours > 0 ? `${hours} h ${minutes % 60} min left` : `${minutes} min left`;
 }
 
-function dailyRow(run, over) {
+function dailyRow(run, over, byFrames) {
   const id = Number(run.id);
   const row = document.createElement('tr');
   row.dataset.id = String(id);
   const outcome = OUTCOMES[run.outcome] ?? String(run.outcome ?? '');
   cell(row, 'rank', String(run.rank ?? ''));
   const name = cell(row, 'name', '');
-  const nameText = document.createElement('span');
-  nameText.className = 'player';
-  nameText.textContent = String(run.name ?? '');
+  playerName(name, run.name);
   const details = document.createElement('span');
   details.className = 'details';
-  details.textContent = `${outcome} · ${Number(run.frames).toLocaleString('en')} frames`;
-  name.append(nameText, details);
-  cell(row, 'score', Number(run.score).toLocaleString('en'));
-  cell(row, 'wide outcome', outcome);
+  details.textContent = byFrames ? `${Number(run.score).toLocaleString('en')} points`
+                                 : `${outcome} · ${Number(run.frames).toLocaleString('en')} frames`;
+  name.append(details);
+  const score = Number(run.score).toLocaleString('en');
+  cell(row, 'score', byFrames ? playTime(run.frames) : score);
+  cell(row, 'wide outcome', byFrames ? score : outcome);
   const links = cell(row, 'links', '');
   // The day's runs keep its seed until the day is over: watched after.
   if (over) {
@@ -46,16 +46,8 @@ function dailyRow(run, over) {
   return row;
 }
 
-async function fetchJson(path) {
-  const response = await fetch(path, {headers: {Accept: 'application/json'}});
-  const body = await response.json().catch(() => ({}));
-  if (!response.ok) {
-    throw new Error(body.error || `the board answered ${response.status}`);
-  }
-  return body;
-}
-
 function showDays(days, today) {
+  document.getElementById('daily-history').hidden = days.length === 0;
   const list = document.getElementById('daily-days');
   list.replaceChildren(...days.map(entry => {
     const item = document.createElement('li');
@@ -69,10 +61,11 @@ function showDays(days, today) {
 async function showDaily() {
   const status = document.getElementById('daily-status');
   const about = document.getElementById('daily-about');
-  let days, table;
+  let days, table, fastest;
   try {
     days = await fetchJson('api/v1/daily');
     table = await fetchJson(`api/v1/daily/${chosenDay()}?limit=${DAILY_SIZE}`);
+    fastest = await fetchJson(`api/v1/daily/${chosenDay()}?by=frames&limit=10`);
   } catch (error) {
     status.textContent = `Today's run cannot be shown: ${error.message}.`;
     return;
@@ -94,10 +87,17 @@ async function showDaily() {
   }
   about.hidden = false;
   const runs = Array.isArray(table.runs) ? table.runs : [];
-  document.getElementById('daily-runs').replaceChildren(...runs.map(run => dailyRow(run, over)));
+  document.getElementById('daily-runs').replaceChildren(...runs.map(run => dailyRow(run, over, false)));
   document.getElementById('daily-table').hidden = runs.length === 0;
+  const clears = Array.isArray(fastest.runs) ? fastest.runs : [];
+  document.getElementById('daily-fastest-runs').replaceChildren(...clears.map(run => dailyRow(run, over, true)));
+  document.getElementById('daily-fastest').hidden = clears.length === 0;
+  const started = Number(table.players);
+  const playing = started === 1 ? 'One player has started it' : `${started.toLocaleString('en')} players have started it`;
   status.textContent = runs.length > 0 ? ''
-      : `No verified run yet of ${Number(table.players)} started: be the first.`;
+      : started > 0 ? `${playing}; no run of it is verified yet.`
+                    : isToday ? 'No one has played today\'s run yet: be the first.'
+                              : 'No one played this day\'s run.';
   showDays(Array.isArray(days.days) ? days.days : [], days.today);
 }
 

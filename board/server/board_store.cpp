@@ -404,8 +404,6 @@ std::optional<BoardStore::StoredReplay> BoardStore::RunReplay(int64_t id) {
     return StoredReplay{rows[0][0].value_or(""), Integer(rows[0][1]) != 0};
 }
 
-namespace {
-
 std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
     std::vector<StoredRun> runs;
     runs.reserve(rows.size());
@@ -414,6 +412,8 @@ std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
     }
     return runs;
 }
+
+namespace {
 
 // The board's rows, in the order of the index best_runs_order.
 const std::string BoardRows = std::string("SELECT ") + RunColumns +

@@ -13,15 +13,6 @@ std::optional<StoredRun> FirstRun(const std::vector<SqlRow> &rows) {
     return ReadRun(rows[0]);
 }
 
-std::vector<StoredRun> ReadAll(const std::vector<SqlRow> &rows) {
-    std::vector<StoredRun> runs;
-    runs.reserve(rows.size());
-    for (const SqlRow &row : rows) {
-        runs.push_back(ReadRun(row));
-    }
-    return runs;
-}
-
 const std::string RunsOfPlayers =
     std::string("SELECT ") + RunColumns + " FROM runs r JOIN players p ON p.id = r.player_id ";
 
@@ -91,7 +82,7 @@ std::vector<StoredRun> BoardStore::PlayerRuns(int64_t playerId, int64_t limit,
         params.push_back(SqlParam::Integer(*beforeId));
     }
     params.push_back(SqlParam::Integer(limit));
-    return ReadAll(db_.Run(sql + " ORDER BY r.id DESC LIMIT ?", params));
+    return ReadRuns(db_.Run(sql + " ORDER BY r.id DESC LIMIT ?", params));
 }
 
 std::vector<StoredRun> BoardStore::FastestClears(int64_t limit, int64_t offset,
@@ -100,7 +91,7 @@ std::vector<StoredRun> BoardStore::FastestClears(int64_t limit, int64_t offset,
     std::vector<SqlParam> params;
     AfterFrames(sql, params, "c.frames", "c.run_id", after);
     params.insert(params.end(), {SqlParam::Integer(limit), SqlParam::Integer(offset)});
-    return ReadAll(db_.Run(sql + " ORDER BY c.frames, c.run_id LIMIT ? OFFSET ?", params));
+    return ReadRuns(db_.Run(sql + " ORDER BY c.frames, c.run_id LIMIT ? OFFSET ?", params));
 }
 
 std::vector<StoredRun>
@@ -123,5 +114,5 @@ BoardStore::DailyFastestClears(const std::string &day, int64_t limit,
         firstRank = Integer(db_.Run(count, ahead)[0][0]) + 1;
     }
     params.push_back(SqlParam::Integer(limit));
-    return ReadAll(db_.Run(sql + " ORDER BY r.frames, r.id LIMIT ?", params));
+    return ReadRuns(db_.Run(sql + " ORDER BY r.frames, r.id LIMIT ?", params));
 }

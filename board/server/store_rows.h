@@ -10,3 +10,4 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value);
 // The columns of runs r joined to players p that ReadRun reads, in its order.
 extern const char *const RunColumns;
 StoredRun ReadRun(const SqlRow &row);
+std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows);

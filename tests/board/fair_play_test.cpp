@@ -5,11 +5,10 @@
 // PostgreSQL when ZEKU_TEST_POSTGRES names a scratch server (board.store_postgres starts one).
 #include "board_store.h"
 #include "player_name.h"
-#include "postgres_database.h"
 #include "replay_file.h"
 #include "run_identity.h"
 #include "schema.h"
-#include "sqlite_database.h"
+#include "scratch_database.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -67,17 +66,9 @@ TEST(RunIdentity, TheHeaderTheDateAndTheLayoutOfThePadsAreNotPartOfIt) {
 class FairPlayStore : public ::testing::TestWithParam<const char *> {
   protected:
     void SetUp() override {
-        if (std::string(GetParam()) == "postgres") {
-            const char *url = std::getenv("ZEKU_TEST_POSTGRES");
-            if (url == nullptr) {
-                GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
-            }
-            database_ = std::make_unique<PostgresDatabase>(url);
-            // Each test starts from an empty database.
-            database_->Run("DROP SCHEMA public CASCADE", {});
-            database_->Run("CREATE SCHEMA public", {});
-        } else {
-            database_ = std::make_unique<SqliteDatabase>(":memory:");
+        database_ = ScratchDatabase(GetParam());
+        if (database_ == nullptr) {
+            GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
         }
     }
 

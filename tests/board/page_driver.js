@@ -3,30 +3,41 @@
 //   node page_driver.js URL SCREENSHOT_FILE
 // Waits until the page has drawn the board (or said why it cannot), then
 // prints one line of JSON: {"status", "rows": [{"id", "rank", "name",
-// "score", "links"}], "daily": {"title", "about", "rows", "days"},
-// "overflow"}, where overflow is how many pixels the
-// page is wider than the phone's screen. The browser's console goes to
-// standard error.
+// "score", "links", "player"}], "daily": {"title", "about", "rows",
+// "fastest", "days", "history"}, "overflow"}, where overflow is how many
+// pixels the page is wider than the phone's screen, and "player" the href
+// of the name. A player's page (player.html) gives {"status", "name",
+// "facts": [[term, text]], "bars", "caption", "runs", "overflow"}. The
+// browser's console goes to standard error.
 'use strict';
-const puppeteer = require('puppeteer-core');
+const {launchPhone} = require('./chromium.js');
 
 const [url, screenshot] = process.argv.slice(2);
 
 async function main() {
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    // The machine reaches no outside host: nothing in the background asks.
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-           '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
+  const {browser, page} = await launchPhone();
   try {
-    const page = await browser.newPage();
-    page.on('console', message => process.stderr.write(`page: ${message.text()}\n`));
-    page.on('pageerror', error => process.stderr.write(`page error: ${error.message}\n`));
-    // A small phone: 360 CSS pixels wide at twice the density.
-    await page.setViewport({width: 360, height: 640, deviceScaleFactor: 2, isMobile: true});
     await page.goto(url, {waitUntil: 'load'});
+    if (new URL(url).pathname.endsWith('/player.html')) {
+      await page.waitForFunction(
+          () => document.getElementById('player-status').textContent !== 'Loading the player…' &&
+              (document.getElementById('player').hidden ||
+               document.querySelectorAll('#player-run-rows tr').length > 0),
+          {timeout: 30000});
+      const player = await page.evaluate(() => ({
+        status: document.getElementById('player-status').textContent,
+        name: document.getElementById('player-name').textContent,
+        facts: Array.from(document.querySelectorAll('#player-facts dt'))
+                   .map(dt => [dt.textContent, dt.nextElementSibling.textContent]),
+        bars: document.querySelectorAll('#chart rect.bar').length,
+        caption: document.getElementById('chart-caption').textContent,
+        runs: document.querySelectorAll('#player-run-rows tr').length,
+        overflow: document.documentElement.scrollWidth - window.innerWidth,
+      }));
+      await page.screenshot({path: screenshot, fullPage: true});
+      process.stdout.write(JSON.stringify(player) + '\n');
+      return;
+    }
     await page.waitForFunction(
         () => document.getElementById('status').textContent !== 'Loading the board…' &&
             document.getElementById('daily-status').textContent !== "Loading today's run…",
@@ -38,6 +49,7 @@ async function main() {
         name: row.querySelector('.player').textContent,
         score: row.querySelector('.score').textContent,
         links: Array.from(row.querySelectorAll('.links a')).map(a => a.getAttribute('href')),
+        player: row.querySelector('a.player')?.getAttribute('href') ?? null,
       }));
       return {
         status: document.getElementById('status').textContent,
@@ -46,7 +58,9 @@ async function main() {
           title: document.getElementById('daily-title').textContent,
           about: document.getElementById('daily-about').textContent,
           rows: rows('daily-runs'),
+          fastest: rows('daily-fastest-runs'),
           days: Array.from(document.querySelectorAll('#daily-days a')).map(a => a.textContent),
+          history: !document.getElementById('daily-history').hidden,
         },
         overflow: document.documentElement.scrollWidth - window.innerWidth,
         pageNumber: document.getElementById('page-number').textContent,

@@ -78,6 +78,72 @@ check "the page breaks none of the board's Content-Security-Policy" \
     bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
 overflow=$(jq .overflow "$WORK/page.json")
 check "the page fits a 360-pixel-wide phone ($overflow pixels too wide)" [ "$overflow" -le 0 ]
+href=$(jq -r '.rows[0].player' "$WORK/page.json")
+check "a name links to its player's page ($href)" [ "$href" = "player.html?name=Ace%20Pilot" ]
+
+# The fastest clears: Ace Pilot's clear alone, with its time.
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/?by=frames" "$WORK/fastest.png" >"$WORK/fastest.json" 2>>"$WORK/browser.log" ||
+    fail "the fastest clears load"
+rows=$(jq -c '[.rows[] | [.id, .rank, .name, .score]]' "$WORK/fastest.json")
+check "the fastest clears show each player's clear with its time ($rows)" \
+    [ "$rows" = "[[$best,\"1\",\"Ace Pilot\",\"48.1 s\"]]" ]
+
+# Ace Pilot's daily runs over the last twelve days, but the 4th and 9th,
+# straight into the database: the player's page shows the streak and a chart.
+sql "INSERT INTO runs (player_id, digest, replay, seed, live, status, score, outcome, frames,
+                       submitted_at, verified_at, daily)
+         SELECT p.id, 'daily ' || k.value, CAST('daily' AS BLOB), 1, 1, 'verified',
+                20 + 7 * k.value, 'game-over', 900, unixepoch() - 86400 * k.value, unixepoch(),
+                date('now', '-' || k.value || ' days')
+         FROM players p, generate_series(1, 12) k
+         WHERE p.name = 'Ace Pilot' AND k.value NOT IN (4, 9);" || fail "daily runs are seeded"
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/$href" "$WORK/player.png" >"$WORK/player.json" 2>>"$WORK/browser.log" ||
+    fail "the player's page loads"
+facts=$(jq -c '.facts' "$WORK/player.json")
+check "the player's page shows their best run, fastest clear, runs and streak ($facts)" \
+    [ "$facts" = '[["Best run","128 points, clear, '"$(date -u +%F)"'"],["Fastest clear","48.1 s (2,888 frames), '"$(date -u +%F)"'"],["Runs","12 verified, on 11 days"],["Daily streak","3 days now; the longest 4 days"]]' ]
+check "... a chart of a bar for each of the ten days played" [ "$(jq .bars "$WORK/player.json")" = 10 ]
+check "... its runs, newest first" [ "$(jq .runs "$WORK/player.json")" = 12 ]
+check "... and fits the phone" [ "$(jq .overflow "$WORK/player.json")" -le 0 ]
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/page_driver.js" \
+    "$URL/player.html?name=Nobody" "$WORK/nobody.png" >"$WORK/nobody.json" 2>>"$WORK/browser.log" ||
+    fail "a page of no player loads"
+check "the page of a name nobody holds says so" \
+    grep -q "never claimed, or it was taken off the board" <<<"$(jq -r .status "$WORK/nobody.json")"
+check "the pages break none of the board's Content-Security-Policy" \
+    bash -c "! grep -qi 'content security policy' '$WORK/browser.log'"
+
+# A phone brings a name claimed with curl: by a link code, and, its storage
+# cleared, by the recovery code; then it forgets itself.
+api POST "$URL/api/v1/players" -d '{"name": "Phone Pilot", "label": "desktop"}'
+expect_status 201 "claiming Phone Pilot"
+phone_key=$(field .key) phone_recovery=$(field .recovery)
+NODE_PATH="$SOURCE_DIR/tests/web/node_modules" node "$BOARD_TESTS/device_driver.js" \
+    "$URL/" "$phone_key" "$phone_recovery" "$WORK/device.png" >"$WORK/device.json" 2>>"$WORK/browser.log" ||
+    fail "the phone goes through its steps (see $WORK/device.json and $WORK/browser.log)"
+seen() { jq -r "$1" "$WORK/device.json"; }
+seen_json() { jq -c "$1" "$WORK/device.json"; }
+check "a fresh browser holds no name and offers to bring one ($(seen .fresh))" \
+    grep -q "holds no name" <<<"$(seen .fresh)"
+check "a link code typed in lower case brings Phone Pilot ($(seen .linked))" \
+    grep -q "^This browser is Phone Pilot on the board, on 2 devices" <<<"$(seen .linked)"
+check "... the name links to its page, the devices are listed ($(seen_json .devices))" \
+    [ "$(seen .nameHref) $(seen '.devices | length') $(seen '.devices[1]')" = \
+        "player.html?name=Phone%20Pilot 2 browser (this browser), added $(date -u +%F), last used $(date -u +%F)" ]
+check "... and the page fits the phone" [ "$(seen .overflow)" -le 0 ]
+check "after a reload the browser still holds it" grep -q "^This browser is Phone Pilot" <<<"$(seen .reloaded)"
+check "a link code the page shows ($(seen .shownCode)) brings the name to another client" \
+    [ "$(seen '"\(.taken.status) \(.taken.body.name)"')" = "201 Phone Pilot" ]
+check "its storage cleared, the browser holds no name" grep -q "holds no name" <<<"$(seen .cleared)"
+check "the recovery code brings it back ($(seen .recovered))" \
+    grep -q "^This browser is Phone Pilot on the board, on 4 devices" <<<"$(seen .recovered)"
+check "... with a new recovery code shown ($(seen .newRecovery)), the old one used up" \
+    [ "$(seen .newRecovery | grep -cE '^([A-Z]{5}-){4}[A-Z]{5}$') $(seen .oldRecoveryAgain)" = "1 404" ]
+check "forgotten, the browser's key is taken away on the board ($(seen_json .devicesAfter))" \
+    [ "$(seen_json .devicesAfter)" = '["desktop","browser","tablet"]' ]
+check "... and the page says so ($(seen .forgottenNote))" grep -q "is forgotten" <<<"$(seen .forgottenNote)"
 
 # Sixty more players' runs, straight into the database:
 # two pages, the second reached by the cursor the first gives.

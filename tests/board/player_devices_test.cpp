@@ -7,9 +7,8 @@
 #include "board_store.h"
 #include "daily_streak.h"
 #include "device_codes.h"
-#include "postgres_database.h"
 #include "schema.h"
-#include "sqlite_database.h"
+#include "scratch_database.h"
 
 #include <gtest/gtest.h>
 
@@ -84,16 +83,9 @@ TEST(DailyStreak, CountsConsecutiveDaysAndAMissedDayEndsTheCurrentOne) {
 class PlayerDevices : public ::testing::TestWithParam<const char *> {
   protected:
     void SetUp() override {
-        if (std::string(GetParam()) == "postgres") {
-            const char *url = std::getenv("ZEKU_TEST_POSTGRES");
-            if (url == nullptr) {
-                GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
-            }
-            database_ = std::make_unique<PostgresDatabase>(url);
-            database_->Run("DROP SCHEMA public CASCADE", {});
-            database_->Run("CREATE SCHEMA public", {});
-        } else {
-            database_ = std::make_unique<SqliteDatabase>(":memory:");
+        database_ = ScratchDatabase(GetParam());
+        if (database_ == nullptr) {
+            GTEST_SKIP() << "no scratch PostgreSQL (ZEKU_TEST_POSTGRES)";
         }
         MigrateSchema(*database_);
         store_ = std::make_unique<BoardStore>(*database_);
