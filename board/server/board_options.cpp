@@ -40,7 +40,8 @@ const char *const BoardUsage =
     "  --request-threads N    threads answering requests, each with a connection to the\n"
     "                         database (default 16 on SQLite, 8 on PostgreSQL)\n"
     "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "       zeku-board moderate [--database URL] ACTION   (zeku-board moderate --help)\n";
 
 namespace {
 

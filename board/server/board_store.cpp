@@ -20,14 +20,21 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value) 
 namespace {
 
 Player ReadPlayer(const SqlRow &row) {
-    return {Integer(row[0]), row[1].value_or(""), row[2].value_or("")};
+    return {Integer(row[0]), row[1].value_or(""), row[2].value_or(""), row[3]};
 }
+
+// A player's columns that ReadPlayer reads, with their name's restriction.
+const char *const PlayerColumns = "SELECT p.id, p.name, p.key_hash, x.reason FROM players p "
+                                  "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name ";
 
 } // namespace
 
 const char *const RunColumns =
     "r.id, p.name, r.seed, r.live, r.status, r.score, r.frames, r.error_frame, r.outcome, "
-    "r.error, r.submitted_at, r.daily";
+    "r.error, r.submitted_at, r.daily, r.hidden";
+
+const char *const ShownRun = "r.hidden IS NULL AND NOT EXISTS (SELECT 1 FROM restricted_names x "
+                             "WHERE x.folded_name = p.folded_name)";
 
 StoredRun ReadRun(const SqlRow &row) {
     StoredRun run;
@@ -43,6 +50,7 @@ StoredRun ReadRun(const SqlRow &row) {
     run.error = row[9];
     run.submittedAt = Integer(row[10]);
     run.daily = row[11];
+    run.hidden = row[12];
     return run;
 }
 
@@ -100,8 +108,8 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
 }
 
 std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
-    const auto rows = db_.Run("SELECT id, name, key_hash FROM players WHERE key_hash = ?",
-                              {SqlParam::Text(keyHash)});
+    const auto rows =
+        db_.Run(std::string(PlayerColumns) + "WHERE p.key_hash = ?", {SqlParam::Text(keyHash)});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -110,7 +118,7 @@ std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
 
 std::optional<Player> BoardStore::PlayerByName(const std::string &name) {
     const auto rows =
-        db_.Run("SELECT id, name, key_hash FROM players WHERE name = ?", {SqlParam::Text(name)});
+        db_.Run(std::string(PlayerColumns) + "WHERE p.name = ?", {SqlParam::Text(name)});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -362,14 +370,17 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
 }
 
 std::optional<StoredRun> BoardStore::Run(int64_t id) {
-    const auto rows =
-        db_.Run(std::string("SELECT ") + RunColumns +
-                    " FROM runs r JOIN players p ON p.id = r.player_id WHERE r.id = ?",
-                {SqlParam::Integer(id)});
+    const auto rows = db_.Run(std::string("SELECT ") + RunColumns +
+                                  ", x.reason FROM runs r JOIN players p ON p.id = r.player_id "
+                                  "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name "
+                                  "WHERE r.id = ?",
+                              {SqlParam::Integer(id)});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return ReadRun(rows[0]);
+    StoredRun run = ReadRun(rows[0]);
+    run.restricted = rows[0].back();
+    return run;
 }
 
 std::optional<BoardStore::StoredReplay> BoardStore::RunReplay(int64_t id) {
@@ -392,10 +403,12 @@ std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
     return runs;
 }
 
-// The board's rows, in the order of the index best_runs_order.
+// The board's rows, in the order of the index best_runs_order, but those
+// the operator keeps off it.
 const std::string BoardRows = std::string("SELECT ") + RunColumns +
                               " FROM best_runs b JOIN runs r ON r.id = b.run_id "
-                              "JOIN players p ON p.id = b.player_id ";
+                              "JOIN players p ON p.id = b.player_id WHERE " +
+                              ShownRun + " ";
 
 // The page's length is written into the statement, a statement for each of
 // the few lengths a page may have: PostgreSQL plans a statement whose
@@ -421,7 +434,7 @@ std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, 
     // the rows of the same score up to the cursor's.
     return ReadRuns(
         db_.Run(BoardRows +
-                    "WHERE b.score <= ? AND (b.score < ? OR b.run_id > ?) "
+                    "AND b.score <= ? AND (b.score < ? OR b.run_id > ?) "
                     "ORDER BY b.score DESC, b.run_id" +
                     PageLimit(limit),
                 {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));

@@ -16,6 +16,8 @@ struct Player {
     int64_t id = 0;
     std::string name;
     std::string keyHash;
+    // The operator's reason, when the name is restricted (moderation.h).
+    std::optional<std::string> restriction;
 };
 
 // A run as GET /api/v1/runs/N shows it; the numbers only once verification
@@ -31,6 +33,9 @@ struct StoredRun {
     int64_t submittedAt = 0;
     // The day whose daily run this is ("2026-12-15").
     std::optional<std::string> daily;
+    // The operator's reasons for the run hidden, or its name restricted:
+    // either keeps it off every table.
+    std::optional<std::string> hidden, restricted;
 };
 
 // What playing a run made, written by the verifier that holds its lease.

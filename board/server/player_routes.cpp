@@ -97,6 +97,11 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
         ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
         return std::nullopt;
     }
+    if (player->restriction) {
+        ReplyError(response, 403,
+                   "'" + player->name + "' is restricted on this board: " + *player->restriction);
+        return std::nullopt;
+    }
     if (const int wait = context.playerLimit.Take(player->name)) {
         ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
         return std::nullopt;

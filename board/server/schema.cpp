@@ -112,6 +112,16 @@ const std::vector<std::vector<const char *>> Migrations = {
         "bytes BIGINT NOT NULL, PRIMARY KEY (address, day))",
         // SQLite's run and player ids become AUTOINCREMENT (RunMigrationStep).
     },
+    {
+        // The operator's moderation (moderation.h): names restricted by
+        // their folded form, whoever holds them; runs hidden, with the
+        // reason; and every action taken.
+        "CREATE TABLE restricted_names (folded_name TEXT PRIMARY KEY, reason TEXT NOT NULL, "
+        "restricted_at BIGINT NOT NULL)",
+        "ALTER TABLE runs ADD COLUMN hidden TEXT",
+        "CREATE TABLE moderation_log (id {ID}, at BIGINT NOT NULL, action TEXT NOT NULL, "
+        "target TEXT NOT NULL, reason TEXT NOT NULL)",
+    },
 };
 
 int AppliedVersion(Database &database) {

@@ -10,3 +10,6 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value);
 // The columns of runs r joined to players p that ReadRun reads, in its order.
 extern const char *const RunColumns;
 StoredRun ReadRun(const SqlRow &row);
+// The run of r, its player p, is on the tables: neither hidden nor of a
+// restricted name.
+extern const char *const ShownRun;
