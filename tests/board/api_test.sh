@@ -325,6 +325,8 @@ expect_status 202 "Gil's run behind the flood"
 GIL_RUN=$(field .id)
 kill -CONT $(pgrep -P "$PID_queue")
 settled "$GIL_RUN"
+# The verifier logs its verdict once it is written, a moment after.
+wait_for 10 "the log line of Gil's verdict" grep -qE "run $GIL_RUN (verified|refused)" "$SCRATCH/queue.log"
 sql "SELECT id FROM runs WHERE player_id = (SELECT id FROM players WHERE name = 'Flood');" \
     >"$SCRATCH/flood.ids"
 ahead=$(grep -oE 'run [0-9]+ (verified|refused)' "$SCRATCH/queue.log" | awk -v gil="$GIL_RUN" \
