@@ -54,6 +54,15 @@ StoredRun ReadRun(const SqlRow &row) {
     return run;
 }
 
+void RecountBestRun(Database &database, int64_t playerId, const std::string &condition) {
+    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
+    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
+                 "FROM runs WHERE player_id = ? AND status = 'verified' " +
+                     (condition.empty() ? "" : "AND " + condition + " ") +
+                     "ORDER BY score DESC, id LIMIT 1",
+                 {SqlParam::Integer(playerId)});
+}
+
 void BoardStore::Ping() {
     db_.Run("SELECT 1", {});
 }

@@ -13,16 +13,6 @@ void Log(Database &database, const std::string &action, const std::string &targe
                  {SqlParam::Text(action), SqlParam::Text(target), SqlParam::Text(reason)});
 }
 
-// The player's best run that is shown, after one of theirs was hidden or
-// shown again.
-void RecountBestShownRun(Database &database, int64_t playerId) {
-    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' AND hidden IS NULL "
-                 "ORDER BY score DESC, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
-}
-
 // Sets the run's hidden reason (a hidden run's is replaced), or shows it
 // again (none); false for no such run, or showing one not hidden.
 bool SetHidden(Database &database, int64_t runId, const SqlParam &reason, const char *action) {
@@ -35,7 +25,8 @@ bool SetHidden(Database &database, int64_t runId, const SqlParam &reason, const 
     if (rows.empty()) {
         return false;
     }
-    RecountBestShownRun(database, Integer(rows[0][0]));
+    // The player's best run that is shown takes the board's place.
+    RecountBestRun(database, Integer(rows[0][0]), "hidden IS NULL");
     Log(database, action, std::to_string(runId), reason.text);
     transaction.Commit();
     return true;

@@ -13,3 +13,7 @@ StoredRun ReadRun(const SqlRow &row);
 // The run of r, its player p, is on the tables: neither hidden nor of a
 // restricted name.
 extern const char *const ShownRun;
+
+// The player's best run on the board counted again from their verified runs,
+// those that meet `condition` (over the runs table's columns) if given.
+void RecountBestRun(Database &database, int64_t playerId, const std::string &condition = "");
