@@ -561,8 +561,9 @@ std::string VerdictAndBest() {
                        "RETURNING run_id), done AS (") +
            WriteVerdict +
            " FROM held WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, "
-           "runs.score, runs.status), best AS (INSERT INTO best_runs (player_id, run_id, score) "
-           "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
+           "runs.score, runs.status, runs.hidden), best AS (INSERT INTO best_runs (player_id, "
+           "run_id, score) SELECT player_id, id, score FROM done WHERE status = 'verified' "
+           "AND hidden IS NULL " +
            RaiseBest + ")";
 }
 
@@ -589,11 +590,12 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
 
 bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
                                     const std::vector<SqlParam> &verdict) {
-    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id", verdict);
+    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id, hidden", verdict);
     if (rows.empty()) {
         return false;
     }
-    if (result.verified) {
+    // A run the operator hid while it waited stays off the board.
+    if (result.verified && !rows[0][1]) {
         db_.Run(std::string("INSERT INTO best_runs (player_id, run_id, score) VALUES (?, ?, ?) ") +
                     RaiseBest,
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),

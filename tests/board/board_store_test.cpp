@@ -587,6 +587,11 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::NotFound) << "not hidden";
     EXPECT_EQ(HideRun(*moderator, 999999, "x"), Moderated::NotFound);
+    // Hidden while it waits: once verified, the player's best stays the one shown.
+    const int64_t waiting = Submit(ann, "run 500");
+    EXPECT_EQ(HideRun(*moderator, waiting, "under review"), Moderated::Done);
+    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(500)));
+    EXPECT_EQ(board(), "Ann 120, Bob 90, ");
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
@@ -607,9 +612,10 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
         log.push_back(entry.action + " " + entry.target + " " + entry.reason);
     }
     const std::string hidden = std::to_string(runs[1]);
-    EXPECT_EQ(log, (std::vector<std::string>{"hide-run " + hidden + " played with a bug",
-                                             "show-run " + hidden + " ", "restrict ann shared runs",
-                                             "unrestrict ann "}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "hide-run " + hidden + " played with a bug", "show-run " + hidden + " ",
+                       "hide-run " + std::to_string(waiting) + " under review",
+                       "restrict ann shared runs", "unrestrict ann "}));
 }
 
 // Through a long read, as under a steady load, no checkpoint catches up with
