@@ -298,7 +298,7 @@ if [ "$KIND" = sqlite ]; then
 fi
 
 # SIGTERM: each board stops, having logged one line a request.
-for name in main limited names storage; do
+for name in main limited names storage sent; do
     pid_var=PID_$name
     kill -TERM "${!pid_var}"
     wait "${!pid_var}" || fail "board $name exit status $? on SIGTERM"
