@@ -29,9 +29,16 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     case BoardStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}});
         break;
-    case BoardStore::NameClaim::AlreadyYours:
-        ReplyJson(response, 200, {{"name", holder.empty() ? claim.name : holder}, {"key", key}});
+    case BoardStore::NameClaim::AlreadyYours: {
+        nlohmann::json answer = {{"name", holder.empty() ? claim.name : holder}, {"key", key}};
+        // The holder learns that the name is restricted, and why.
+        if (const auto player = store.PlayerByKeyHash(Sha256Hex(key));
+            player && player->restriction) {
+            answer["restricted"] = *player->restriction;
+        }
+        ReplyJson(response, 200, answer);
         break;
+    }
     case BoardStore::NameClaim::Taken:
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
