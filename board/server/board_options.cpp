@@ -44,7 +44,8 @@ const char *const BoardUsage =
     "                         for more) whose connections speak for the client in\n"
     "                         X-Forwarded-For: its limits per address count that client\n"
     "  --metrics-from-anywhere  GET /metrics from any address, not only the loopback\n"
-    "  --help, --version\n";
+    "  --help, --version\n"
+    "       zeku-board moderate [--database URL] ACTION   (zeku-board moderate --help)\n";
 
 namespace {
 

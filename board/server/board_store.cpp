@@ -20,14 +20,21 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value) 
 namespace {
 
 Player ReadPlayer(const SqlRow &row) {
-    return {Integer(row[0]), row[1].value_or(""), row[2].value_or("")};
+    return {Integer(row[0]), row[1].value_or(""), row[2].value_or(""), row[3]};
 }
+
+// A player's columns that ReadPlayer reads, with their name's restriction.
+const char *const PlayerColumns = "SELECT p.id, p.name, p.key_hash, x.reason FROM players p "
+                                  "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name ";
 
 } // namespace
 
 const char *const RunColumns =
     "r.id, p.name, r.seed, r.live, r.status, r.score, r.frames, r.error_frame, r.outcome, "
-    "r.error, r.submitted_at, r.daily";
+    "r.error, r.submitted_at, r.daily, r.hidden";
+
+const char *const ShownRun = "r.hidden IS NULL AND NOT EXISTS (SELECT 1 FROM restricted_names x "
+                             "WHERE x.folded_name = p.folded_name)";
 
 StoredRun ReadRun(const SqlRow &row) {
     StoredRun run;
@@ -43,7 +50,17 @@ StoredRun ReadRun(const SqlRow &row) {
     run.error = row[9];
     run.submittedAt = Integer(row[10]);
     run.daily = row[11];
+    run.hidden = row[12];
     return run;
+}
+
+void RecountBestRun(Database &database, int64_t playerId, const std::string &condition) {
+    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
+    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
+                 "FROM runs WHERE player_id = ? AND status = 'verified' " +
+                     (condition.empty() ? "" : "AND " + condition + " ") +
+                     "ORDER BY score DESC, id LIMIT 1",
+                 {SqlParam::Integer(playerId)});
 }
 
 void BoardStore::Ping() {
@@ -115,9 +132,10 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
 
 std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
     // A device's last use is written at most once an hour: not a write a request.
-    const auto rows = db_.Run("SELECT p.id, p.name, d.key_hash, d.id, "
+    const auto rows = db_.Run("SELECT p.id, p.name, d.key_hash, x.reason, d.id, "
                               "CASE WHEN d.used_at < {NOW} - 3600 THEN 1 ELSE 0 END "
                               "FROM devices d JOIN players p ON p.id = d.player_id "
+                              "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name "
                               "WHERE d.key_hash = ?",
                               {SqlParam::Text(keyHash)});
     if (rows.empty()) {
@@ -131,7 +149,7 @@ std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
 
 std::optional<Player> BoardStore::PlayerByName(const std::string &name) {
     const auto rows =
-        db_.Run("SELECT id, name, key_hash FROM players WHERE name = ?", {SqlParam::Text(name)});
+        db_.Run(std::string(PlayerColumns) + "WHERE p.name = ?", {SqlParam::Text(name)});
     if (rows.empty()) {
         return std::nullopt;
     }
@@ -144,9 +162,9 @@ void BoardStore::RemovePlayer(int64_t playerId) {
     // days.
     for (const char *statement :
          {"DELETE FROM best_runs WHERE player_id = ?", "DELETE FROM seeds WHERE player_id = ?",
-          "DELETE FROM runs WHERE player_id = ?",
-          "DELETE FROM best_clears WHERE player_id = ?", "DELETE FROM devices WHERE player_id = ?",
-          "DELETE FROM link_codes WHERE player_id = ?", "DELETE FROM players WHERE id = ?"}) {
+          "DELETE FROM runs WHERE player_id = ?", "DELETE FROM best_clears WHERE player_id = ?",
+          "DELETE FROM devices WHERE player_id = ?", "DELETE FROM link_codes WHERE player_id = ?",
+          "DELETE FROM players WHERE id = ?"}) {
         db_.Run(statement, {SqlParam::Integer(playerId)});
     }
     if (db_.Dialect() == SqlDialect::Postgres) {
@@ -385,14 +403,17 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
 }
 
 std::optional<StoredRun> BoardStore::Run(int64_t id) {
-    const auto rows =
-        db_.Run(std::string("SELECT ") + RunColumns +
-                    " FROM runs r JOIN players p ON p.id = r.player_id WHERE r.id = ?",
-                {SqlParam::Integer(id)});
+    const auto rows = db_.Run(std::string("SELECT ") + RunColumns +
+                                  ", x.reason FROM runs r JOIN players p ON p.id = r.player_id "
+                                  "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name "
+                                  "WHERE r.id = ?",
+                              {SqlParam::Integer(id)});
     if (rows.empty()) {
         return std::nullopt;
     }
-    return ReadRun(rows[0]);
+    StoredRun run = ReadRun(rows[0]);
+    run.restricted = rows[0].back();
+    return run;
 }
 
 std::optional<BoardStore::StoredReplay> BoardStore::RunReplay(int64_t id) {
@@ -415,10 +436,12 @@ std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
 
 namespace {
 
-// The board's rows, in the order of the index best_runs_order.
+// The board's rows, in the order of the index best_runs_order, but those
+// the operator keeps off it.
 const std::string BoardRows = std::string("SELECT ") + RunColumns +
                               " FROM best_runs b JOIN runs r ON r.id = b.run_id "
-                              "JOIN players p ON p.id = b.player_id ";
+                              "JOIN players p ON p.id = b.player_id WHERE " +
+                              ShownRun + " ";
 
 // The page's length is written into the statement, a statement for each of
 // the few lengths a page may have: PostgreSQL plans a statement whose
@@ -444,7 +467,7 @@ std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, 
     // the rows of the same score up to the cursor's.
     return ReadRuns(
         db_.Run(BoardRows +
-                    "WHERE b.score <= ? AND (b.score < ? OR b.run_id > ?) "
+                    "AND b.score <= ? AND (b.score < ? OR b.run_id > ?) "
                     "ORDER BY b.score DESC, b.run_id" +
                     PageLimit(limit),
                 {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));
@@ -568,12 +591,13 @@ std::string VerdictAndBest() {
                        "RETURNING run_id), done AS (") +
            WriteVerdict +
            " FROM held WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, "
-           "runs.score, runs.status, runs.outcome, runs.frames), best AS (INSERT INTO best_runs "
-           "(player_id, run_id, score) SELECT player_id, id, score FROM done WHERE status = "
-           "'verified' " +
+           "runs.score, runs.status, runs.outcome, runs.frames, runs.hidden), best AS (INSERT "
+           "INTO best_runs (player_id, run_id, score) SELECT player_id, id, score FROM done "
+           "WHERE status = 'verified' AND hidden IS NULL " +
            RaiseBest +
            "), fastest AS (INSERT INTO best_clears (player_id, run_id, frames) SELECT "
-           "player_id, id, frames FROM done WHERE status = 'verified' AND outcome = 'clear' " +
+           "player_id, id, frames FROM done WHERE status = 'verified' AND outcome = 'clear' "
+           "AND hidden IS NULL " +
            RaiseFastest + ")";
 }
 
@@ -600,11 +624,12 @@ bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
 
 bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
                                     const std::vector<SqlParam> &verdict) {
-    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id", verdict);
+    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id, hidden", verdict);
     if (rows.empty()) {
         return false;
     }
-    if (result.verified) {
+    // A run the operator hid while it waited stays off the board.
+    if (result.verified && !rows[0][1]) {
         db_.Run(std::string("INSERT INTO best_runs (player_id, run_id, score) VALUES (?, ?, ?) ") +
                     RaiseBest,
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),

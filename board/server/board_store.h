@@ -16,6 +16,8 @@ struct Player {
     int64_t id = 0;
     std::string name;
     std::string keyHash;
+    // The operator's reason, when the name is restricted (moderation.h).
+    std::optional<std::string> restriction;
     // The device whose key asks (PlayerByKeyHash), and whether its last use
     // was long enough ago to be written again.
     int64_t deviceId = 0;
@@ -45,6 +47,9 @@ struct StoredRun {
     int64_t submittedAt = 0;
     // The day whose daily run this is ("2026-12-15").
     std::optional<std::string> daily;
+    // The operator's reasons for the run hidden, or its name restricted:
+    // either keeps it off every table.
+    std::optional<std::string> hidden, restricted;
 };
 
 // A player's daily run in their history.

@@ -7,13 +7,17 @@
 
 namespace {
 
-// The day's runs ahead of a score and id, as the table orders them.
-const char *const DailyRunsAhead = "SELECT COUNT(*) FROM runs WHERE daily = ? AND status = "
-                                   "'verified' AND (score > ? OR (score = ? AND id < ?))";
+// The day's runs on its table: verified and shown.
+const std::string DailyRuns = std::string("FROM runs r JOIN players p ON p.id = r.player_id "
+                                          "WHERE r.daily = ? AND r.status = 'verified' AND ") +
+                              ShownRun;
 
+// The day's runs ahead of a score and id, as the table orders them.
 int64_t RunsAhead(Database &db, const std::string &day, int64_t score, int64_t id) {
-    return Integer(db.Run(DailyRunsAhead, {SqlParam::Text(day), SqlParam::Integer(score),
-                                           SqlParam::Integer(score), SqlParam::Integer(id)})[0][0]);
+    return Integer(
+        db.Run("SELECT COUNT(*) " + DailyRuns + " AND (r.score > ? OR (r.score = ? AND r.id < ?))",
+               {SqlParam::Text(day), SqlParam::Integer(score), SqlParam::Integer(score),
+                SqlParam::Integer(id)})[0][0]);
 }
 
 } // namespace
@@ -125,9 +129,7 @@ BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t lim
     }
     table.players = Integer(
         db_.Run("SELECT COUNT(*) FROM daily_attempts WHERE day = ?", {SqlParam::Text(day)})[0][0]);
-    std::string sql = std::string("SELECT ") + RunColumns +
-                      " FROM runs r JOIN players p ON p.id = r.player_id "
-                      "WHERE r.daily = ? AND r.status = 'verified'";
+    std::string sql = std::string("SELECT ") + RunColumns + " " + DailyRuns;
     std::vector<SqlParam> params = {SqlParam::Text(day)};
     if (after) {
         sql += " AND (r.score < ? OR (r.score = ? AND r.id > ?))";
@@ -145,7 +147,7 @@ BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t lim
 }
 
 std::optional<int64_t> BoardStore::DailyRank(const StoredRun &run) {
-    if (!run.daily || run.status != "verified") {
+    if (!run.daily || run.status != "verified" || run.hidden || run.restricted) {
         return std::nullopt;
     }
     return RunsAhead(db_, *run.daily, run.score.value_or(0), run.id) + 1;

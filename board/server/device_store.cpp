@@ -51,7 +51,7 @@ int64_t AddDevice(Database &db, int64_t playerId, const std::string &keyHash,
 
 Player PlayerOfId(Database &db, int64_t playerId) {
     const auto row = db.Run("SELECT name FROM players WHERE id = ?", {SqlParam::Integer(playerId)});
-    return {playerId, row.empty() ? "" : row[0][0].value_or(""), ""};
+    return {playerId, row.empty() ? "" : row[0][0].value_or(""), "", std::nullopt};
 }
 
 } // namespace
@@ -155,7 +155,7 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
         return linking;
     }
     const int64_t playerId = Integer(held[0][0]);
-    linking.player = {playerId, held[0][1].value_or(""), ""};
+    linking.player = {playerId, held[0][1].value_or(""), "", std::nullopt};
     // A player who recovers has likely lost devices: the one least lately
     // used makes room for the new.
     if (LockedDeviceCount(db_, playerId) >= DevicesAName) {

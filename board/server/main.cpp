@@ -7,6 +7,7 @@
 #include "connection_limits.h"
 #include "http_server.h"
 #include "log_checkpointer.h"
+#include "moderate_command.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "schema.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
@@ -179,6 +181,9 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (argc > 1 && std::string(argv[1]) == "moderate") {
+        return RunModerateCommand(argc - 1, argv + 1);
+    }
     BoardOptions options;
     std::string error;
     if (!ParseBoardOptions(argc, argv, options, error)) {

@@ -3,6 +3,7 @@
 #include "player_name.h"
 #include "replay_file.h"
 #include "run_identity.h"
+#include "store_rows.h"
 
 #include <cstdio>
 #include <map>
@@ -29,15 +30,6 @@ void FillFoldedNames(Database &database) {
                      {SqlParam::Text(folded), SqlParam::Integer(std::stoll(*row[0]))});
     }
     database.Run("CREATE UNIQUE INDEX players_folded ON players (folded_name)", {});
-}
-
-// The best verified run of the player, after one of theirs was refused.
-void RecountBestRun(Database &database, int64_t playerId) {
-    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' "
-                 "ORDER BY score DESC, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
 }
 
 // The identity of every stored run. A run that another player sent first is

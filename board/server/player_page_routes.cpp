@@ -48,7 +48,9 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
                {"runs", page->runs},
                {"days", page->days},
                {"streak", {{"current", streak.current}, {"best", streak.best}}},
-               {"daily", daily}});
+               {"daily", daily},
+               {"restricted", page->player.restriction ? nlohmann::json(*page->player.restriction)
+                                                       : nlohmann::json()}});
 }
 
 bool ParseRunId(const std::string &text, int64_t &id) {

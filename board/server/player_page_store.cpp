@@ -34,15 +34,15 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
     // The name as typed, else as it folds: a link written in another case
     // still finds its player.
     const auto held = db_.Run(
-        "SELECT id, name, created_at FROM players WHERE name = ? OR "
-        "folded_name = ? ORDER BY CASE WHEN name = ? THEN 0 ELSE 1 END "
-        "LIMIT 1",
+        "SELECT p.id, p.name, p.created_at, x.reason FROM players p LEFT JOIN restricted_names x "
+        "ON x.folded_name = p.folded_name WHERE p.name = ? OR p.folded_name = ? "
+        "ORDER BY CASE WHEN p.name = ? THEN 0 ELSE 1 END LIMIT 1",
         {SqlParam::Text(name), SqlParam::Text(FoldedPlayerName(name)), SqlParam::Text(name)});
     if (held.empty()) {
         return std::nullopt;
     }
     PlayerPage page;
-    page.player = {Integer(held[0][0]), held[0][1].value_or(""), ""};
+    page.player = {Integer(held[0][0]), held[0][1].value_or(""), "", held[0][3]};
     page.claimedAt = Integer(held[0][2]);
     const SqlParam id = SqlParam::Integer(page.player.id);
     page.best = FirstRun(db_.Run(RunsOfPlayers + "JOIN best_runs b ON b.run_id = r.id "

@@ -35,9 +35,16 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     case BoardStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}, {"recovery", recovery}});
         break;
-    case BoardStore::NameClaim::AlreadyYours:
-        ReplyJson(response, 200, {{"name", holder.empty() ? claim.name : holder}, {"key", key}});
+    case BoardStore::NameClaim::AlreadyYours: {
+        nlohmann::json answer = {{"name", holder.empty() ? claim.name : holder}, {"key", key}};
+        // The holder learns that the name is restricted, and why.
+        if (const auto player = store.PlayerByKeyHash(Sha256Hex(key));
+            player && player->restriction) {
+            answer["restricted"] = *player->restriction;
+        }
+        ReplyJson(response, 200, answer);
         break;
+    }
     case BoardStore::NameClaim::Taken:
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
@@ -106,6 +113,11 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
     }
     if (!player) {
         ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
+        return std::nullopt;
+    }
+    if (player->restriction) {
+        ReplyError(response, 403,
+                   "'" + player->name + "' is restricted on this board: " + *player->restriction);
         return std::nullopt;
     }
     if (const int wait = context.playerLimit.Take(player->name)) {

@@ -30,6 +30,7 @@ bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int6
                  int64_t fallback, int64_t &value);
 
 // The player whose key the Authorization header carries, within the
-// player's rate; answers 401 or 429 and gives nothing otherwise.
+// player's rate, of a name not restricted; answers 401, 403 or 429 and
+// gives nothing otherwise.
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
                                        const HttpRequest &request, HttpResponse &response);

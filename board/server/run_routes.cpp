@@ -27,6 +27,13 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     if (store.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
         json["seed"] = nullptr;
     }
+    // Off every table, and why.
+    if (run.hidden) {
+        json["hidden"] = *run.hidden;
+    }
+    if (run.restricted) {
+        json["restricted"] = *run.restricted;
+    }
     if (run.daily) {
         json["daily"] = *run.daily;
         if (const std::optional<int64_t> rank = store.DailyRank(run)) {

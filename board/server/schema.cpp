@@ -144,6 +144,16 @@ const std::vector<std::vector<const char *>> Migrations = {
         "f.id FROM runs f WHERE f.player_id = r.player_id AND f.status = 'verified' AND "
         "f.outcome = 'clear' ORDER BY f.frames, f.id LIMIT 1)",
     },
+    {
+        // The operator's moderation (moderation.h): names restricted by
+        // their folded form, whoever holds them; runs hidden, with the
+        // reason; and every action taken.
+        "CREATE TABLE restricted_names (folded_name TEXT PRIMARY KEY, reason TEXT NOT NULL, "
+        "restricted_at BIGINT NOT NULL)",
+        "ALTER TABLE runs ADD COLUMN hidden TEXT",
+        "CREATE TABLE moderation_log (id {ID}, at BIGINT NOT NULL, action TEXT NOT NULL, "
+        "target TEXT NOT NULL, reason TEXT NOT NULL)",
+    },
 };
 
 int AppliedVersion(Database &database) {

@@ -11,3 +11,10 @@ std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value);
 extern const char *const RunColumns;
 StoredRun ReadRun(const SqlRow &row);
 std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows);
+// The run of r, its player p, is on the tables: neither hidden nor of a
+// restricted name.
+extern const char *const ShownRun;
+
+// The player's best run on the board counted again from their verified runs,
+// those that meet `condition` (over the runs table's columns) if given.
+void RecountBestRun(Database &database, int64_t playerId, const std::string &condition = "");

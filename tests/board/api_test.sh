@@ -307,7 +307,7 @@ if [ "$KIND" = sqlite ]; then
 fi
 
 # SIGTERM: each board stops, having logged one line a request.
-for name in main limited names storage; do
+for name in main limited names storage sent; do
     pid_var=PID_$name
     kill -TERM "${!pid_var}"
     wait "${!pid_var}" || fail "board $name exit status $? on SIGTERM"
@@ -334,8 +334,8 @@ expect_status 202 "Gil's run behind the flood"
 GIL_RUN=$(field .id)
 kill -CONT $(pgrep -P "$PID_queue")
 settled "$GIL_RUN"
-# The verifier logs its verdict just after it is stored.
-wait_for 30 "Gil's verdict in the log" grep -qE "run $GIL_RUN (verified|refused)" "$SCRATCH/queue.log"
+# The verifier logs its verdict once it is written, a moment after.
+wait_for 10 "the log line of Gil's verdict" grep -qE "run $GIL_RUN (verified|refused)" "$SCRATCH/queue.log"
 sql "SELECT id FROM runs WHERE player_id = (SELECT id FROM players WHERE name = 'Flood');" \
     >"$SCRATCH/flood.ids"
 ahead=$(grep -oE 'run [0-9]+ (verified|refused)' "$SCRATCH/queue.log" | awk -v gil="$GIL_RUN" \

@@ -5,6 +5,7 @@
 // board, the limits a flood meets, and players taking turns in the queue;
 // and SQLite's write-ahead log cut back after a long load.
 #include "board_store.h"
+#include "moderation.h"
 #include "open_database.h"
 #include "schema.h"
 #include "sqlite_database.h"
@@ -558,6 +559,63 @@ TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
     EXPECT_TRUE(store_.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
     EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
     EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed ^ 1, Noon));
+}
+
+TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
+    const int64_t ann = NewPlayer("Ann");
+    const int64_t bob = NewPlayer("Bob");
+    std::vector<int64_t> runs;
+    for (const auto &[player, score] :
+         std::vector<std::pair<int64_t, int32_t>>{{ann, 50}, {ann, 120}, {bob, 90}}) {
+        runs.push_back(Submit(player, "run " + std::to_string(score)));
+        ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(score)));
+    }
+    const auto board = [&] {
+        std::string rows;
+        for (const StoredRun &run : store_.BoardPage(10, 0)) {
+            rows += run.name + " " + std::to_string(*run.score) + ", ";
+        }
+        return rows;
+    };
+    ASSERT_EQ(board(), "Ann 120, Bob 90, ");
+    // The operator's own connection, as zeku-board moderate has.
+    const auto moderator = OpenDatabase(url_);
+    EXPECT_EQ(HideRun(*moderator, runs[1], "played with a bug"), Moderated::Done);
+    EXPECT_EQ(board(), "Bob 90, Ann 50, ") << "Ann's best shown run";
+    EXPECT_EQ(store_.Run(runs[1])->hidden, "played with a bug");
+    EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::Done);
+    EXPECT_EQ(board(), "Ann 120, Bob 90, ");
+    EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::NotFound) << "not hidden";
+    EXPECT_EQ(HideRun(*moderator, 999999, "x"), Moderated::NotFound);
+    // Hidden while it waits: once verified, the player's best stays the one shown.
+    const int64_t waiting = Submit(ann, "run 500");
+    EXPECT_EQ(HideRun(*moderator, waiting, "under review"), Moderated::Done);
+    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(500)));
+    EXPECT_EQ(board(), "Ann 120, Bob 90, ");
+
+    EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
+    EXPECT_EQ(board(), "Bob 90, ");
+    EXPECT_EQ(store_.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
+    EXPECT_EQ(store_.Run(runs[0])->restricted, "shared runs");
+    EXPECT_EQ(store_.BoardPageAfter(10, 1000, 0).size(), 1u);
+    store_.RemovePlayer(ann);
+    EXPECT_EQ(store_.ClaimName("ann", "a new key"), BoardStore::NameClaim::Claimed);
+    EXPECT_EQ(store_.PlayerByName("ann")->restriction, "shared runs")
+        << "the name stays restricted whoever claims it";
+    EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::Done);
+    EXPECT_FALSE(store_.PlayerByName("ann")->restriction);
+    EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::NotFound);
+
+    std::vector<std::string> log;
+    for (const ModerationEntry &entry : ModerationLog(*moderator)) {
+        EXPECT_GT(entry.at, 0);
+        log.push_back(entry.action + " " + entry.target + " " + entry.reason);
+    }
+    const std::string hidden = std::to_string(runs[1]);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "hide-run " + hidden + " played with a bug", "show-run " + hidden + " ",
+                       "hide-run " + std::to_string(waiting) + " under review",
+                       "restrict ann shared runs", "unrestrict ann "}));
 }
 
 // Through a long read, as under a steady load, no checkpoint catches up with

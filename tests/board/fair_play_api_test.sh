@@ -195,4 +195,45 @@ curl -s -D - -o /dev/null -H "Authorization: Bearer $IDA" -d '{"attempt": "88888
     "$URL/api/v1/daily" | grep -qi '^retry-after: [0-9]' || fail "429 says when to try again"
 daily "$URL" "$DAN" 11111111111111111111111111111111
 expect_status 201 "Dan's attempt asked for again"
+
+# Moderation on the database while the boards run: they follow at once.
+moderate() { "$BOARD" moderate --database "$DB_URL" "$@" >"$SCRATCH/moderate.out" 2>&1; }
+on_board() { curl -fs "$1/api/v1/board?limit=100" | jq -e "$2" >/dev/null; }
+on_day() { curl -fs "$URL_late/api/v1/daily/$DAY?limit=100" | jq -e "$1" >/dev/null; }
+URL=$URL_main
+REASON="sent another player's runs as his own"
+moderate restrict CY "$REASON" || fail "restrict: $(cat "$SCRATCH/moderate.out")"
+submit "$CY" "$SCRATCH/cy.replay"
+expect_status 403 "a run of a restricted name"
+[ "$(field .error)" = "'Cy' is restricted on this board: $REASON" ] || fail "$BODY"
+daily "$URL_other" "$CY" "$ATTEMPT"
+expect_status 403 "the daily run of a restricted name, at the other board process"
+on_board "$URL_other" "[.runs[] | select(.name == \"Cy\")] == []" || fail "Cy left the board"
+on_day "[.runs[] | select(.name == \"Cy\")] == []" || fail "Cy left the day's table"
+api GET "$URL/api/v1/runs/$CY_RUN"
+[ "$(field .restricted)" = "$REASON" ] && [ "$(field .daily_rank)" = null ] || fail "$BODY"
+api POST "$URL/api/v1/players" -d "{\"name\": \"Cy\", \"key\": \"$CY\"}"
+expect_status 200 "Cy's own claim of his restricted name"
+[ "$(field .restricted)" = "$REASON" ] || fail "the holder is told why: $BODY"
+moderate unrestrict Cy || fail "unrestrict: $(cat "$SCRATCH/moderate.out")"
+on_day ".runs[0].name == \"Cy\"" || fail "Cy back on the day's table"
+moderate hide-run "$ORIGINAL" "played on a build with a bug" || fail "$(cat "$SCRATCH/moderate.out")"
+api GET "$URL_other/api/v1/runs/$ORIGINAL"
+expect_status 200 "a hidden run"
+[ "$(field .hidden)" = "played on a build with a bug" ] || fail "$BODY"
+on_board "$URL" "[.runs[] | select(.id == $ORIGINAL)] == []" || fail "the hidden run left the board"
+moderate show-run "$ORIGINAL" || fail "show-run: $(cat "$SCRATCH/moderate.out")"
+on_board "$URL" "[.runs[] | select(.id == $ORIGINAL)] != []" || fail "the run shown again"
+moderate log || fail "log: $(cat "$SCRATCH/moderate.out")"
+grep -qE "^[0-9T:-]+Z restrict cy: $REASON\$" "$SCRATCH/moderate.out" &&
+    [ "$(cut -d' ' -f2 "$SCRATCH/moderate.out" | tr '\n' ' ')" = "restrict unrestrict hide-run show-run " ] ||
+    fail "the log: $(cat "$SCRATCH/moderate.out")"
+# EXIT ACTION...: not hidden, not restricted; no reason, no such action.
+for bad in "1 show-run $ORIGINAL" "1 unrestrict Nobody" "2 hide-run 12" "2 restrict Cy" \
+    "2 hide-run x reason" "2 frobnicate"; do
+    read -r code words <<<"$bad"
+    # shellcheck disable=SC2086
+    moderate $words
+    [ $? = "$code" ] || fail "moderate $words: exit $code expected ($(cat "$SCRATCH/moderate.out"))"
+done
 echo "fair play on $KIND: passed"
