@@ -142,8 +142,8 @@ std::optional<Player> BoardStore::PlayerByKeyHash(const std::string &keyHash) {
         return std::nullopt;
     }
     Player player = ReadPlayer(rows[0]);
-    player.deviceId = Integer(rows[0][3]);
-    player.deviceUseStale = Integer(rows[0][4]) != 0;
+    player.deviceId = Integer(rows[0][4]);
+    player.deviceUseStale = Integer(rows[0][5]) != 0;
     return player;
 }
 
@@ -635,7 +635,7 @@ bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &resul
                 {SqlParam::Integer(Integer(rows[0][0])), SqlParam::Integer(run.id),
                  SqlParam::Integer(result.score)});
     }
-    if (result.verified && result.outcome == "clear") {
+    if (result.verified && !rows[0][1] && result.outcome == "clear") {
         db_.Run(std::string("INSERT INTO best_clears (player_id, run_id, frames) "
                             "VALUES (?, ?, ?) ") +
                     RaiseFastest,

@@ -87,7 +87,7 @@ std::vector<StoredRun> BoardStore::PlayerRuns(int64_t playerId, int64_t limit,
 
 std::vector<StoredRun> BoardStore::FastestClears(int64_t limit, int64_t offset,
                                                  std::optional<std::pair<int64_t, int64_t>> after) {
-    std::string sql = RunsOfPlayers + "JOIN best_clears c ON c.run_id = r.id WHERE 1 = 1";
+    std::string sql = RunsOfPlayers + "JOIN best_clears c ON c.run_id = r.id WHERE " + ShownRun;
     std::vector<SqlParam> params;
     AfterFrames(sql, params, "c.frames", "c.run_id", after);
     params.insert(params.end(), {SqlParam::Integer(limit), SqlParam::Integer(offset)});
@@ -98,15 +98,18 @@ std::vector<StoredRun>
 BoardStore::DailyFastestClears(const std::string &day, int64_t limit,
                                std::optional<std::pair<int64_t, int64_t>> after,
                                int64_t &firstRank) {
-    const char *const clears =
-        "WHERE r.daily = ? AND r.status = 'verified' AND r.outcome = 'clear'";
+    const std::string clears =
+        std::string("WHERE r.daily = ? AND r.status = 'verified' AND r.outcome = 'clear' AND ") +
+        ShownRun;
     std::string sql = RunsOfPlayers + clears;
     std::vector<SqlParam> params = {SqlParam::Text(day)};
     AfterFrames(sql, params, "r.frames", "r.id", after);
     firstRank = 1;
     if (after) {
         std::vector<SqlParam> ahead = {SqlParam::Text(day)};
-        std::string count = std::string("SELECT COUNT(*) FROM runs r ") + clears;
+        std::string count =
+            std::string("SELECT COUNT(*) FROM runs r JOIN players p ON p.id = r.player_id ") +
+            clears;
         // The rows up to the cursor's, itself too.
         count += " AND (r.frames < ? OR (r.frames = ? AND r.id <= ?))";
         ahead.insert(ahead.end(), {SqlParam::Integer(after->first), SqlParam::Integer(after->first),

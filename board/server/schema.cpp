@@ -113,6 +113,16 @@ const std::vector<std::vector<const char *>> Migrations = {
         // SQLite's run and player ids become AUTOINCREMENT (RunMigrationStep).
     },
     {
+        // The operator's moderation (moderation.h): names restricted by
+        // their folded form, whoever holds them; runs hidden, with the
+        // reason; and every action taken.
+        "CREATE TABLE restricted_names (folded_name TEXT PRIMARY KEY, reason TEXT NOT NULL, "
+        "restricted_at BIGINT NOT NULL)",
+        "ALTER TABLE runs ADD COLUMN hidden TEXT",
+        "CREATE TABLE moderation_log (id {ID}, at BIGINT NOT NULL, action TEXT NOT NULL, "
+        "target TEXT NOT NULL, reason TEXT NOT NULL)",
+    },
+    {
         // A name is held by up to 10 keys, one a device; the key a name was
         // claimed with becomes its first device. players.key_hash stays as
         // that first key, which no longer answers once its device is taken
@@ -142,17 +152,7 @@ const std::vector<std::vector<const char *>> Migrations = {
         "INSERT INTO best_clears (player_id, run_id, frames) SELECT r.player_id, r.id, r.frames "
         "FROM runs r WHERE r.status = 'verified' AND r.outcome = 'clear' AND r.id = (SELECT "
         "f.id FROM runs f WHERE f.player_id = r.player_id AND f.status = 'verified' AND "
-        "f.outcome = 'clear' ORDER BY f.frames, f.id LIMIT 1)",
-    },
-    {
-        // The operator's moderation (moderation.h): names restricted by
-        // their folded form, whoever holds them; runs hidden, with the
-        // reason; and every action taken.
-        "CREATE TABLE restricted_names (folded_name TEXT PRIMARY KEY, reason TEXT NOT NULL, "
-        "restricted_at BIGINT NOT NULL)",
-        "ALTER TABLE runs ADD COLUMN hidden TEXT",
-        "CREATE TABLE moderation_log (id {ID}, at BIGINT NOT NULL, action TEXT NOT NULL, "
-        "target TEXT NOT NULL, reason TEXT NOT NULL)",
+        "f.outcome = 'clear' AND f.hidden IS NULL ORDER BY f.frames, f.id LIMIT 1)",
     },
 };
 

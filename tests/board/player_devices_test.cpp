@@ -219,7 +219,7 @@ TEST_P(PlayerDevices, RecoveryAddsADeviceAndEndsTheCodeItUsed) {
 TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFastestClear) {
     database_->Run("DROP TABLE devices", {});
     database_->Run("DROP TABLE best_clears", {});
-    database_->Run("DELETE FROM schema_version WHERE version = 7", {});
+    database_->Run("DELETE FROM schema_version WHERE version = 8", {});
     const int64_t old = std::stoll(*database_->Run(
         "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES ('Old', 'old', "
         "'old key', 1000) RETURNING id",
