@@ -70,7 +70,9 @@ void RecordEveryGame(GameSavedListener onSaved, kit::PresentHook alsoEachFrame) 
 }
 
 void SaveUnfinishedGame() {
-    if (recording) {
+    // A game quit in the frame it began played nothing: no replay reads it.
+    if (recording && !replay.pads.empty()) {
         Save(false);
     }
+    recording = false;
 }
