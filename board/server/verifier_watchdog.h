@@ -14,7 +14,7 @@
 #include <thread>
 
 // The processor seconds a run of `frames` frames may take: 2 s, and 20 µs a
-// frame, some fifty times what the slowest machine the board runs on takes.
+// frame, forty times the half microsecond a frame takes a verifier.
 double RunTimeBound(uint64_t frames);
 
 // The frames the replay's header claims, or 0 when it has no readable count.
