@@ -23,15 +23,7 @@ fi
 ZEKU_BOARD_TEST_VERIFIER_STALL=1 start_board main --workers 2 --lease 10 --address-rate 0 \
     --player-rate 0
 URL=$URL_main
-mapfile -t VERIFIERS < <(pgrep -P "$PID_main")
-[ "${#VERIFIERS[@]}" = 2 ] || fail "two verifiers, found ${VERIFIERS[*]}"
-named() {
-    local pid
-    for pid in "${VERIFIERS[@]}"; do
-        [ "$(cat "/proc/$pid/comm")" = zeku-verifier ] || return 1
-    done
-}
-wait_for 30 "verifiers named zeku-verifier" named
+await_verifiers "$PID_main" 2
 for pid in "${VERIFIERS[@]}"; do
     tr '\0' ' ' <"/proc/$pid/cmdline" >"$SCRATCH/cmdline"
     grep -q -e "$SECRET" -e "$SCRATCH" -e postgresql -e --database "$SCRATCH/cmdline" &&
