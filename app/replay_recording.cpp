@@ -76,4 +76,5 @@ void SaveUnfinishedGame() {
     if (recording && !replay.pads.empty()) {
         Save(false);
     }
+    recording = false;
 }

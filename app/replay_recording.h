@@ -14,5 +14,5 @@ using GameSavedListener = void (*)(const Replay &replay, std::time_t when);
 // set, hears of every game saved; `alsoEachFrame`, when set, runs before
 // every frame is shown, after the recording's own look at it.
 void RecordEveryGame(GameSavedListener onSaved = nullptr, kit::PresentHook alsoEachFrame = nullptr);
-// After RunGame: saves a game quit midway.
+// After RunGame: saves a game quit midway (one of no play frame is left out).
 void SaveUnfinishedGame();

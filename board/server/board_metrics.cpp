@@ -67,7 +67,8 @@ std::string BoardMetrics::Render(const MetricsNow &now) {
     out << "zeku_board_runs_verified_total " << verified_ << '\n';
     Describe(out, "zeku_board_runs_refused_total", "counter",
              "Runs this board's verifiers refused, by reason.");
-    for (const char *reason : {"state", "score", "outcome", "frames", "attempts", "replay"}) {
+    for (const char *reason :
+         {"state", "score", "outcome", "frames", "attempts", "time", "replay"}) {
         const auto found = refused_.find(reason);
         out << "zeku_board_runs_refused_total{reason=\"" << reason << "\"} "
             << (found == refused_.end() ? 0 : found->second) << '\n';
@@ -96,6 +97,8 @@ std::string BoardMetrics::Render(const MetricsNow &now) {
     return out.str();
 }
 
+const char *const RanOutOfTime = "the verifier ran out of time";
+
 std::string RefusalKind(const std::string &error) {
     if (StartsWith(error, "the play state differs")) {
         return "state";
@@ -111,6 +114,9 @@ std::string RefusalKind(const std::string &error) {
     }
     if (StartsWith(error, "its verification failed")) {
         return "attempts";
+    }
+    if (error == RanOutOfTime) {
+        return "time";
     }
     return "replay";
 }

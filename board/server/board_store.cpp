@@ -542,6 +542,11 @@ std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSe
     return ReadLease(token, rows[0][0], rows[0][1], rows[0][2]);
 }
 
+void BoardStore::ReleaseLease(const LeasedRun &run) {
+    db_.RunWrite(ReleaseLeaseSql(db_.Dialect()),
+                 {SqlParam::Integer(run.id), SqlParam::Text(run.token)});
+}
+
 namespace {
 
 // The verdict; its parameters the first six of VerdictParams.

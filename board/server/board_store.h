@@ -235,6 +235,9 @@ class BoardStore {
     // Writes the result if the lease is still this one's; false when another
     // verifier took the run meanwhile (or the player was removed).
     bool FinishRun(const LeasedRun &run, const RunResult &result);
+    // The lease given up, if it is still this one's: another verifier may
+    // take the run at once.
+    void ReleaseLease(const LeasedRun &run);
     // FinishRun (`written` its answer), then LeaseRun with `nextToken`.
     std::optional<LeasedRun> FinishAndLeaseNext(const LeasedRun &run, const RunResult &result,
                                                 bool &written, const std::string &nextToken,

@@ -227,20 +227,36 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
             answer.content_length(length);
         }
         answer.keep_alive(keepAlive);
+        WriteSome(std::make_shared<http::serializer<false, typename Message::body_type>>(answer),
+                  keepAlive);
+    }
+
+    // The answer a piece at a time, each piece within WriteTimeout: a client
+    // that takes a large file slowly gets it whole, one that stops taking
+    // it is cut.
+    template <class Serializer>
+    void WriteSome(std::shared_ptr<Serializer> serializer, bool keepAlive) {
         stream_.expires_after(server_.settings_.writeTimeout);
-        http::async_write(stream_, answer,
-                          [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
-                              self->answer_.reset();
-                              self->fileAnswer_.reset();
-                              self->EndRequest();
-                              if (error) {
-                                  self->stream_.socket().close(error);
-                              } else if (keepAlive) {
-                                  self->WaitForRequest();
-                              } else {
-                                  self->Linger();
-                              }
-                          });
+        http::async_write_some(stream_, *serializer,
+                               [self = shared_from_this(), serializer,
+                                keepAlive](beast::error_code error, size_t) mutable {
+                                   if (!error && !serializer->is_done()) {
+                                       self->WriteSome(std::move(serializer), keepAlive);
+                                       return;
+                                   }
+                                   // The serializer reads the answer: gone before it.
+                                   serializer.reset();
+                                   self->answer_.reset();
+                                   self->fileAnswer_.reset();
+                                   self->EndRequest();
+                                   if (error) {
+                                       self->stream_.socket().close(error);
+                                   } else if (keepAlive) {
+                                       self->WaitForRequest();
+                                   } else {
+                                       self->Linger();
+                                   }
+                               });
     }
 
     // Half-closes, then drops what still comes until the client closes too,

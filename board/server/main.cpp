@@ -108,12 +108,11 @@ int Serve(const BoardOptions &options, const std::string &databaseUrl) {
         checkpointer.emplace(SqlitePath(databaseUrl));
     }
     BoardMetrics metrics;
-    VerifierPool verifiers(
-        VerifierCount(options),
-        {"--database", databaseUrl, "--lease", std::to_string(options.leaseSeconds)},
-        [&metrics](const std::string &kind, double seconds) {
-            metrics.CountVerdict(kind, seconds);
-        });
+    VerifierPool verifiers(VerifierCount(options),
+                           {"--lease", std::to_string(options.leaseSeconds)}, databaseUrl,
+                           [&metrics](const std::string &kind, double seconds) {
+                               metrics.CountVerdict(kind, seconds);
+                           });
     if (!verifiers.Start()) {
         return ExitFailure;
     }
@@ -198,13 +197,13 @@ int main(int argc, char **argv) {
         std::printf("zeku-board %s\n", ZekuVersion);
         return 0;
     }
+    if (options.verifierWakeFd >= 0) {
+        return RunVerifierWorker(options);
+    }
     std::string databaseUrl = options.database;
     if (databaseUrl.empty()) {
         databaseUrl = DefaultDatabaseUrl();
         MakeDefaultDatabaseFolder(databaseUrl);
-    }
-    if (options.verifierWakeFd >= 0) {
-        return RunVerifierWorker(options, databaseUrl);
     }
     return Serve(options, databaseUrl);
 }

@@ -39,6 +39,13 @@ std::string LeaseSql(SqlDialect dialect, bool passOver) {
            "ORDER BY turn, id LIMIT 1) RETURNING id, replay, attempts";
 }
 
+std::string ReleaseLeaseSql(SqlDialect dialect) {
+    return Postgres(dialect)
+               ? "UPDATE queue SET lease_until = 0 WHERE run_id = ? AND lease_token = ?"
+               : "UPDATE runs SET lease_until = 0 WHERE id = ? AND lease_token = ? "
+                 "AND status = 'pending'";
+}
+
 std::string QueueDepthSql(SqlDialect dialect) {
     return Postgres(dialect) ? "SELECT COUNT(*), {NOW} - MIN(r.submitted_at) FROM queue q "
                                "JOIN runs r ON r.id = q.run_id"

@@ -31,5 +31,9 @@ std::string PlayerInQueueSql(SqlDialect dialect);
 // replay and leases taken.
 std::string LeaseSql(SqlDialect dialect, bool passOver = false);
 
+// The run's lease given up, if it is still the token's, so that another
+// verifier may take the run at once: its parameters the run's id and the token.
+std::string ReleaseLeaseSql(SqlDialect dialect);
+
 // The queue's length and the age in seconds of the oldest run in it.
 std::string QueueDepthSql(SqlDialect dialect);

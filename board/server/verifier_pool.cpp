@@ -37,8 +37,19 @@ bool MakePipe(int &readEnd, int &writeEnd, int flags, bool verifiersRead) {
 
 } // namespace
 
-VerifierPool::VerifierPool(int count, std::vector<std::string> arguments, VerdictListener onVerdict)
-    : count_(count), arguments_(std::move(arguments)), onVerdict_(std::move(onVerdict)) {}
+const char *const VerifierDatabaseVariable = "ZEKU_BOARD_VERIFIER_DATABASE";
+
+VerifierPool::VerifierPool(int count, std::vector<std::string> arguments, std::string databaseUrl,
+                           VerdictListener onVerdict)
+    : count_(count), arguments_(std::move(arguments)), onVerdict_(std::move(onVerdict)) {
+    const std::string prefix = std::string(VerifierDatabaseVariable) + "=";
+    for (char **variable = environ; *variable != nullptr; ++variable) {
+        if (std::strncmp(*variable, prefix.c_str(), prefix.size()) != 0) {
+            environment_.emplace_back(*variable);
+        }
+    }
+    environment_.push_back(prefix + databaseUrl);
+}
 
 VerifierPool::~VerifierPool() {
     Stop();
@@ -74,6 +85,11 @@ pid_t VerifierPool::Spawn() {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (std::string &variable : environment_) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -90,7 +106,7 @@ pid_t VerifierPool::Spawn() {
         close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         fcntl(wakeRead_, F_SETFD, 0);
         fcntl(reportWrite_, F_SETFD, 0);
-        execv("/proc/self/exe", argv.data());
+        execve("/proc/self/exe", argv.data(), envp.data());
         _exit(127);
     }
     if (pid < 0) {
@@ -125,7 +141,9 @@ void VerifierPool::Supervise() {
             bool young = ended < 0; // none left: none could be started
             const auto verifier = running_.find(ended);
             if (verifier != running_.end()) {
-                young = Clock::now() - verifier->second < YoungDeath;
+                // One that ended itself for a run that overran is not failing.
+                young = Clock::now() - verifier->second < YoungDeath &&
+                        !(WIFEXITED(status) && WEXITSTATUS(status) == VerifierRanOutOfTime);
                 running_.erase(verifier);
             }
             if (stopping_) {

@@ -17,6 +17,12 @@
 #include <thread>
 #include <vector>
 
+// The variable of a verifier's environment that holds the database's URL.
+extern const char *const VerifierDatabaseVariable;
+// The status of a verifier that ended itself for a run that overran its
+// time: restarted at once, however young.
+constexpr int VerifierRanOutOfTime = 75;
+
 class VerifierPool {
   public:
     // A verdict written: the refusal's kind (empty when verified) and the
@@ -25,7 +31,10 @@ class VerifierPool {
 
     // `arguments`: the verifier's command line after the program, to which
     // the pool adds --verifier-worker FD and --verifier-report FD.
-    VerifierPool(int count, std::vector<std::string> arguments, VerdictListener onVerdict);
+    // `databaseUrl` goes in the verifier's environment (VerifierDatabaseVariable),
+    // not its command line, which every user of the machine can read.
+    VerifierPool(int count, std::vector<std::string> arguments, std::string databaseUrl,
+                 VerdictListener onVerdict);
     ~VerifierPool();
     VerifierPool(const VerifierPool &) = delete;
     VerifierPool &operator=(const VerifierPool &) = delete;
@@ -54,6 +63,8 @@ class VerifierPool {
 
     int count_;
     std::vector<std::string> arguments_;
+    // The verifiers' environment: this process's, and the database's URL.
+    std::vector<std::string> environment_;
     VerdictListener onVerdict_;
     int wakeRead_ = -1, wakeWrite_ = -1;
     int reportRead_ = -1, reportWrite_ = -1;

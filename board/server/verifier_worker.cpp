@@ -9,10 +9,14 @@
 #include "picture_folders.h"
 #include "player_key.h"
 #include "run_verdict.h"
+#include "verifier_pool.h"
+#include "verifier_watchdog.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -104,22 +108,67 @@ void ReportToPool(int reportFd, const RunResult &result, double seconds) {
     (void)!write(reportFd, line, static_cast<size_t>(length));
 }
 
+// For tests alone (ZEKU_BOARD_TEST_VERIFIER_STALL=1): every run is played
+// for ever, on the processor, as a game stuck in a loop would be.
+bool stallForTests = false;
+
+void StallForTests() {
+    volatile uint64_t spins = 0;
+    for (;;) {
+        spins = spins + 1;
+    }
+}
+
 RunResult Judge(const LeasedRun &run) {
     RunResult result;
     if (run.attempts > MostAttempts) {
         result.error = "its verification failed " + std::to_string(MostAttempts) + " times";
         return result;
     }
+    if (stallForTests) {
+        StallForTests();
+    }
     return JudgeReplay(run.replay);
+}
+
+// On the watchdog's thread, before the verifier ends: a run whose last try
+// overran is refused; before that, its lease is given up and another
+// verifier tries it at once.
+void OnOverrun(const std::string &databaseUrl, int reportFd, const LeasedRun &run, double seconds) {
+    std::fprintf(stderr,
+                 "zeku-board[%d]: run %lld: out of time after %.1f s of play (try %lld of %lld); "
+                 "this verifier ends\n",
+                 getpid(), static_cast<long long>(run.id), seconds,
+                 static_cast<long long>(run.attempts), static_cast<long long>(MostAttempts));
+    RunResult result;
+    result.error = RanOutOfTime;
+    try {
+        const auto database = OpenDatabase(databaseUrl, LogCheckpoints::ByCheckpointer);
+        BoardStore store(*database);
+        if (run.attempts < MostAttempts) {
+            store.ReleaseLease(run);
+            return;
+        }
+        const bool written = store.FinishRun(run, result);
+        Report(run, result, written);
+        if (written) {
+            ReportToPool(reportFd, result, seconds);
+        }
+    } catch (const DatabaseError &error) {
+        std::fprintf(stderr, "zeku-board[%d]: %s\n", getpid(), error.what());
+    }
 }
 
 // Runs leased, played and written, each verdict written with the next run's
 // lease, until the queue is empty or the verifier is stopped.
-void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int wakeFd, int reportFd) {
+void VerifyWhileQueued(BoardStore &store, VerifierWatchdog &watchdog, int leaseSeconds, int wakeFd,
+                       int reportFd) {
     std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
     while (run) {
         const auto started = std::chrono::steady_clock::now();
+        watchdog.Begin(*run);
         const RunResult result = Judge(*run);
+        watchdog.End();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         bool written = false;
         std::optional<LeasedRun> next;
@@ -141,11 +190,30 @@ void VerifyWhileQueued(BoardStore &store, int leaseSeconds, int wakeFd, int repo
     }
 }
 
+// The URL, taken out of the environment and its bytes overwritten, so that
+// /proc/PID/environ no longer shows it either.
+std::string TakeDatabaseUrl() {
+    char *value = std::getenv(VerifierDatabaseVariable);
+    if (value == nullptr) {
+        return "";
+    }
+    std::string url = value;
+    std::memset(value, 0, url.size());
+    unsetenv(VerifierDatabaseVariable);
+    return url;
+}
+
 } // namespace
 
-int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUrl) {
+int RunVerifierWorker(const BoardOptions &options) {
     // Started as /proc/self/exe, it would show in ps and top as "exe".
     prctl(PR_SET_NAME, "zeku-verifier");
+    const std::string databaseUrl = TakeDatabaseUrl();
+    if (databaseUrl.empty()) {
+        std::fprintf(stderr, "zeku-board: a verifier started without %s\n",
+                     VerifierDatabaseVariable);
+        return 1;
+    }
     InstallStopHandler();
     // The pictures are looked up as zeku-sim looks them up; the play state
     // does not depend on them.
@@ -154,6 +222,12 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
         std::fprintf(stderr, "zeku-board: the verifier's game did not start\n");
         return 1;
     }
+    const char *stall = std::getenv("ZEKU_BOARD_TEST_VERIFIER_STALL");
+    stallForTests = stall != nullptr && std::strcmp(stall, "1") == 0;
+    VerifierWatchdog watchdog(
+        [&databaseUrl, reportFd = options.verifierReportFd](const LeasedRun &run, double seconds) {
+            OnOverrun(databaseUrl, reportFd, run, seconds);
+        });
     std::unique_ptr<Database> database;
     while (!stopping) {
         try {
@@ -166,7 +240,7 @@ int RunVerifierWorker(const BoardOptions &options, const std::string &databaseUr
                 }
             }
             BoardStore store(*database);
-            VerifyWhileQueued(store, options.leaseSeconds, options.verifierWakeFd,
+            VerifyWhileQueued(store, watchdog, options.leaseSeconds, options.verifierWakeFd,
                               options.verifierReportFd);
             if (!stopping) {
                 WaitForWork(options.verifierWakeFd, IdlePollMs);

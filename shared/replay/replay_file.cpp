@@ -22,6 +22,13 @@ constexpr size_t HashDigits = 8;
 enum Field { VersionField, SeedField, FramesField, ScoreField, OutcomeField, DateField, BestField };
 const char *const FieldNames[] = {"game", "seed", "frames", "score", "outcome", "date", "best"};
 constexpr size_t FieldCount = sizeof FieldNames / sizeof FieldNames[0];
+// The longest value of each, in bytes: a version such as "1.0.0-rc.2+build.7"
+// with room to spare; the digits of the largest seed, frame count and score
+// (no leading zeros past them); "game-over"; a date as the game writes it
+// ("2026-12-14T10:30:15+0100", 24) with room for fractions of a second or a
+// named zone; "yes". A file's size thus says nothing the game did not.
+constexpr size_t LongestValues[FieldCount] = {32, 10, 8, 10, 9, 40, 3};
+static_assert(std::size(LongestValues) == FieldCount);
 
 std::string LineReason(size_t line, const std::string &what) {
     return "line " + std::to_string(line) + ": " + what;
@@ -148,8 +155,17 @@ bool ParseHeader(std::istringstream &in, size_t &line, Replay &replay, uint64_t 
             return false;
         }
         seen[field] = true;
+        if (value.size() > LongestValues[field]) {
+            error = LineReason(line, "the " + name + " is over " +
+                                         std::to_string(LongestValues[field]) + " bytes");
+            return false;
+        }
         if (!ParseField(static_cast<Field>(field), value, replay, frames)) {
             error = LineReason(line, Quoted(value) + " is not a valid " + name);
+            return false;
+        }
+        if (field == FramesField && frames == 0) {
+            error = LineReason(line, "a run of no frames: nothing was played");
             return false;
         }
     }

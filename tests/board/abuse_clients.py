@@ -20,6 +20,10 @@
       COUNT connections from 127.0.0.1, each the header of a request from
       ADDRESS (in X-Forwarded-For) whose body never comes; prints the status
       of every answer that comes within 5 s (null for none).
+  abuse_clients.py steady_reader PORT PATH SECONDS
+      one connection asking for PATH and taking 128 KiB of it every half
+      second through a small window; prints the bytes it got in SECONDS and
+      whether the board cut it before.
   abuse_clients.py slow_readers PORT PATH COUNT PID
       COUNT connections asking for PATH, each reading its answer slowly
       through a small window; prints the board's (PID) resident memory in
@@ -177,6 +181,30 @@ def forwarded(port, address, count):
         sock.close()
 
 
+def steady_reader(port, path, seconds):
+    sock = socket.socket()
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+    sock.connect(("127.0.0.1", port))
+    sock.sendall(("GET %s HTTP/1.1\r\nHost: x\r\n\r\n" % path).encode())
+    started = time.monotonic()
+    got, cut = 0, False
+    while not cut and time.monotonic() - started < seconds:
+        goal = got + (128 << 10)
+        while got < goal:
+            try:
+                chunk = sock.recv(min(16384, goal - got))
+            except ConnectionError:
+                chunk = b""
+            if not chunk:
+                cut = True
+                break
+            got += len(chunk)
+        # The reader's pace, not a wait for the board.
+        time.sleep(0.5)
+    print(json.dumps({"read": got, "cut": cut}), flush=True)
+    sock.close()
+
+
 def resident_kib(pid):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
@@ -232,6 +260,8 @@ if __name__ == "__main__":
         trickle(port)
     elif command == "forwarded":
         forwarded(port, sys.argv[3], int(sys.argv[4]))
+    elif command == "steady_reader":
+        steady_reader(port, sys.argv[3], float(sys.argv[4]))
     elif command == "slow_readers":
         slow_readers(port, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
     else:

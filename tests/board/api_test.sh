@@ -73,7 +73,10 @@ expect_status 409 "the same bytes from another player"
 # Forged runs. Refused on receipt: a damaged file and a game of other rules.
 sed '/^game /s/.*/game 0.9.0/' "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/other_version.replay"
 head -n 20 "$REPLAYS/sim_clear_seed1.replay" >"$SCRATCH/cut_short.replay"
-for forged in "other_version:plays by other rules" "cut_short:the file ends"; do
+cp tests/sim/replays/date_too_long.replay "$SCRATCH/date_too_long.replay"
+sed -n '1,/^$/p' "$REPLAYS/sim_clear_seed1.replay" | sed 's/^frames .*/frames 0/' >"$SCRATCH/no_frames.replay"
+for forged in "other_version:plays by other rules" "cut_short:the file ends" \
+    "date_too_long:line 7: the date is over 40 bytes" "no_frames:a run of no frames"; do
     submit "$ANN" "$SCRATCH/${forged%%:*}.replay"
     expect_status 400 "${forged%%:*}"
     [[ $(field .error) == *"${forged#*:}"* ]] || fail "${forged%%:*}: $BODY"

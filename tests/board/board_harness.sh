@@ -72,6 +72,21 @@ start_board() {
     wait_for 30 "answer from board $name" answers "http://127.0.0.1:$port"
 }
 
+# await_verifiers PID COUNT: the board PID's verifier processes, in
+# VERIFIERS, once there are COUNT and each names itself (which takes a
+# moment after it is started, longer under the sanitizers).
+await_verifiers() {
+    mapfile -t VERIFIERS < <(pgrep -P "$1")
+    [ "${#VERIFIERS[@]}" = "$2" ] || fail "$2 verifiers of board $1, found ${VERIFIERS[*]}"
+    wait_for 30 "verifiers named zeku-verifier in ps" verifiers_named
+}
+verifiers_named() {
+    local pid
+    for pid in "${VERIFIERS[@]}"; do
+        [ "$(cat "/proc/$pid/comm")" = zeku-verifier ] || return 1
+    done
+}
+
 # api METHOD URL [curl options...]: sets STATUS and BODY.
 api() {
     local method=$1 url=$2

@@ -140,6 +140,7 @@ TEST(BoardHttpTest, RefusalsAreCountedByKind) {
         {"the game ends in game-over, the recording goes on to frame 400", "frames"},
         {"the game goes on, the recording in clear", "outcome"},
         {"its verification failed 3 times", "attempts"},
+        {"the verifier ran out of time", "time"},
         {"the file ends in its pads", "replay"},
     };
     for (const auto &[error, kind] : cases) {

@@ -5,7 +5,8 @@
 #   precompressed files    br, then gzip, by Accept-Encoding; an ETag each,
 #                          If-None-Match, HEAD, the copies asked for by name
 #   many slow readers      of a 50 MB file: the board's memory stays far
-#                          below one copy of it
+#                          below one copy of it; a reader taking it steadily
+#                          but slowly is not cut after the 10 s of a write
 #   behind a trusted proxy every limit per address counts the client named
 #                          in X-Forwarded-For; from anyone else the header
 #                          changes nothing
@@ -29,6 +30,9 @@ head -c 50000000 /dev/urandom >"$SITE/big.data"
 use_database sqlite
 start_board files --workers 1 --site "$SITE" --connections-per-address 0
 URL=$URL_files PORT=${URL_files##*:}
+# 128 KiB every half second for 14 s, alongside the rest of the test.
+$CLIENTS steady_reader "$PORT" /play/big.data 14 >"$SCRATCH/steady.json" &
+STEADY=$!
 
 # fetch PATH [curl options...]: the answer's headers in HEADERS, its body
 # in $SCRATCH/body.
@@ -156,6 +160,10 @@ grep -qF '198.51.100.7 "POST /api/v1/runs" 429' "$SCRATCH/main.log" || fail "the
 $CLIENTS trickle "$PORT" >"$SCRATCH/trickle.json"
 jq -e '.lasted != null and .lasted < 4' "$SCRATCH/trickle.json" >/dev/null ||
     fail "the linger ends 2 s after the answer: $(cat "$SCRATCH/trickle.json")"
+
+wait "$STEADY"
+jq -e '.cut == false and .read > 2000000' "$SCRATCH/steady.json" >/dev/null ||
+    fail "a steady reader still served after 14 s: $(cat "$SCRATCH/steady.json")"
 
 kill -TERM "$PID_main"
 wait "$PID_main" || fail "the board's exit status $? on SIGTERM"

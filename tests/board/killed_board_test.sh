@@ -13,17 +13,8 @@ sql() { psql "$DB_URL" -Atc "$1"; }
 
 start_board doomed --workers 2 --lease 3 --address-rate 0 --player-rate 0 --pending-cap 1000
 URL=$URL_doomed
-mapfile -t DOOMED_VERIFIERS < <(pgrep -P "$PID_doomed")
-[ "${#DOOMED_VERIFIERS[@]}" = 2 ] || fail "two verifiers, found ${DOOMED_VERIFIERS[*]}"
-# Each names itself once it runs as a verifier, which takes a moment after
-# it is started (longer under the sanitizers).
-named() {
-    local pid
-    for pid in "${DOOMED_VERIFIERS[@]}"; do
-        [ "$(cat "/proc/$pid/comm")" = zeku-verifier ] || return 1
-    done
-}
-wait_for 30 "verifiers named zeku-verifier in ps" named
+await_verifiers "$PID_doomed" 2
+DOOMED_VERIFIERS=("${VERIFIERS[@]}")
 
 # The database holds back every verdict of the doomed board: each of its
 # verifiers takes a run and then waits inside its write, lease held, until

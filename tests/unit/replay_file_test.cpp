@@ -103,6 +103,19 @@ const Damage Damages[] = {
      "the state hash after frame 120 is missing"},
     {"a hash cut short", [](std::string t) { return Replace(t, "# ffffffff", "# fffffff"); },
      "not followed by one hash of 8 hexadecimal digits"},
+    {"a date of 60,000 bytes",
+     [](std::string t) { return Replace(t, "+0100\n", "+0100" + std::string(59976, ' ') + "\n"); },
+     "line 7: the date is over 40 bytes"},
+    {"a date of 41 bytes",
+     [](std::string t) { return Replace(t, "+0100\n", "+0100" + std::string(17, 'x') + "\n"); },
+     "the date is over 40 bytes"},
+    {"a version of 33 bytes",
+     [](std::string t) { return Replace(t, "game 1.0.0", "game 1.0.0" + std::string(28, '0')); },
+     "the game is over 32 bytes"},
+    {"a seed padded with zeros", [](std::string t) { return Replace(t, "seed ", "seed 0"); },
+     "the seed is over 10 bytes"},
+    {"no frames", [](std::string t) { return Replace(t, "frames 130", "frames 0"); },
+     "line 4: a run of no frames"},
 };
 
 TEST(ReplayFile, DamageIsRefusedWithItsReason) {
@@ -117,6 +130,20 @@ TEST(ReplayFile, DamageIsRefusedWithItsReason) {
             << damage.what << ": the reason is '" << error << "'";
         EXPECT_EQ(error.find('\n'), std::string::npos) << damage.what << ": one line";
     }
+}
+
+// The longest value of each header line is read; one byte more is refused
+// (the damages above).
+TEST(ReplayFile, EachHeaderValueMayBeAsLongAsItsBound) {
+    Replay longest = SampleReplay();
+    longest.gameVersion = std::string(32, 'v');
+    longest.date = std::string(40, 'd');
+    Replay read;
+    std::string error;
+    EXPECT_TRUE(ParseReplay(FormatReplay(longest), read, error)) << error;
+    const std::string padded =
+        Replace(FormatReplay(SampleReplay()), "frames 130", "frames 00000130");
+    EXPECT_TRUE(ParseReplay(padded, read, error)) << error;
 }
 
 TEST(ReplayFile, AnEndlessRunIsRefusedBeforeItIsStored) {
