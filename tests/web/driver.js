@@ -229,7 +229,9 @@ async function main() {
       const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
       fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
     },
-    screen: async file => page.screen(file),
+    screen: async file => {
+      await page.screen(file);
+    },
     eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
     phone: async turn => {
       if (engine !== 'chromium') {
