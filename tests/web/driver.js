@@ -29,10 +29,11 @@
 //   eval EXPRESSION   the expression's value in the page, as JSON
 //   before FILE       the script runs in every page loaded from now on, first
 //   offline on|off    the network cut, or back
+//   viewport W H      the page's room, W x H CSS pixels at one device pixel each
 //   installability    what keeps the page from installing (Page.getInstallabilityErrors)
 //   quit
-// hide to installability need chromium, and hide, show, before and offline
-// chromium or firefox: another engine answers "error" to them.
+// phone, touch and installability need chromium, and hide, show, before,
+// offline and viewport chromium or firefox: another engine answers "error" to them.
 // The browser's console goes to standard error (chromium and firefox).
 'use strict';
 const fs = require('fs');
@@ -119,6 +120,8 @@ async function openPuppeteer() {
         await page.evaluateOnNewDocument(fs.readFileSync(file, 'utf8'));
       },
       offline: async state => page.setOfflineMode(state === 'on'),
+      viewport: async (width, height) => page.setViewport({width: Number(width), height: Number(height),
+                                                           deviceScaleFactor: 1}),
       phone: async (turn, reload) => {
         await chromiumOnly();
         const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
@@ -226,7 +229,9 @@ async function main() {
       const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
       fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
     },
-    screen: async file => page.screen(file),
+    screen: async file => {
+      await page.screen(file);
+    },
     eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
     phone: async turn => {
       if (engine !== 'chromium') {
@@ -239,7 +244,7 @@ async function main() {
       process.exit(0);
     },
   };
-  for (const name of ['hide', 'show', 'before', 'offline', 'touch', 'installability']) {
+  for (const name of ['hide', 'show', 'before', 'offline', 'viewport', 'touch', 'installability']) {
     commands[name] = async (...args) => {
       if (!page.extras[name]) {
         throw new Error(`not in ${engine}`);

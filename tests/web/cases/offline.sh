@@ -63,6 +63,19 @@ kept_only() {
     [ "$(page_value "caches.keys().then(names => names.join(' '))")" = "\"zeku-page-$1\"" ]
 }
 
+# The page loses its network, or has it back: its board stopped (all a page
+# can tell of a cut network), and where the engine can cut it (chromium's
+# driver can), cut.
+go_offline() {
+    stop_board
+    driver offline on >/dev/null 2>&1 || true
+}
+
+go_online() {
+    start_board
+    driver offline off >/dev/null 2>&1 || true
+}
+
 run_case() {
     local file
     for file in "manifest.webmanifest application/manifest+json" "service_worker.js text/javascript" \
@@ -74,11 +87,16 @@ run_case() {
     local scope errors
     scope=$(page_value "navigator.serviceWorker.ready.then(r => r.scope)")
     check "... in the scope of /play/ ($scope)" [ "$scope" = "\"$BOARD/play/\"" ]
-    errors=$(driver installability)
-    check "the browser finds nothing that keeps the page from installing ($errors)" [ "$errors" = "[]" ]
+    # Only chromium tells what keeps a page from installing: Firefox on the
+    # desktop installs no pages, and WebKitGTK reads no web app manifest.
+    if [ "$ENGINE" = chromium ]; then
+        errors=$(driver installability)
+        check "the browser finds nothing that keeps the page from installing ($errors)" [ "$errors" = "[]" ]
+    else
+        pass "skipped in $ENGINE: whether the page installs (it tells nothing of it)"
+    fi
 
-    stop_board
-    driver offline on >/dev/null
+    go_offline
     driver reload >/dev/null || fail "with the board stopped and the network cut, the page loads again"
     pass "with the board stopped and the network cut, the page loads again"
     poll 30 title_at_rest || fail "offline, the title comes to rest"
@@ -95,8 +113,7 @@ run_case() {
     waiting=$(driver list "$DATA/outbox")
     check "... in the browser's outbox ($waiting)" grep -q "\.replay" <<<"$waiting"
 
-    start_board
-    driver offline off >/dev/null
+    go_online
     poll 30 run_verified 1 || fail "back online, the run waiting is sent and the board verifies it"
     check "... under the name typed" [ "$(curl -sf "$BOARD/api/v1/runs/1" | jq -r .name)" = "Train Player" ]
     pass "back online, the run waiting reaches the board"
@@ -108,10 +125,10 @@ run_case() {
     poll 30 loaded_whole "$version" || fail "the new build's page, script, wasm and data are loaded, none of the old"
     poll 30 title_at_rest || fail "the new build comes to the title"
     poll 30 kept_only "$version" || fail "the new build's files replace the old ones kept for offline play"
-    driver offline on >/dev/null
+    go_offline
     driver reload >/dev/null || fail "offline, the page loads again"
     check "... and it is the new build, whole" loaded_whole "$version"
-    driver offline off >/dev/null
+    go_online
     pass "a new build served replaces the old whole on the next load"
 
     driver open "$BOARD/" >/dev/null || fail "the board's page opens"
