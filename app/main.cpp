@@ -15,6 +15,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "page_board.h"
+#include "page_watch.h"
 
 #include <emscripten.h>
 #else
@@ -110,6 +111,9 @@ int main(int argc, char **argv) {
     const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {
         PlayBack(replay);
+#if defined(__EMSCRIPTEN__)
+        LinkViewerToPage();
+#endif
         return RunGame();
     }
     // Where the data folder takes no files, its one line on standard error
