@@ -74,7 +74,7 @@ bool IsPause(const kit::MenuPress &press) {
                                                press.binding) != pauseBindings.end();
 }
 
-int32_t LastFrame() {
+int32_t RunLength() {
     return static_cast<int32_t>(watched->pads.size());
 }
 
@@ -107,8 +107,9 @@ void ApplySpeed() {
     kit::ShowEachFrameFor(step < 0 ? 1 << -step : 1);
 }
 
+// A game quit before its first frame has none to jump to but the first.
 void JumpTo(int32_t frame) {
-    PlayReplayTo(*watched, std::clamp(frame, 1, LastFrame()));
+    PlayReplayTo(*watched, std::clamp(frame, 1, std::max(RunLength(), 1)));
 }
 
 int32_t NextMark() {
@@ -241,7 +242,7 @@ void ViewOtherFrame() {
 }
 
 int32_t ViewerLength() {
-    return watched != nullptr ? LastFrame() : 0;
+    return watched != nullptr ? RunLength() : 0;
 }
 
 bool ViewerMarksFound() {
