@@ -1,8 +1,9 @@
 # The page's watch of a run on the board, studied with the window's keys
-# (P holds, . and , step, Home, N) and the bar under the picture: every
-# frame held is zeku-sim's picture of that frame of the run; the bar's marks
-# stand where the run's trace loses its lives; a click on a mark, on the bar
-# and a drag across it by touch each show the frame they reach.
+# (. and , step, Home, N), a gamepad (a shoulder for the speed, Start to
+# hold) and the bar under the picture: every frame held is zeku-sim's
+# picture of that frame of the run; the bar's marks stand where the run's
+# trace loses its lives; a click on a mark, on the bar and a drag across it
+# by touch each show the frame they reach.
 
 source "$WEB_DIR/served_by_board.sh"
 source "$E2E_DIR/watching.sh"
@@ -11,6 +12,20 @@ REPLAY="$SOURCE_DIR/tests/replays/window_fire_and_swerve.replay"
 
 tap() {
     driver down "$1" >/dev/null && driver up "$1" >/dev/null
+}
+
+# The standard mapping's buttons.
+RIGHT_SHOULDER=5 START=9
+
+pad_tap() {
+    driver eval "zekuTestPad.press($1, true)" >/dev/null &&
+        driver eval "zekuTestPad.press($1, false)" >/dev/null
+}
+
+# The speed's line under "REPLAY" differs from the screenshot NAME's.
+label_changed_from() {
+    grab label-now
+    not pixels same "$(shot label-now)" "$(shot "$1")" 550,58,640,80
 }
 
 # The canvas's own pixels: by touch the page makes room for the controls
@@ -79,14 +94,20 @@ run_case() {
         curl -sf -X POST -H "Authorization: Bearer $key" --data-binary @"$REPLAY" \
             "$BOARD/api/v1/runs" >/dev/null || fail "a run is sent to the board"
     poll 60 run_verified 1 || fail "the board verifies the run"
-    driver play "$BOARD/play/?watch=1" >/dev/null || fail "the watch page opens and plays"
+    driver before "$WEB_DIR/gamepad_stub.js" >/dev/null &&
+        driver play "$BOARD/play/?watch=1" >/dev/null || fail "the watch page opens and plays, a gamepad plugged in"
     poll 30 play_scene_shown || fail "the page plays the run"
     poll 30 bar_shown || fail "the bar shows under the picture"
     check "the bar's marks are where the trace loses its lives ($(bar_marks))" \
         [ "$(bar_marks)" = "$(marks "$REPLAY" | tr '\n' ' ' | sed 's/ $//')" ]
 
-    tap KeyP
-    press Home 1 "P, then Home,"
+    grab speed-1
+    pad_tap $RIGHT_SHOULDER
+    poll 10 label_changed_from speed-1 || fail "the gamepad's right shoulder changes the speed shown"
+    pass "the gamepad's right shoulder changes the speed shown"
+    pad_tap $START
+    poll 10 held_told true || fail "the gamepad's Start holds"
+    press Home 1 "Start, then Home,"
     press Period 2 "."
     press Period 3 "."
     press Comma 2 ","
