@@ -16,6 +16,7 @@
 #if defined(__EMSCRIPTEN__)
 #include "actors.h"
 #include "page_board.h"
+#include "page_watch.h"
 
 #include <emscripten.h>
 #else
@@ -111,6 +112,9 @@ int main(int argc, char **argv) {
     const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {
         PlayBack(replay);
+#if defined(__EMSCRIPTEN__)
+        LinkViewerToPage();
+#endif
         return RunGame();
     }
     // Where the data folder takes no files, its one line on standard error

@@ -20,15 +20,3 @@ std::vector<ReplayMark> FindMarks(const Replay &replay) {
     });
     return marks;
 }
-
-const char *MarkKindName(MarkKind kind) {
-    switch (kind) {
-    case MarkKind::LifeLost:
-        return "life";
-    case MarkKind::BossCame:
-        return "boss";
-    case MarkKind::BossFell:
-        return "boss-down";
-    }
-    return "";
-}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+// The page's bar names them in this order: "life", "boss", "boss-down".
 enum class MarkKind { LifeLost, BossCame, BossFell };
 
 struct ReplayMark {
@@ -18,6 +19,3 @@ struct ReplayMark {
 // In frame order. Leaves the play state at the replay's end: the caller
 // seeks where it wants to be afterwards.
 std::vector<ReplayMark> FindMarks(const Replay &replay);
-
-// "life", "boss", "boss-down": as the page names them.
-const char *MarkKindName(MarkKind kind);

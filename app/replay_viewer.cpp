@@ -41,6 +41,13 @@ bool held = false;
 bool stepping = false;
 int32_t jumpAsked = -1;
 int32_t shownFrame = 0;
+void (*viewerListener)() = nullptr;
+
+void TellListener() {
+    if (viewerListener != nullptr) {
+        viewerListener();
+    }
+}
 
 // Presses heard while the game runs, acted on at the next frame.
 std::vector<kit::MenuPress> heard;
@@ -67,7 +74,7 @@ bool IsPause(const kit::MenuPress &press) {
                                                press.binding) != pauseBindings.end();
 }
 
-int32_t LastFrame() {
+int32_t RunLength() {
     return static_cast<int32_t>(watched->pads.size());
 }
 
@@ -100,8 +107,9 @@ void ApplySpeed() {
     kit::ShowEachFrameFor(step < 0 ? 1 << -step : 1);
 }
 
+// A game quit before its first frame has none to jump to but the first.
 void JumpTo(int32_t frame) {
-    PlayReplayTo(*watched, std::clamp(frame, 1, LastFrame()));
+    PlayReplayTo(*watched, std::clamp(frame, 1, std::max(RunLength(), 1)));
 }
 
 int32_t NextMark() {
@@ -166,6 +174,7 @@ bool TakeAskedJump() {
 void ShowHeld() {
     DrawLabel(true);
     kit::ShowInPlaceOfFrame(kit::LastFrame());
+    shownFrame = frameCount;
 }
 
 // Shows the frame as it stands until P, `.` or the end; the other keys act
@@ -179,8 +188,9 @@ void Hold() {
             if (!kit::ReadMenuPresses(presses)) {
                 return;
             }
-            heard = presses;
+            heard.insert(heard.end(), presses.begin(), presses.end());
         }
+        TellListener();
         const bool jumped = TakeAskedJump();
         if (heard.empty() && !jumped) {
             continue;
@@ -222,12 +232,29 @@ void ViewPlayFrame() {
     ApplySpeed();
     shownFrame = frameCount;
     DrawLabel(true);
+    TellListener();
 }
 
 void ViewOtherFrame() {
     kit::ShowOneFrameIn(1);
     kit::ShowEachFrameFor(1);
     DrawLabel(false);
+}
+
+int32_t ViewerLength() {
+    return watched != nullptr ? RunLength() : 0;
+}
+
+bool ViewerMarksFound() {
+    return marksFound;
+}
+
+bool ViewerHeld() {
+    return held;
+}
+
+void SetViewerListener(void (*listener)()) {
+    viewerListener = listener;
 }
 
 const std::vector<ReplayMark> &ViewerMarks() {

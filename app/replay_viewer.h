@@ -26,8 +26,16 @@ void ViewPlayFrame();
 // Before any other frame is shown: the label alone, at the usual speed.
 void ViewOtherFrame();
 
-// For the page's bar: the marks (found at the first play frame), the frame
-// shown, and a jump asked for from outside, taken at the next frame.
+// For the page's bar: the run's play frames, the marks (found at the first
+// play frame), the frame shown and whether it is held.
+int32_t ViewerLength();
+bool ViewerMarksFound();
 const std::vector<ReplayMark> &ViewerMarks();
 int32_t ViewerFrame();
+bool ViewerHeld();
+// A jump asked for from outside: taken at once while held, else at the
+// next frame.
 void AskViewerJump(int32_t frame);
+// Told after each play frame is shown and, while held, every few
+// milliseconds: the moment to look at the viewer and ask for a jump.
+void SetViewerListener(void (*listener)());

@@ -1,7 +1,7 @@
 // ?watch=N: the page plays run N of the board it came from, as
-// `zeku --replay` plays a file: "REPLAY" in the right-hand panel, Space for
-// four times faster. The line under the picture says whose run it is, its
-// score and what the board made of it.
+// `zeku --replay` plays a file: "REPLAY" and the speed in the right-hand
+// panel, the viewer's keys, and the bar of watch_bar.js. The line under the
+// picture says whose run it is, its score and what the board made of it.
 (function () {
   var asked = new URLSearchParams(window.location.search).get('watch');
   if (asked === null) {

@@ -6,39 +6,13 @@
 # comes and falls. The result screen's new-record notice follows the
 # replay's `best` line, not the watcher's best score.
 
-ZEKU_SIM="$BUILD_DIR/zeku-sim"
+source "$E2E_DIR/watching.sh"
+
 CLEAR="$SOURCE_DIR/tests/replays/sim_clear_seed1.replay"
 GAME_OVER="$SOURCE_DIR/tests/replays/window_fire_and_swerve.replay"
 
-# sim_frame REPLAY FRAME: zeku-sim's picture after that play frame of the
-# replay, $WORK/sim-FRAME.png.
-sim_frame() {
-    sed '1,/^$/d' "$1" >"$WORK/pads"
-    (cd "$SOURCE_DIR" && "$ZEKU_SIM" --seed "$(header seed "$1")" --input "$WORK/pads" \
-        --frames "$2" --png "$WORK/sim-$2.png" >/dev/null) || fail "zeku-sim draws frame $2"
-}
-
-# shows_frame FRAME: the window holds what zeku-sim drew for that frame.
-shows_frame() {
-    grab "watch-$1"
-    pixels same "$(shot "watch-$1")" "$WORK/sim-$1.png" 0,0,540,480
-}
-
-# press KEY FRAME WHAT: the key, then the window comes to hold FRAME.
-press() {
-    sim_frame "$REPLAY" "$2"
+tap() {
     xdotool key "$1"
-    poll 10 shows_frame "$2" || fail "$3 shows frame $2 as zeku-sim draws it"
-    pass "$3 shows frame $2 as zeku-sim draws it"
-}
-
-# marks REPLAY: the frames where the trace loses a life, and where the boss
-# comes and falls, in order.
-marks() {
-    (cd "$SOURCE_DIR" && "$ZEKU_SIM" --replay "$1") | awk '
-        /^frame/ { frame = $2 }
-        /^player/ { if (lives != "" && $4 < lives) print frame; lives = $4 }
-        /^boss/ { alive = $4 > 0; if (alive != was) print frame; was = alive }'
 }
 
 # The speed's line under "REPLAY".
@@ -50,11 +24,6 @@ label_shot() {
 label_changes() {
     grab label-now
     not pixels same "$(shot label-now)" "$(shot "$1")" 550,58,640,80
-}
-
-moved_on() {
-    grab moving
-    not pixels same "$(shot moving)" "$WORK/held.png" 0,0,540,480
 }
 
 # The notice "ハイスコア更新" in white under the result's message.
@@ -72,7 +41,7 @@ held_at_end() {
     local frame
     xdotool key p
     for frame in $(marks "$REPLAY"); do
-        press n "$frame" "N"
+        press n "${frame%%:*}" "N"
     done
     xdotool key p
     poll 30 game_over_shown || fail "P goes on to \"GAME OVER\""
@@ -97,13 +66,15 @@ run_case() {
     poll 10 shows_frame 4 || fail "two more presses of . show frame 4"
     press comma 3 ","
     press Right 603 "Right"
-    for frame in $(marks "$REPLAY"); do
-        press n "$frame" "N"
+    local mark
+    for mark in $(marks "$REPLAY"); do
+        frame=${mark%%:*}
+        press n "$frame" "N (a mark: ${mark#*:})"
     done
     press Left $((frame - 600)) "Left"
     cp "$(shot "watch-$((frame - 600))")" "$WORK/held.png"
     xdotool key p
-    poll 10 moved_on || fail "P goes on playing"
+    poll 10 moved_on "$WORK/held.png" || fail "P goes on playing"
     pass "P goes on playing"
     grab speed-1
     xdotool key bracketright
