@@ -74,6 +74,7 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--data-dir", ""}, "--data-dir: '' is not a valid DIR"},
         {{"--help=yes"}, "--help takes no value"},
         {{"--help="}, "--help takes no value"},
+        {{"--help={}"}, "--help takes no value"},
         {{"--scale", "0"}, "--scale: '0' is not a valid N"},
         {{"--scale", "17"}, "--scale: '17' is not a valid N"},
         {{"--scale", "2.5"}, "--scale: '2.5' is not a valid N"},
