@@ -1,11 +1,13 @@
 #include "command_line.h"
 
+#include "command_options.h"
 #include "pad_notation.h"
 #include "player_name.h"
 #include "settings.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -70,49 +72,21 @@ const OptionEntry OptionTable[] = {
      [](Options &options, const std::string &) { return options.version = true; }},
 };
 
-const OptionEntry *FindOption(const std::string &name) {
-    for (const OptionEntry &entry : OptionTable) {
-        if (name == entry.name) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool ParseCommandLine(int argc, const char *const *argv, Options &options, std::string &error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string name = argv[i];
-        std::string value;
-        bool valueGiven = false;
-        // --name=value as well as --name value
-        const size_t equals = name.find('=');
-        if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-            valueGiven = true;
-        }
-        const OptionEntry *entry = FindOption(name);
-        if (entry == nullptr) {
-            error = "unknown option '" + name + "'";
-            return false;
-        }
-        if (entry->valueName == nullptr && valueGiven) {
-            error = name + " takes no value";
-            return false;
-        }
-        if (entry->valueName != nullptr && !valueGiven) {
-            // "--data-dir --version" forgot the folder; a value that starts
-            // with "--" can still be given as --name=value.
-            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
-                error = name + " needs a value " + entry->valueName;
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (!entry->apply(options, value)) {
-            error = name + ": '" + value + "' is not a valid " + entry->valueName;
+    std::vector<OptionName> names;
+    for (const OptionEntry &entry : OptionTable) {
+        names.push_back({entry.name, entry.valueName});
+    }
+    std::vector<GivenOption> given;
+    if (!ReadOptions(argc, argv, names, given, error)) {
+        return false;
+    }
+    for (const GivenOption &option : given) {
+        const OptionEntry &entry = OptionTable[option.option];
+        if (!entry.apply(options, option.value)) {
+            error = option.name + ": '" + option.value + "' is not a valid " + entry.valueName;
             return false;
         }
     }

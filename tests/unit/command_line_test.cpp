@@ -33,6 +33,10 @@ TEST(CommandLineTest, OptionsAreStored) {
     Options joined;
     ASSERT_TRUE(Parse({"--data-dir=a b"}, joined, error)) << error;
     EXPECT_EQ(joined.dataDir, "a b");
+    Options dashed;
+    ASSERT_TRUE(Parse({"--data-dir=--version"}, dashed, error)) << error;
+    EXPECT_EQ(dashed.dataDir, "--version");
+    EXPECT_FALSE(dashed.version);
 
     Options display;
     ASSERT_TRUE(Parse({"--scale", "2", "--fullscreen"}, display, error)) << error;
@@ -69,6 +73,8 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--data-dir="}, "--data-dir: '' is not a valid DIR"},
         {{"--data-dir", ""}, "--data-dir: '' is not a valid DIR"},
         {{"--help=yes"}, "--help takes no value"},
+        {{"--help="}, "--help takes no value"},
+        {{"--help={}"}, "--help takes no value"},
         {{"--scale", "0"}, "--scale: '0' is not a valid N"},
         {{"--scale", "17"}, "--scale: '17' is not a valid N"},
         {{"--scale", "2.5"}, "--scale: '2.5' is not a valid N"},
@@ -82,6 +88,12 @@ TEST(CommandLineTest, WrongCommandLinesAreRefusedWithAReason) {
         {{"--seed", "4294967296"}, "--seed: '4294967296' is not a valid N"},
         {{"--seed", "-1"}, "--seed: '-1' is not a valid N"},
         {{"--seed", "12a"}, "--seed: '12a' is not a valid N"},
+        // An empty value takes nothing after it; a word no option takes comes first.
+        {{"--data-dir=", "saves"}, "unknown option 'saves'"},
+        {{"--scale", "2", "--scale", "0"}, "--scale: '0' is not a valid N"},
+        {{"--"}, "unknown option '--'"},
+        {{"-"}, "unknown option '-'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
     };
     for (const auto &c : cases) {
         Options options;

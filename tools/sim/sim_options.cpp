@@ -1,5 +1,6 @@
 #include "sim_options.h"
 
+#include "command_options.h"
 #include "pad_notation.h"
 #include "replay_file.h"
 
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 const char *const SimUsage = "usage: zeku-sim [--seed N] [--frames N] [--input FILE] [--draws] "
                              "[--sounds] [--png FILE] [--record FILE]\n"
@@ -85,57 +87,52 @@ bool ParsePadScript(const std::string &text, std::vector<int32_t> &pads, std::st
 }
 
 bool ParseSimOptions(int argc, char **argv, SimOptions &options, std::string &error) {
+    enum Option { Draws, Sounds, Help, Seed, Frames, Input, Png, Replay, Record };
+    const std::vector<OptionName> names = {
+        {"--draws", nullptr}, {"--sounds", nullptr}, {"-h,--help", nullptr},
+        {"--seed", "N"},      {"--frames", "N"},     {"--input", "FILE"},
+        {"--png", "FILE"},    {"--replay", "FILE"},  {"--record", "FILE"},
+    };
+    std::vector<GivenOption> given;
+    if (!ReadOptions(argc, argv, names, given, error)) {
+        return false;
+    }
     std::string inputPath;
     std::string runOption; // the last of --seed, --frames, --input
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--draws") {
-            options.draws = true;
+    for (const GivenOption &option : given) {
+        const std::string &name = option.name;
+        const std::string &value = option.value;
+        if (names[option.option].valueName == nullptr) {
+            bool &flag = option.option == Draws    ? options.draws
+                         : option.option == Sounds ? options.sounds
+                                                   : options.help;
+            flag = true;
             continue;
         }
-        if (option == "--sounds") {
-            options.sounds = true;
-            continue;
-        }
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        const bool takesValue = option == "--seed" || option == "--frames" || option == "--input" ||
-                                option == "--png" || option == "--replay" || option == "--record";
-        if (!takesValue) {
-            error = "unknown option '" + option + "'";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = option + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (option == "--seed" || option == "--frames" || option == "--input") {
-            runOption = option;
+        if (option.option == Seed || option.option == Frames || option.option == Input) {
+            runOption = name;
         }
         uint64_t number = 0;
-        if (option == "--seed") {
+        if (option.option == Seed) {
             if (!ParseDecimal(value, std::numeric_limits<uint32_t>::max(), number)) {
                 error = "--seed needs an unsigned 32-bit decimal number, not '" + value + "'";
                 return false;
             }
             options.seed = static_cast<uint32_t>(number);
-        } else if (option == "--frames") {
+        } else if (option.option == Frames) {
             if (!ParseDecimal(value, std::numeric_limits<int32_t>::max(), number)) {
                 error = "--frames needs a decimal number from 0 to 2147483647, not '" + value + "'";
                 return false;
             }
             options.frames = static_cast<int32_t>(number);
         } else if (value.empty()) {
-            error = option + " needs a file name";
+            error = name + " needs a file name";
             return false;
-        } else if (option == "--input") {
+        } else if (option.option == Input) {
             inputPath = value;
-        } else if (option == "--replay") {
+        } else if (option.option == Replay) {
             options.replayPath = value;
-        } else if (option == "--record") {
+        } else if (option.option == Record) {
             options.recordPath = value;
         } else {
             options.pngPath = value;

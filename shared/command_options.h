@@ -1,0 +1,27 @@
+// The programs' command lines, read by CLI11. Each program names its options
+// and checks their values; what is wrong with the line itself is refused here
+// in the same words for every program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct OptionName {
+    const char *names;     // "--scale", or "-h,--help" for more than one
+    const char *valueName; // "N" in "--scale N"; null for a flag
+};
+
+struct GivenOption {
+    size_t option;    // its index in the names
+    std::string name; // its long name: "--help" for "-h,--help"
+    std::string value;
+};
+
+// Reads argv[1..] into the options given, in the order given. Returns false
+// with a one-line reason for a word that names no option ("unknown option
+// 'saves'", as for "-", "--" or "--bogus=1"), then, in the order given, for a
+// flag with a value ("--help takes no value") or an option without one, last
+// or before another option ("--scale needs a value N"). A value that starts
+// with "-" is given as --name=value.
+bool ReadOptions(int argc, const char *const *argv, const std::vector<OptionName> &names,
+                 std::vector<GivenOption> &given, std::string &error);
