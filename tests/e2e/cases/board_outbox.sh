@@ -67,7 +67,7 @@ run_case() {
     cp "$SOURCE_DIR/tests/replays/sim_clear_seed1.replay" "$dir/outbox/2026-12-14_10-00-00_score-128.replay"
     start_game "$dir" --board "$BOARD" --name Held
     wait_for_window
-    poll 30 grep -qx "zeku: the name \"Held\" is held by another key on the board at $BOARD: nothing is sent, the runs stay in the outbox" \
+    poll 30 grep -q "^zeku: the name \"Held\" is held by another key on the board at $BOARD: nothing is sent, the runs stay in the outbox; if the name is yours, bring it to this device with a link code" \
         "$GAME_DIR/stderr.txt" || fail "a name another key holds: one line on standard error says so"
     pass "a name another key holds: one line on standard error says so"
     check "... the run stays in the outbox" outbox_holds "$dir" 1
