@@ -150,7 +150,7 @@ Step Claim(Sender &sender) {
                            "with its recovery code (POST /api/v1/links or /api/v1/recover with "
                            "the key in board-key: docs/board.md)",
                            sender.name.c_str(), sender.url.c_str());
-        TellBoardStatus("The name is held elsewhere: bring it with a link or recovery code.");
+        TellBoardStatus("Name held elsewhere: bring it with a link or recovery code.");
     } else {
         kit::ReportFailure("the board at %s refuses the name \"%s\": %s; nothing is sent",
                            sender.url.c_str(), sender.name.c_str(), Reason(answer).c_str());

@@ -72,6 +72,16 @@ run_case() {
     pass "a name another key holds: one line on standard error says so"
     check "... the run stays in the outbox" outbox_holds "$dir" 1
     check "... and is not on the board" no_run 2
+    # The options show the name the command line chose for this run, which
+    # the settings do not keep: "Held (this run)", not "Held" alone.
+    xdotool key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    cp "$(shot options)" "$(shot options_command_line)"
+    local name
+    name=$(pixels count "$(shot options_command_line)" 300,340,616,360 255,255,255)
+    check "... which show the name of the command line, for this run ($name white pixels)" \
+        [ "$name" -ge 250 ]
+    xdotool key Escape
     quit_with_escape
 
     # A board elsewhere at a plain http:// address would get the key in the
