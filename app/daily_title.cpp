@@ -2,6 +2,7 @@
 
 #include "actors.h"
 #include "daily_link.h"
+#include "daily_reason.h"
 #include "kit.h"
 #include "kit_setup.h"
 #include "media.h"
@@ -21,7 +22,9 @@ constexpr std::chrono::seconds AnswerWait{5};
 constexpr int32_t KeyD = 0x20;
 constexpr int32_t NorthButtonBit = PadFire << 3;
 
-constexpr int32_t LineY = 460;
+// Between the title's underline and the figures under it: free across the
+// whole width, clear of the ship's flames at the foot of the screen.
+constexpr int32_t LineY = 252;
 constexpr int32_t LineTextSize = 16;
 // Half-width characters of the line: it stays on the screen.
 constexpr int32_t CharacterWidth = 8;
@@ -70,7 +73,7 @@ void HearAnswer() {
     DailyStart start;
     if (TakeDailyStart(start)) {
         if (!start.started) {
-            Say("today's run: " + start.reason);
+            Say(DailyReason(start.reason));
             return;
         }
         dailySeed = start.seed;

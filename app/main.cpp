@@ -128,6 +128,9 @@ int main(int argc, char **argv) {
     if (!ChooseBoard(board, options.boardUrl, options.boardName, error)) {
         kit::ReportFailure("%s", error.c_str());
     }
+    if (!options.boardUrl.empty() || !options.boardName.empty()) {
+        ShowBoardOfCommandLine(board);
+    }
     if (saving && StartBoard(board)) {
         RecordEveryGame(PutGameInOutbox, HandBoardSeedOver);
     } else if (saving) {

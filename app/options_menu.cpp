@@ -80,10 +80,14 @@ bool IsItemOffered(OptionItem item) {
 
 OptionItem NextItem(OptionItem from, int32_t step) {
     int32_t index = static_cast<int32_t>(from);
+#if defined(__EMSCRIPTEN__)
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
     } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
              !IsItemOffered(static_cast<OptionItem>(index)));
+#else
+    index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
+#endif
     return static_cast<OptionItem>(index);
 }
 
@@ -111,6 +115,17 @@ std::string NameWithTyped(const std::string &name, const std::string &typed) {
     std::string result = name;
     for (const char c : typed) {
         if (result.size() < LongestName && NameCharacters.find(c) != std::string_view::npos) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string AddressWithTyped(const std::string &address, const std::string &typed) {
+    constexpr size_t LongestAddress = 200;
+    std::string result = address;
+    for (const char c : typed) {
+        if (result.size() < LongestAddress && c > ' ' && c < 0x7f) {
             result += c;
         }
     }

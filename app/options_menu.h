@@ -32,9 +32,9 @@ constexpr int32_t OptionItemCount = 16;
 // scale or to make full screen.
 bool IsItemOffered(OptionItem item);
 
-// The item `step` items away (1 down, -1 up), round the list, among those
-// offered; the board's address is shown, never chosen, so the cursor passes
-// over it.
+// The item `step` items away (1 down, -1 up), round the list. In the
+// browser the board's address is shown, never chosen (the page sends to the
+// board it came from), so the cursor passes over it there.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.
@@ -49,6 +49,9 @@ int32_t SteppedVolume(int32_t volume, int32_t step);
 // The name with typed text added: only the characters a name may hold, at
 // most 24 of them.
 std::string NameWithTyped(const std::string &name, const std::string &typed);
+// The board's address with typed text added: printable characters without
+// spaces, at most 200 of them.
+std::string AddressWithTyped(const std::string &address, const std::string &typed);
 // The last letter of the name changed through the characters a name may
 // hold, for a joypad: 1 the next, -1 the one before; an empty name gets "A".
 std::string NameWithLetterStepped(const std::string &name, int32_t step);

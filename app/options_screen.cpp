@@ -7,6 +7,7 @@
 #include "player_name.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #if defined(__EMSCRIPTEN__)
@@ -17,8 +18,10 @@ namespace {
 
 Settings *saved = nullptr;
 std::string settingsPath;
+// What --board and --name chose for this run, if they were given.
+std::optional<BoardSettings> commandLineBoard;
 
-enum class Mode { Browsing, AwaitingPress, EditingName };
+enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress };
 
 struct Screen {
     bool open = false;
@@ -30,6 +33,7 @@ struct Screen {
     std::string pendingPress;
     kit::Action pendingHolder = kit::ActionUp;
     std::string nameDraft;
+    std::string addressDraft;
 };
 
 Screen screen;
@@ -137,6 +141,14 @@ void BindChosen(const std::string &press) {
 
 // The board's name ------------------------------------------------------
 
+// A change to the board kept for the next start, while this run sends as
+// the command line chose.
+void SayKeptForNextStart() {
+    if (commandLineBoard) {
+        screen.note = "Kept for the next start: this run goes by the command line.";
+    }
+}
+
 void KeepName() {
     std::string name = screen.nameDraft;
     name.erase(name.find_last_not_of(' ') + 1);
@@ -149,6 +161,23 @@ void KeepName() {
     Save();
     screen.mode = Mode::Browsing;
     screen.note.clear();
+    SayKeptForNextStart();
+}
+
+// An address kept, or none when emptied; the board there is used from the
+// next start, as the sender is started once.
+void KeepAddress() {
+    const std::string &address = screen.addressDraft;
+    if (!address.empty() && !IsWebAddress(address)) {
+        screen.note = "An address starts http:// or https://.";
+        return;
+    }
+    saved->board.url = address;
+    Save();
+    screen.mode = Mode::Browsing;
+    screen.note = address.empty() || MayCarryKey(address)
+                      ? "Kept: the board there is used from the next start."
+                      : KeyRefusalNote;
 }
 
 // Presses ---------------------------------------------------------------
@@ -175,6 +204,7 @@ void Change(int32_t step) {
     case OptionItem::BoardSend:
         saved->board.send = !saved->board.send;
         Save();
+        SayKeptForNextStart();
         break;
     default:
         break;
@@ -200,6 +230,10 @@ void Choose() {
     case OptionItem::BoardName:
         screen.mode = Mode::EditingName;
         screen.nameDraft = saved->board.name;
+        break;
+    case OptionItem::BoardAddress:
+        screen.mode = Mode::EditingAddress;
+        screen.addressDraft = saved->board.url;
         break;
     case OptionItem::Back:
         screen.open = false;
@@ -273,6 +307,21 @@ void EditName(const kit::MenuPress &press) {
     }
 }
 
+// Typed on the keyboard (an address is no joypad's to spell).
+void EditAddress(const kit::MenuPress &press) {
+    std::string &draft = screen.addressDraft;
+    if (!press.text.empty()) {
+        draft = AddressWithTyped(draft, press.text);
+    } else if (press.move == kit::MenuMove::Close) {
+        screen.mode = Mode::Browsing;
+        screen.note.clear();
+    } else if (press.binding == "Return" || press.binding == "Keypad Enter") {
+        KeepAddress();
+    } else if (press.binding == "Backspace" && !draft.empty()) {
+        draft.pop_back();
+    }
+}
+
 void Handle(const kit::MenuPress &press) {
     switch (screen.mode) {
     case Mode::Browsing:
@@ -283,6 +332,9 @@ void Handle(const kit::MenuPress &press) {
         break;
     case Mode::EditingName:
         EditName(press);
+        break;
+    case Mode::EditingAddress:
+        EditAddress(press);
         break;
     }
 }
@@ -335,6 +387,22 @@ const char *OnOff(bool on) {
     return on ? "on" : "off";
 }
 
+// A value as wide as the panel has room for: a long address keeps its end.
+std::string Fitted(const std::string &value) {
+    constexpr size_t Widest = 38;
+    return value.size() <= Widest ? value : "..." + value.substr(value.size() - (Widest - 3));
+}
+
+std::string OrNone(const std::string &value) {
+    return value.empty() ? "(none)" : value;
+}
+
+// What the settings keep, or what the command line chose for this run
+// (empty: nothing) where it differs.
+std::string InForce(const std::string &kept, const std::string &chosen) {
+    return chosen.empty() || chosen == kept ? kept : chosen + " (this run)";
+}
+
 std::string Volume(int32_t volume) {
     return "<  " + std::to_string(volume) + "  >";
 }
@@ -346,7 +414,11 @@ std::string BoardAddress() {
     const std::string board = ServingBoard();
     return board.empty() ? "(none: no board serves this page)" : board;
 #else
-    return saved->board.url.empty() ? "(none: url in settings.ini)" : saved->board.url;
+    if (screen.mode == Mode::EditingAddress) {
+        return Fitted(screen.addressDraft + "_");
+    }
+    return Fitted(
+        InForce(OrNone(saved->board.url), commandLineBoard ? commandLineBoard->url : ""));
 #endif
 }
 
@@ -371,12 +443,14 @@ std::string Value(OptionItem item) {
     case OptionItem::FullScreen:
         return OnOff(display.fullScreen);
     case OptionItem::BoardSend:
-        return OnOff(saved->board.send);
+        return InForce(OnOff(saved->board.send),
+                       commandLineBoard ? OnOff(commandLineBoard->send) : "");
     case OptionItem::BoardName:
         if (screen.mode == Mode::EditingName) {
             return screen.nameDraft + "_";
         }
-        return saved->board.name.empty() ? "(none)" : saved->board.name;
+        return Fitted(
+            InForce(OrNone(saved->board.name), commandLineBoard ? commandLineBoard->name : ""));
     case OptionItem::BoardAddress:
         return BoardAddress();
     default:
@@ -390,6 +464,8 @@ const char *Hint() {
         return "Press the new key or joypad button.   Esc: keep the old one";
     case Mode::EditingName:
         return "Type it (joypad: Up, Down, Right)   Enter: keep   Esc: cancel";
+    case Mode::EditingAddress:
+        return "Type it   Enter: keep (empty: none)   Esc: cancel";
     default:
         return "Arrows: move and change   Z, Enter: select   Esc, F1: close";
     }
@@ -431,7 +507,11 @@ void Redraw() {
         if (current) {
             Fill(PanelLeft + 16, y - 3, PanelRight - 16, y + RowHeight - 3, CursorBar);
         }
+#if defined(__EMSCRIPTEN__)
         const uint32_t colour = item == OptionItem::BoardAddress ? Grey : current ? Yellow : White;
+#else
+        const uint32_t colour = current ? Yellow : White;
+#endif
         Text(LabelX, y, Label(item), colour);
         Text(ValueX, y, Value(item), colour);
     }
@@ -458,6 +538,10 @@ void RunOptions() {
 }
 
 } // namespace
+
+void ShowBoardOfCommandLine(const BoardSettings &board) {
+    commandLineBoard = board;
+}
 
 void OfferOptions(Settings &savedSettings, const std::string &path) {
     saved = &savedSettings;

@@ -10,3 +10,6 @@
 // From now on F1 and Back open the options; every change is kept in `saved`
 // (the settings as the file has them) and written to the file at `path`.
 void OfferOptions(Settings &saved, const std::string &path);
+// The board this run sends to as the command line chose it (--board,
+// --name), shown in the options beside what the settings keep.
+void ShowBoardOfCommandLine(const BoardSettings &board);

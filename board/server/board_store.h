@@ -134,7 +134,8 @@ class BoardStore {
     enum class DeviceRemoval { Removed, NotFound, LastOne };
     DeviceRemoval RemoveDevice(int64_t playerId, int64_t deviceId);
     // A link code of the player, good once until `lifetimeSeconds` from now;
-    // when it runs out.
+    // when it runs out. A player holds a few at once: a new one past them
+    // ends the oldest.
     int64_t AddLinkCode(int64_t playerId, const std::string &codeHash, int lifetimeSeconds);
     struct Linking {
         enum class Kind { Linked, NoSuchCode, KeyTaken, TooManyDevices, TooManyMisses } kind;
@@ -152,6 +153,9 @@ class BoardStore {
     Linking Recover(const std::string &name, const std::string &recoveryHash,
                     const std::string &newRecoveryHash, const std::string &keyHash,
                     const std::string &label, const std::string &address);
+    // Link codes run out and wrong codes older than their window: neither
+    // counts any more. How many rows went.
+    int64_t SweepCodes();
     // A new recovery code for the player; the old one answers no more.
     void SetRecoveryCode(int64_t playerId, const std::string &recoveryHash);
     // When the player's recovery code was made, if it has one.

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Link codes good at once for one player: enough for a few devices at a
+// time, too few to make walking the codes any easier.
+constexpr int64_t LinkCodesAPlayer = 5;
+
 // Wrong codes one address may send in the window before it waits.
 constexpr int64_t MissesAWindow = 5;
 constexpr int64_t MissWindowSeconds = 10 * 60;
@@ -95,6 +99,10 @@ int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
                               "VALUES (?, ?, {NOW} + ?) RETURNING expires_at",
                               {SqlParam::Text(codeHash), SqlParam::Integer(playerId),
                                SqlParam::Integer(lifetimeSeconds)});
+    db_.Run("DELETE FROM link_codes WHERE player_id = ? AND code_hash NOT IN (SELECT code_hash "
+            "FROM link_codes WHERE player_id = ? ORDER BY expires_at DESC, code_hash LIMIT ?)",
+            {SqlParam::Integer(playerId), SqlParam::Integer(playerId),
+             SqlParam::Integer(LinkCodesAPlayer)});
     transaction.Commit();
     return Integer(rows[0][0]);
 }
@@ -172,6 +180,15 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;
     return linking;
+}
+
+int64_t BoardStore::SweepCodes() {
+    const auto codes =
+        db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
+    const auto misses =
+        db_.RunWrite("DELETE FROM code_misses WHERE missed_at <= {NOW} - ? RETURNING missed_at",
+                     {SqlParam::Integer(MissWindowSeconds)});
+    return static_cast<int64_t>(codes.size() + misses.size());
 }
 
 void BoardStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {

@@ -152,6 +152,21 @@ TEST_P(PlayerDevices, ALinkCodeBringsTheNameToOneNewDeviceOnceAndWhileItLasts) {
     EXPECT_EQ(Link("one too many", "device 11"), Kind::TooManyDevices);
 }
 
+TEST_P(PlayerDevices, APlayerHoldsAFewCodesAtOnceAndSweptCodesAndMissesAreGone) {
+    const int64_t ann = NewPlayer("Ann");
+    for (int k = 1; k <= 7; ++k) {
+        store_->AddLinkCode(ann, "code " + std::to_string(k), 600 + k);
+    }
+    EXPECT_EQ(Link("code 2", "phone"), Kind::NoSuchCode) << "ended by the sixth and seventh";
+    EXPECT_EQ(Link("code 3", "phone"), Kind::Linked);
+    store_->AddLinkCode(ann, "ran out", -1);
+    database_->Run("INSERT INTO code_misses (address, missed_at) VALUES ('old', 0), ('new', "
+                   "{NOW})",
+                   {});
+    EXPECT_EQ(store_->SweepCodes(), 2) << "the code run out and the old miss";
+    EXPECT_EQ(Link("code 7", "tablet"), Kind::Linked) << "good codes stay";
+}
+
 TEST_P(PlayerDevices, FiveWrongCodesFromOneAddressMakeItWaitAndOthersGoOn) {
     const int64_t ann = NewPlayer("Ann");
     store_->AddLinkCode(ann, "right", 600);

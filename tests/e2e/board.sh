@@ -56,10 +56,10 @@ newest_replay() {
     find "$1/replays" -name '*.replay' | sort | tail -n1
 }
 
-# daily_line NAME: the white pixels of the daily run's line, under "Please
-# [Z] Key", in the screenshot NAME.
+# daily_line NAME: the white pixels of the daily run's line, between the
+# title's underline and the figures, in the screenshot NAME.
 daily_line() {
-    pixels count "$(shot "$1")" 0,458,640,480 255,255,255
+    pixels count "$(shot "$1")" 0,248,640,272 255,255,255
 }
 
 # line_changed_from COUNT NAME: a screenshot NAME whose daily line differs.

@@ -7,16 +7,17 @@
 
 namespace {
 
-TEST(OptionsMenuTest, TheCursorGoesRoundPassingTheBoardsAddressAndEachActionHasItsItem) {
+TEST(OptionsMenuTest, TheCursorGoesRoundEveryItemAndEachActionHasItsItem) {
     EXPECT_EQ(NextItem(OptionItem::Music, -1), OptionItem::Back);
     EXPECT_EQ(NextItem(OptionItem::Back, 1), OptionItem::Music);
-    EXPECT_EQ(NextItem(OptionItem::BoardName, 1), OptionItem::Back);
-    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardName);
+    EXPECT_EQ(NextItem(OptionItem::BoardName, 1), OptionItem::BoardAddress)
+        << "the address is typed there, as the name is";
+    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardAddress);
     OptionItem item = OptionItem::Music;
-    for (int32_t i = 0; i < OptionItemCount - 1; ++i) {
+    for (int32_t i = 0; i < OptionItemCount; ++i) {
         item = NextItem(item, 1);
     }
-    EXPECT_EQ(item, OptionItem::Music) << "fifteen items can be chosen";
+    EXPECT_EQ(item, OptionItem::Music) << "sixteen items can be chosen";
     for (int32_t action = 0; action < kit::ActionCount; ++action) {
         kit::Action bound = kit::ActionUp;
         EXPECT_TRUE(KeyItemAction(KeyItemOf(static_cast<kit::Action>(action)), bound));
@@ -34,6 +35,14 @@ TEST(OptionsMenuTest, VolumesStepByTenWithinZeroAndAHundred) {
     for (const auto &c : cases) {
         EXPECT_EQ(SteppedVolume(c.volume, c.step), c.expected) << c.volume << " stepped " << c.step;
     }
+}
+
+TEST(OptionsMenuTest, AnAddressTakesPrintableCharactersWithoutSpaces) {
+    EXPECT_EQ(AddressWithTyped("https://", "board.example.org:8650/x?a=1"),
+              "https://board.example.org:8650/x?a=1");
+    EXPECT_EQ(AddressWithTyped("http://", " a b\t\xC3\xA9\x7f"), "http://ab");
+    EXPECT_EQ(AddressWithTyped(std::string(199, 'a'), "bcd"), std::string(199, 'a') + "b")
+        << "200 characters at most";
 }
 
 TEST(OptionsMenuTest, ANameTakesOnlyWhatANameMayHold) {

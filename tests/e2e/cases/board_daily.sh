@@ -47,7 +47,7 @@ run_case() {
     poll 30 grep -q "^zeku: the board at $BOARD cannot take runs now" "$GAME_DIR/stderr.txt" ||
         fail "one line on standard error says that the board cannot be reached"
     poll 30 line_changed_from "$offer" unreachable || fail "the line says why there is no daily run"
-    check "... in one line on the title" [ "$(pixels count "$(shot unreachable)" 0,440,640,457 255,255,255)" -gt 0 ]
+    check "... in one line on the title" [ "$(pixels count "$(shot unreachable)" 0,273,640,284 255,255,255)" -eq 0 ]
     hold_until z "Z still plays with the board stopped" play_scene_shown
     pass "Z still plays"
     quit_with_escape

@@ -67,11 +67,21 @@ run_case() {
     cp "$SOURCE_DIR/tests/replays/sim_clear_seed1.replay" "$dir/outbox/2026-12-14_10-00-00_score-128.replay"
     start_game "$dir" --board "$BOARD" --name Held
     wait_for_window
-    poll 30 grep -qx "zeku: the name \"Held\" is held by another key on the board at $BOARD: nothing is sent, the runs stay in the outbox" \
+    poll 30 grep -q "^zeku: the name \"Held\" is held by another key on the board at $BOARD: nothing is sent, the runs stay in the outbox; if the name is yours, bring it to this device with a link code" \
         "$GAME_DIR/stderr.txt" || fail "a name another key holds: one line on standard error says so"
     pass "a name another key holds: one line on standard error says so"
     check "... the run stays in the outbox" outbox_holds "$dir" 1
     check "... and is not on the board" no_run 2
+    # The options show the name the command line chose for this run, which
+    # the settings do not keep: "Held (this run)", not "Held" alone.
+    xdotool key F1
+    poll 30 options_shown || fail "F1 opens the options"
+    cp "$(shot options)" "$(shot options_command_line)"
+    local name
+    name=$(pixels count "$(shot options_command_line)" 300,340,616,360 255,255,255)
+    check "... which show the name of the command line, for this run ($name white pixels)" \
+        [ "$name" -ge 250 ]
+    xdotool key Escape
     quit_with_escape
 
     # A board elsewhere at a plain http:// address would get the key in the

@@ -1,6 +1,6 @@
 # The options, F1 at any moment. On the title they open over the dimmed
 # frame; the music turned down is in settings.ini at once and heard lower;
-# full screen, the board and a typed name are saved too; fire rebound to X by
+# full screen, the board, a typed name and address are saved too; fire rebound to X by
 # pressing X is kept, X starts play and Z no longer does; Escape closes them and the game goes on, without ending it. In play
 # they hold the frame, and closing them goes on from it. The first squadrons'
 # fall tells the frame.
@@ -64,6 +64,11 @@ run_case() {
     xdotool type "Ace 1"
     xdotool key Return
     check "the name typed for the board is in settings.ini" poll 30 grep -qx 'name = Ace 1' "$SETTINGS"
+    xdotool key Down Return
+    xdotool type "https://board.example.org"
+    xdotool key Return
+    check "... and the board's address typed too" \
+        poll 30 grep -qx 'url = https://board.example.org' "$SETTINGS"
     xdotool key Escape
     check "Escape closes the options, and the game goes on" poll 30 title_at_rest
     check "... without ending it" kill -0 "$GAME_PID"
