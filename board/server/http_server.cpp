@@ -170,6 +170,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         HttpResponse response;
         response.status = status;
+        if (status == 429) {
+            // A request of the same client ends within the deadlines.
+            response.set_header("Retry-After", "1");
+        }
         server_.handlers_.finish(request, response, "unparsed");
         Write(request, response, false, false);
     }
