@@ -340,7 +340,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers, ConnectionLimits &limits)
     : settings_(std::move(settings)), handlers_(std::move(handlers)), limits_(limits),
       clientsInHand_(0, limits.PerAddress()), acceptor_(io_),
-      workers_(static_cast<size_t>(settings.workers)) {}
+      workers_(static_cast<size_t>(settings_.workers)) {}
 
 HttpServer::~HttpServer() {
     Stop();

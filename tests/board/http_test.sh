@@ -25,6 +25,10 @@ printf 'the gzip copy, longer' >"$SITE/zeku.wasm.gz"
 printf 'gzip only' >"$SITE/zeku.js.gz"
 printf 'console.log(1)' >"$SITE/zeku.js"
 printf 'plain' >"$SITE/plain.txt"
+# A file put in place after its copy was made: the copy is stale.
+printf 'stale copy' >"$SITE/new.txt.gz"
+touch -d '1 hour ago' "$SITE/new.txt.gz"
+printf 'new' >"$SITE/new.txt"
 head -c 50000000 /dev/urandom >"$SITE/big.data"
 
 use_database sqlite
@@ -70,8 +74,9 @@ done <<EOT
 /play/zeku.js br,gzip gzip zeku.js.gz
 /play/zeku.js br - zeku.js
 /play/zeku.wasm.br br - zeku.wasm.br
+/play/new.txt gzip - new.txt
 EOT
-[ "${#TAGS[@]}" = 6 ] && [ "$(printf '%s\n' "${TAGS[@]}" | sort -u | wc -l)" = 6 ] ||
+[ "${#TAGS[@]}" = 7 ] && [ "$(printf '%s\n' "${TAGS[@]}" | sort -u | wc -l)" = 7 ] ||
     fail "an ETag of its own for each body: $(declare -p TAGS)"
 fetch /play/zeku.wasm -H 'Accept-Encoding: br'
 [ "$(header Vary)" = Accept-Encoding ] || fail "Vary on the file with copies: $HEADERS"
