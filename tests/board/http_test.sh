@@ -32,7 +32,10 @@ printf 'new' >"$SITE/new.txt"
 head -c 50000000 /dev/urandom >"$SITE/big.data"
 
 use_database sqlite
-start_board files --workers 1 --site "$SITE" --connections-per-address 0
+# Under AddressSanitizer the board's memory would also hold what it freed, in
+# the sanitizer's quarantine (256 MB): kept small, that is not counted.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}quarantine_size_mb=8" \
+    start_board files --workers 1 --site "$SITE" --connections-per-address 0
 URL=$URL_files PORT=${URL_files##*:}
 # 128 KiB every half second for 14 s, alongside the rest of the test.
 $CLIENTS steady_reader "$PORT" /play/big.data 14 >"$SCRATCH/steady.json" &
