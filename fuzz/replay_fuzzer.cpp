@@ -1,5 +1,6 @@
 // The replay reader on arbitrary text. Whatever the text holds, the reader
-// either refuses it with a one-line reason or accepts a replay whose frames,
+// either refuses it with a one-line reason or accepts a replay of one frame
+// at least, whose header values are within their bounds and whose frames,
 // pads and hashes agree with each other; an accepted replay written out again
 // reads back the same, and no text makes it hold more pads than its hashes
 // allow. The pad script reader of zeku-sim shares its notation.
@@ -25,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 "a refusal gives one line of reason");
         return 0;
     }
-    Require(replay.pads.size() <= MaxReplayFrames, "no more frames than a replay may hold");
+    Require(!replay.pads.empty() && replay.pads.size() <= MaxReplayFrames,
+            "one frame at least, and no more than a replay may hold");
+    Require(replay.date.size() <= 40 && replay.gameVersion.size() <= 32,
+            "a date and a version within their bounds");
     Require(replay.hashes.size() == replay.pads.size() / HashInterval,
             "one hash for every full interval of frames");
     Replay again;

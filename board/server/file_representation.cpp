@@ -56,6 +56,13 @@ bool RegularFile(const std::string &path, struct stat &status) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// A copy older than its file was made from an earlier one: a new file put
+// in place without its copies is sent as it is, never its old copy.
+bool Older(const struct stat &copy, const struct stat &file) {
+    return copy.st_mtim.tv_sec != file.st_mtim.tv_sec ? copy.st_mtim.tv_sec < file.st_mtim.tv_sec
+                                                      : copy.st_mtim.tv_nsec < file.st_mtim.tv_nsec;
+}
+
 // Weak comparison, as If-None-Match asks: W/"x" matches "x".
 std::string Opaque(std::string tag) {
     return tag.compare(0, 2, "W/") == 0 ? tag.substr(2) : tag;
@@ -83,9 +90,10 @@ void AnswerWithFile(const HttpRequest &request, const std::string &file,
     const std::string acceptEncoding = request.get_header_value("Accept-Encoding");
     std::string encoding, sent = file;
     bool encodedCopies = false;
+    const struct stat original = status;
     for (const auto &[coding, suffix] : {std::pair{"br", ".br"}, std::pair{"gzip", ".gz"}}) {
         struct stat copy {};
-        if (!RegularFile(file + suffix, copy)) {
+        if (!RegularFile(file + suffix, copy) || Older(copy, original)) {
             continue;
         }
         encodedCopies = true;

@@ -1,6 +1,6 @@
 // One file of a folder answered as a browser asks for it: the Brotli or gzip
-// copy written beside it (FILE.br, FILE.gz) when the request accepts that
-// encoding, each representation with an ETag of its own, and 304 for a
+// copy written beside it (FILE.br, FILE.gz, no older than FILE) when the
+// request accepts that encoding, each representation with an ETag of its own, and 304 for a
 // representation the client already holds.
 #pragma once
 

@@ -170,6 +170,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
         }
         HttpResponse response;
         response.status = status;
+        if (status == 429) {
+            // A request of the same client ends within the deadlines.
+            response.set_header("Retry-After", "1");
+        }
         server_.handlers_.finish(request, response, "unparsed");
         Write(request, response, false, false);
     }
@@ -336,7 +340,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
 HttpServer::HttpServer(HttpServerSettings settings, HttpHandlers handlers, ConnectionLimits &limits)
     : settings_(std::move(settings)), handlers_(std::move(handlers)), limits_(limits),
       clientsInHand_(0, limits.PerAddress()), acceptor_(io_),
-      workers_(static_cast<size_t>(settings.workers)) {}
+      workers_(static_cast<size_t>(settings_.workers)) {}
 
 HttpServer::~HttpServer() {
     Stop();

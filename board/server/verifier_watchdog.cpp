@@ -65,7 +65,8 @@ double VerifierWatchdog::ThreadSeconds() const {
 void VerifierWatchdog::Begin(const LeasedRun &run) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        run_ = run;
+        // What the listener needs of it; not its replay, copied for each run.
+        run_ = LeasedRun{run.id, "", run.token, run.attempts};
         started_ = ThreadSeconds();
         bound_ = RunTimeBound(ClaimedFrames(run.replay));
     }

@@ -22,8 +22,9 @@ uint64_t ClaimedFrames(const std::string &replay);
 
 class VerifierWatchdog {
   public:
-    // `onOverrun`: called once, off the verifying thread, with the run and
-    // the processor seconds it took, before the process ends.
+    // `onOverrun`: called once, off the verifying thread, with the run (its
+    // id, token and attempts; not its replay) and the processor seconds it
+    // took, before the process ends.
     using OverrunListener = std::function<void(const LeasedRun &run, double seconds)>;
 
     // To be made on the verifying thread, whose time it measures.

@@ -210,9 +210,12 @@ TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
         {"127.0.0.2", {"203.0.113.5"}, "127.0.0.2"},
         {"203.0.113.9", {"127.0.0.1"}, "203.0.113.9"},
         {"::2", {"203.0.113.5"}, "::2"},
-        // A client naming one of our proxies gets no further than it.
-        {"127.0.0.1", {"198.51.100.1, 10.0.0.1"}, "198.51.100.1"},
-        {"127.0.0.1", {"10.0.0.1"}, "10.0.0.1"},
+        // A client that writes one of our proxies' addresses before the one
+        // the proxy appended gains nothing by it.
+        {"127.0.0.1", {"10.0.0.1, 203.0.113.5"}, "203.0.113.5"},
+        {"127.0.0.1", {"127.0.0.1", "203.0.113.5"}, "203.0.113.5"},
+        // Every hop ours: the first of them.
+        {"127.0.0.1", {"10.0.0.2, 10.0.0.1"}, "10.0.0.2"},
     };
     for (const Case &c : cases) {
         const auto peer = boost::asio::ip::make_address(c.peer);

@@ -25,10 +25,17 @@ printf 'the gzip copy, longer' >"$SITE/zeku.wasm.gz"
 printf 'gzip only' >"$SITE/zeku.js.gz"
 printf 'console.log(1)' >"$SITE/zeku.js"
 printf 'plain' >"$SITE/plain.txt"
+# A file put in place after its copy was made: the copy is stale.
+printf 'stale copy' >"$SITE/new.txt.gz"
+touch -d '1 hour ago' "$SITE/new.txt.gz"
+printf 'new' >"$SITE/new.txt"
 head -c 50000000 /dev/urandom >"$SITE/big.data"
 
 use_database sqlite
-start_board files --workers 1 --site "$SITE" --connections-per-address 0
+# Under AddressSanitizer the board's memory would also hold what it freed, in
+# the sanitizer's quarantine (256 MB): kept small, that is not counted.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}quarantine_size_mb=8" \
+    start_board files --workers 1 --site "$SITE" --connections-per-address 0
 URL=$URL_files PORT=${URL_files##*:}
 # 128 KiB every half second for 14 s, alongside the rest of the test.
 $CLIENTS steady_reader "$PORT" /play/big.data 14 >"$SCRATCH/steady.json" &
@@ -70,8 +77,9 @@ done <<EOT
 /play/zeku.js br,gzip gzip zeku.js.gz
 /play/zeku.js br - zeku.js
 /play/zeku.wasm.br br - zeku.wasm.br
+/play/new.txt gzip - new.txt
 EOT
-[ "${#TAGS[@]}" = 6 ] && [ "$(printf '%s\n' "${TAGS[@]}" | sort -u | wc -l)" = 6 ] ||
+[ "${#TAGS[@]}" = 7 ] && [ "$(printf '%s\n' "${TAGS[@]}" | sort -u | wc -l)" = 7 ] ||
     fail "an ETag of its own for each body: $(declare -p TAGS)"
 fetch /play/zeku.wasm -H 'Accept-Encoding: br'
 [ "$(header Vary)" = Accept-Encoding ] || fail "Vary on the file with copies: $HEADERS"
