@@ -49,6 +49,9 @@ make_build_b() {
     cp -r "$WORK/build-a" "$WORK/build-b"
     sed -i "s/$version/${version}b/g" "$WORK/build-b/index.html" "$WORK/build-b/service_worker.js"
     echo "Module['build'] = 'b';" >>"$WORK/build-b/zeku.js"
+    # The compressed copies are what a browser is sent: made again.
+    bash "$SOURCE_DIR/web/compress_site.sh" "$WORK/build-b/index.html" "$WORK/build-b/service_worker.js" \
+        "$WORK/build-b/zeku.js"
     echo "${version}b"
 }
 
