@@ -69,11 +69,21 @@ std::string WithFirstOfKindReplaced(const std::string &list, const std::string &
 
 } // namespace
 
+bool IsItemOffered(OptionItem item) {
+#if defined(__EMSCRIPTEN__)
+    return item != OptionItem::Scale && item != OptionItem::FullScreen;
+#else
+    (void)item;
+    return true;
+#endif
+}
+
 OptionItem NextItem(OptionItem from, int32_t step) {
     int32_t index = static_cast<int32_t>(from);
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
-    } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress);
+    } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
+             !IsItemOffered(static_cast<OptionItem>(index)));
     return static_cast<OptionItem>(index);
 }
 

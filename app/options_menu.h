@@ -28,8 +28,13 @@ enum class OptionItem : int32_t {
 };
 constexpr int32_t OptionItemCount = 16;
 
-// The item `step` items away (1 down, -1 up), round the list; the board's
-// address is shown, never chosen, so the cursor passes over it.
+// Whether this build shows the item: the page has no window of its own to
+// scale or to make full screen.
+bool IsItemOffered(OptionItem item);
+
+// The item `step` items away (1 down, -1 up), round the list, among those
+// offered; the board's address is shown, never chosen, so the cursor passes
+// over it.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.

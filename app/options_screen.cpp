@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include "page/page_board.h"
+#endif
+
 namespace {
 
 Settings *saved = nullptr;
@@ -335,6 +339,17 @@ std::string Volume(int32_t volume) {
     return "<  " + std::to_string(volume) + "  >";
 }
 
+// The page sends to the board it came from, never to the address in the
+// settings.
+std::string BoardAddress() {
+#if defined(__EMSCRIPTEN__)
+    const std::string board = ServingBoard();
+    return board.empty() ? "(none: no board serves this page)" : board;
+#else
+    return saved->board.url.empty() ? "(none: url in settings.ini)" : saved->board.url;
+#endif
+}
+
 std::string Value(OptionItem item) {
     const kit::DisplayMode display = kit::CurrentDisplayMode();
     kit::Action action = kit::ActionUp;
@@ -363,7 +378,7 @@ std::string Value(OptionItem item) {
         }
         return saved->board.name.empty() ? "(none)" : saved->board.name;
     case OptionItem::BoardAddress:
-        return saved->board.url.empty() ? "(none: url in settings.ini)" : saved->board.url;
+        return BoardAddress();
     default:
         return "";
     }
@@ -384,8 +399,9 @@ const char *Hint() {
 // gets nothing, or what the board last said, cut to the panel's width.
 std::string BoardNote() {
 #if defined(__EMSCRIPTEN__)
-    // The page sends to the board it came from, never to the address.
-    return "";
+    // Where the board plays this page, to open it elsewhere.
+    const std::string page = PageAddressOnBoard();
+    return page.empty() ? "" : "Played at " + page;
 #else
     const BoardSettings &board = saved->board;
     if (board.send && !board.url.empty() && !MayCarryKey(board.url)) {
@@ -404,9 +420,13 @@ void Redraw() {
     }
     Darken(PanelLeft, PanelTop, PanelRight, PanelBottom);
     kit::DrawTextOnto(picture, LabelX, PanelTop + 6, TitleSize, "OPTIONS", White);
-    for (int32_t row = 0; row < OptionItemCount; ++row) {
-        const auto item = static_cast<OptionItem>(row);
-        const int32_t y = FirstRowY + row * RowHeight;
+    int32_t row = 0;
+    for (int32_t index = 0; index < OptionItemCount; ++index) {
+        const auto item = static_cast<OptionItem>(index);
+        if (!IsItemOffered(item)) {
+            continue;
+        }
+        const int32_t y = FirstRowY + row++ * RowHeight;
         const bool current = item == screen.cursor;
         if (current) {
             Fill(PanelLeft + 16, y - 3, PanelRight - 16, y + RowHeight - 3, CursorBar);

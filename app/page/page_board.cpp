@@ -82,6 +82,17 @@ EM_JS(int, PageDailyVerdict, (double *rank, char *refusal, int size), {
     stringToUTF8(verdict.refusal, refusal, size);
     return 1;
 });
+// 1 with the board's address (`page` 0) or the page's (`page` 1) in
+// `address`, 0 when no board serves the page.
+EM_JS(int, BoardAddressOfPage, (int page, char *address, int size), {
+    if (!Module['zekuBoard'] || !Module['zekuBoard'].isHere()) {
+        return 0;
+    }
+    var here = new URL(page ? '.' : '..', window.location.href);
+    stringToUTF8(here.origin + here.pathname, address, size);
+    return 1;
+});
+
 EM_JS(void, MakePageDailyAttempt, (char *hex, int size), {
     var bytes = new Uint8Array(16);
     crypto.getRandomValues(bytes);
@@ -161,6 +172,23 @@ bool NewDailyAttempt(std::string &attempt, std::string &error) {
     attempt = hex;
     error = "the browser gives no random numbers";
     return attempt.size() == 32;
+}
+
+namespace {
+
+std::string AddressOfPage(bool page) {
+    char address[LongestPageText];
+    return BoardAddressOfPage(page ? 1 : 0, address, sizeof address) == 1 ? address : "";
+}
+
+} // namespace
+
+std::string ServingBoard() {
+    return AddressOfPage(false);
+}
+
+std::string PageAddressOnBoard() {
+    return AddressOfPage(true);
 }
 
 void OfferRunsToPage(Settings &settings, const std::string &settingsPath) {

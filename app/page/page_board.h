@@ -13,3 +13,8 @@
 // earlier visits. The page's name changes are kept in `saved` and written to
 // the file at `settingsPath`.
 void OfferRunsToPage(Settings &saved, const std::string &settingsPath);
+
+// The board that serves the page ("https://host/"), and the page's own
+// address there; both empty when no board serves it.
+std::string ServingBoard();
+std::string PageAddressOnBoard();

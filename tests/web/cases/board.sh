@@ -1,4 +1,5 @@
-# The page served by a local zeku-board (SQLite) under /play/: after a whole
+# The page served by a local zeku-board (SQLite) under /play/: its options
+# show that board, and leave out what a browser does not offer; after a whole
 # game the line under the picture offers to put the run on the board; a name
 # another key holds is refused there and another is asked for; the run sent
 # shows on the board, verified, with the game's score, and the browser's
@@ -22,11 +23,26 @@ same_result_screen() {
     done
 }
 
+# The page's options leave out the window's scale and full screen, so that
+# the board's address (grey) is the thirteenth row; under the items, in
+# yellow, where the board plays the page.
+check_page_options() {
+    hold_until F1 "F1 opens the options" options_shown
+    local grey yellow
+    grey=$(pixels count "$(shot options)" 300,318,616,340 154,154,154)
+    check "the options show the board's address in the thirteenth row ($grey grey pixels; see options.png)" \
+        [ "$grey" -ge 30 ]
+    yellow=$(pixels count "$(shot options)" 56,412,616,432 255,224,64)
+    check "... and where the board plays the page under the items ($yellow yellow pixels)" [ "$yellow" -ge 30 ]
+    hold_until Escape "Escape closes the options" title_at_rest
+}
+
 run_case() {
     curl -sf -X POST -d '{"name": "Taken"}' "$BOARD/api/v1/players" >/dev/null ||
         fail "another player claims the name Taken"
     poll 30 title_at_rest || fail "the title comes to rest on the page the board serves"
     check "nothing shows under the picture before a game" [ -z "$(driver text '#board-line')" ]
+    check_page_options
 
     driver down KeyZ >/dev/null
     poll 30 play_scene_shown || fail "Z starts the play scene"
