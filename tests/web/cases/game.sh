@@ -33,10 +33,11 @@ run_case() {
     # until the enemies have taken its five lives.
     driver down KeyZ >/dev/null
     poll 30 play_scene_shown || fail "Z starts the play scene"
-    # WebKitWebDriver puts no other tab of MiniBrowser in front of the
-    # page's: the page's tab cannot be hidden there.
+    # A tab or a window WebKitWebDriver opens in MiniBrowser leaves the
+    # page's shown (its visibilityState stays "visible"): the page cannot be
+    # hidden there.
     if [ "$ENGINE" = webkit ]; then
-        pass "skipped in webkit: a hidden tab (the driver hides none)"
+        pass "skipped in webkit: a hidden tab (the driver's new tabs leave the page shown)"
     else
         check_hidden_tab_waits
     fi
