@@ -98,8 +98,12 @@ async function openPuppeteer() {
     keyUp: key => page.keyboard.up(key),
     typeText: text => page.keyboard.type(text),
     click: selector => page.click(selector),
-    shot: async (selector, file) => page.screenshot({path: file, clip: await (await page.$(selector)).boundingBox()}),
-    screen: file => page.screenshot({path: file}),
+    // Shots beyond the viewport lay the page out again in a room of another
+    // size for a moment, which moves the picture (a layout shift the page
+    // never made): the cases' shots are of what the viewport shows.
+    shot: async (selector, file) => page.screenshot({path: file, clip: await (await page.$(selector)).boundingBox(),
+                                                     captureBeyondViewport: false}),
+    screen: file => page.screenshot({path: file, captureBeyondViewport: false}),
     close: async () => {
       await browser.close();
       if (sound) {
@@ -123,7 +127,6 @@ async function openPuppeteer() {
       viewport: async (width, height) => page.setViewport({width: Number(width), height: Number(height),
                                                            deviceScaleFactor: 1}),
       phone: async (turn, reload) => {
-        await chromiumOnly();
         const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
         const turnedOnly = page.viewport().hasTouch;
         await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -233,6 +236,7 @@ async function main() {
       await page.screen(file);
     },
     eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
+    // Loaded again by the driver's own load, which waits for the game.
     phone: async turn => {
       if (engine !== 'chromium') {
         throw new Error(`not in ${engine}`);
