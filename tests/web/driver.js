@@ -69,7 +69,8 @@ const Launches = {
 // firefox), with what only those engines offer.
 async function openPuppeteer() {
   const puppeteer = require('puppeteer-core');
-  const sound = engine === 'firefox' ? await require('./null_sound.js').startNullSound(`${profile}-sound`) : null;
+  const sound = engine === 'firefox'
+      ? await require('./null_sound.js').startNullSound(`${profile}-sound`) : null;
   const browser = await puppeteer.launch({
     ...Launches[engine],
     env: sound ? {...process.env, PULSE_SERVER: sound.server} : process.env,
@@ -98,8 +99,13 @@ async function openPuppeteer() {
     keyUp: key => page.keyboard.up(key),
     typeText: text => page.keyboard.type(text),
     click: selector => page.click(selector),
-    shot: async (selector, file) => page.screenshot({path: file, clip: await (await page.$(selector)).boundingBox()}),
-    screen: file => page.screenshot({path: file}),
+    // Shots beyond the viewport lay the page out again in a room of another
+    // size for a moment, which moves the picture (a layout shift the page
+    // never made): the cases' shots are of what the viewport shows.
+    shot: async (selector, file) => page.screenshot({
+      path: file, clip: await (await page.$(selector)).boundingBox(), captureBeyondViewport: false,
+    }),
+    screen: file => page.screenshot({path: file, captureBeyondViewport: false}),
     close: async () => {
       await browser.close();
       if (sound) {
@@ -120,10 +126,9 @@ async function openPuppeteer() {
         await page.evaluateOnNewDocument(fs.readFileSync(file, 'utf8'));
       },
       offline: async state => page.setOfflineMode(state === 'on'),
-      viewport: async (width, height) => page.setViewport({width: Number(width), height: Number(height),
-                                                           deviceScaleFactor: 1}),
+      viewport: async (width, height) => page.setViewport(
+          {width: Number(width), height: Number(height), deviceScaleFactor: 1}),
       phone: async (turn, reload) => {
-        await chromiumOnly();
         const [width, height] = turn === 'landscape' ? [844, 390] : [390, 844];
         const turnedOnly = page.viewport().hasTouch;
         await page.setViewport({width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
@@ -172,8 +177,8 @@ async function main() {
   // emptied then.
   const load = async (address = url) => {
     await page.goto(address);
-    await waitInPage(page, "document.readyState === 'complete' && document.getElementById('status').textContent === ''" +
-                     " && typeof Module.FS === 'object'", 30);
+    await waitInPage(page, "document.readyState === 'complete' && typeof Module.FS === 'object'" +
+                     " && document.getElementById('status').textContent === ''", 30);
     await page.evaluate(() => document.getElementById('canvas').focus());
   };
   await load();
@@ -183,7 +188,8 @@ async function main() {
     // taken across a move of the canvas (the page laid out again) would hold
     // a part of the page beside it, so it is taken again.
     shot: async file => {
-      const box = () => page.evaluate(() => JSON.stringify(document.getElementById('canvas').getBoundingClientRect()));
+      const box = () => page.evaluate(
+          () => JSON.stringify(document.getElementById('canvas').getBoundingClientRect()));
       for (let before = await box(); ;) {
         await page.shot('#canvas', file);
         const after = await box();
@@ -215,7 +221,8 @@ async function main() {
     text: async (...selector) => page.evaluate(
         s => ((document.querySelector(s) || {}).textContent || '').replace(/\s+/g, ' ').trim(),
         selector.join(' ')),
-    href: async (...selector) => page.evaluate(s => document.querySelector(s).href, selector.join(' ')),
+    href: async (...selector) => page.evaluate(
+        s => document.querySelector(s).href, selector.join(' ')),
     type: async (selector, ...words) => {
       await page.evaluate(s => {
         const field = document.querySelector(s);
@@ -226,13 +233,15 @@ async function main() {
     },
     click: async (...selector) => page.click(selector.join(' ')),
     picture: async file => {
-      const url = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+      const url = await page.evaluate(
+          () => document.getElementById('canvas').toDataURL('image/png'));
       fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
     },
     screen: async file => {
       await page.screen(file);
     },
     eval: async (...expression) => JSON.stringify(await page.evaluate(expression.join(' '))),
+    // Loaded again by the driver's own load, which waits for the game.
     phone: async turn => {
       if (engine !== 'chromium') {
         throw new Error(`not in ${engine}`);

@@ -13,7 +13,10 @@ async function startNullSound(folder) {
   const server = spawn('pulseaudio', [
     '--daemonize=no', '-n', '--exit-idle-time=300', '--use-pid-file=no', '--disable-shm',
     '-L', 'module-null-sink', '-L', `module-native-protocol-unix socket=${socket} auth-anonymous=1`,
-  ], {stdio: ['ignore', 'ignore', 'ignore'], env: {...process.env, HOME: folder, XDG_RUNTIME_DIR: folder}});
+  ], {
+    stdio: ['ignore', 'ignore', 'ignore'],
+    env: {...process.env, HOME: folder, XDG_RUNTIME_DIR: folder},
+  });
   const deadline = Date.now() + 30000;
   while (!fs.existsSync(socket)) {
     if (Date.now() > deadline || server.exitCode !== null) {

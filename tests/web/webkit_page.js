@@ -63,7 +63,8 @@ function start(command, args, options) {
 
 // Xvfb on a free display: it writes the display's number once it serves.
 function startDisplay() {
-  const display = start('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+  const display = start('Xvfb',
+                        ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
                         {stdio: ['ignore', 'ignore', 'inherit', 'pipe']});
   return new Promise((resolve, reject) => {
     let text = '';
@@ -101,7 +102,8 @@ async function openWebKit(width, height) {
   const {display, name} = await startDisplay();
   const port = await freePort();
   const driver = start('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'],
-                       {stdio: ['ignore', 'ignore', 'inherit'], env: {...process.env, DISPLAY: name}});
+                       {stdio: ['ignore', 'ignore', 'inherit'],
+                        env: {...process.env, DISPLAY: name}});
   const base = `http://127.0.0.1:${port}`;
   let session = '';
 
@@ -120,7 +122,9 @@ async function openWebKit(width, height) {
 
   await until('WebKitWebDriver answers', 30, async () => (await command('GET', '/status')).ready);
   const opened = await command('POST', '/session', {
-    capabilities: {alwaysMatch: {'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']}}},
+    capabilities: {alwaysMatch: {
+      'webkitgtk:browserOptions': {binary: miniBrowser(), args: ['--automation']},
+    }},
   });
   session = `/session/${opened.sessionId}`;
 
@@ -142,7 +146,8 @@ async function openWebKit(width, height) {
   }
 
   async function element(selector) {
-    return (await command('POST', '/element', {using: 'css selector', value: selector}))[ElementKey];
+    const found = await command('POST', '/element', {using: 'css selector', value: selector});
+    return found[ElementKey];
   }
 
   function keys(actions) {
@@ -157,7 +162,8 @@ async function openWebKit(width, height) {
   // counts.
   await command('POST', '/window/rect', {width, height});
   const inner = await evaluate(() => [window.innerWidth, window.innerHeight]);
-  await command('POST', '/window/rect', {width: 2 * width - inner[0], height: 2 * height - inner[1]});
+  await command('POST', '/window/rect',
+                {width: 2 * width - inner[0], height: 2 * height - inner[1]});
 
   return {
     goto: async address => {
@@ -166,18 +172,20 @@ async function openWebKit(width, height) {
     evaluate,
     keyDown: async key => keys([{type: 'keyDown', value: keyValue(key)}]),
     keyUp: async key => keys([{type: 'keyUp', value: keyValue(key)}]),
-    typeText: async text => keys([...text].flatMap(c => [{type: 'keyDown', value: c}, {type: 'keyUp', value: c}])),
+    typeText: async text => keys(
+        [...text].flatMap(c => [{type: 'keyDown', value: c}, {type: 'keyUp', value: c}])),
     click: async selector => command('POST', `/element/${await element(selector)}/click`, {}),
     // WebKitWebDriver's shot of an element can miss parts of what the
     // element shows (the canvas's last drawing): the page's whole shot,
     // cut to the element's box, has all of it.
     shot: async (selector, file) => {
       const box = await evaluate(s => {
-        const r = document.querySelector(s).getBoundingClientRect();
-        return [r.width, r.height, r.left, r.top].map(Math.round);
+        const [width, height, left, top] = ['width', 'height', 'left', 'top']
+            .map(side => Math.round(document.querySelector(s).getBoundingClientRect()[side]));
+        return `${width}x${height}+${left}+${top}`;
       }, selector);
       writeShot(file, await command('GET', '/screenshot'));
-      execFileSync('convert', [file, '-crop', `${box[0]}x${box[1]}+${box[2]}+${box[3]}`, '+repage', file]);
+      execFileSync('convert', [file, '-crop', box, '+repage', file]);
     },
     screen: async file => writeShot(file, await command('GET', '/screenshot')),
     close: async () => {

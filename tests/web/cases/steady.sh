@@ -8,9 +8,12 @@
 source "$WEB_DIR/served_by_board.sh"
 
 # Every layout shift the browser saw since the page loaded, summed.
-SHIFTS="window.zekuShifts = window.zekuShifts || (function () { var seen = {sum: 0, count: 0};"
+SHIFTS="window.zekuShifts = window.zekuShifts || (function () { var seen = {sum: 0, count: 0, moved: []};"
 SHIFTS+=" new PerformanceObserver(function (list) { list.getEntries().forEach(function (entry) {"
-SHIFTS+=" seen.sum += entry.value; seen.count += 1; }); }).observe({type: 'layout-shift', buffered: true});"
+SHIFTS+=" seen.sum += entry.value; seen.count += 1; entry.sources.forEach(function (source) {"
+SHIFTS+=" seen.moved.push(Math.round(entry.startTime) + ' ' + (source.node ? source.node.id || source.node.nodeName : '?') + ' '"
+SHIFTS+=" + JSON.stringify(source.previousRect) + ' to ' + JSON.stringify(source.currentRect)); }); }); })"
+SHIFTS+=".observe({type: 'layout-shift', buffered: true});"
 SHIFTS+=" return seen; })()"
 
 rendering() {

@@ -169,8 +169,9 @@ run_case() {
     # starts the game, pressing X where Z was.
     tap_key F1
     poll 30 options_shown || fail "F1 opens the options"
+    # Fire is the eighth item: the page's options have no window items.
     local step
-    for step in $(seq 9); do tap_key ArrowDown; done
+    for step in $(seq 7); do tap_key ArrowDown; done
     tap_key Enter
     tap_key KeyX
     poll 30 settings_say 'fire = X, button 0' || fail "fire is bound to X in the options"
