@@ -15,7 +15,8 @@ void PlayReplayTo(const Replay &replay, int32_t frame, const AfterStep &afterSte
             kit::SetPixelsDrawn(true);
             ClearScreen();
         }
-        kit::ReadPadAfresh();
+        const size_t index = static_cast<size_t>(frameCount);
+        kit::FeedPad(index < replay.pads.size() ? replay.pads[index] : 0);
         PlayStep();
         if (afterStep) {
             afterStep();
@@ -23,6 +24,4 @@ void PlayReplayTo(const Replay &replay, int32_t frame, const AfterStep &afterSte
     }
     kit::SetPixelsDrawn(true);
     kit::HoldSounds(false);
-    // The live frame that follows reads its own pad.
-    kit::ReadPadAfresh();
 }

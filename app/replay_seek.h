@@ -13,6 +13,6 @@ using AfterStep = std::function<void()>;
 
 // The game's play state as it stands after play frame `frame` (frameCount
 // `frame`, 1 to the replay's frame count), that frame drawn on the back
-// buffer. The pad filter of the playback feeds the replay's pads. Stops
-// early where play ends.
+// buffer. Each frame reads the replay's pad, the keyboard and joypad left
+// unread. Stops early where play ends.
 void PlayReplayTo(const Replay &replay, int32_t frame, const AfterStep &afterStep = nullptr);

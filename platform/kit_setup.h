@@ -81,9 +81,10 @@ uint32_t GameSeed();
 // loop that polls without presenting), so every read of a frame agrees.
 using PadFilter = int32_t (*)(int32_t held);
 void SetPadFilter(PadFilter filter);
-// The next ReadPad reads afresh, as at the start of a frame: for frames
-// played one after another within one (a replay's viewer jumping).
-void ReadPadAfresh();
+// Until the next frame, ReadPad answers `pad` without reading the keyboard
+// or the joypad, nor the filter, nor pumping the events: for frames played
+// one after another within one, as a replay's viewer jumps.
+void FeedPad(int32_t pad);
 
 // Called at the start of every PresentFrame, before the frame is shown; it
 // may draw over the frame.

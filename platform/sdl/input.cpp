@@ -95,6 +95,8 @@ bool IsBoundButton(kit::Action action, int32_t button) {
 // rest of it, until the next ProcessMessage.
 bool padLatched = false;
 int32_t latchedPad = 0;
+// Fed (FeedPad), the latched pad is the answer until the next frame.
+bool padFed = false;
 kit::PadFilter padFilter = nullptr;
 
 // What was held when the options closed, not heard until released.
@@ -296,6 +298,9 @@ int32_t IsKeyDown(int32_t code) {
 // The pad is read as it is at the call: the events are pumped first, unless
 // they were a moment ago.
 int32_t ReadPad(int32_t selector) {
+    if (padFed) {
+        return selector == PadOneAndKeyboard ? latchedPad : 0;
+    }
     sdlkit::PumpEventsUnlessFresh();
     sdlkit::WaitWhileInactive();
     if (selector != PadOneAndKeyboard) {
@@ -313,10 +318,13 @@ int32_t ReadPad(int32_t selector) {
 
 void sdlkit::UnlatchPad() {
     padLatched = false;
+    padFed = false;
 }
 
-void kit::ReadPadAfresh() {
-    padLatched = false;
+void kit::FeedPad(int32_t pad) {
+    latchedPad = pad;
+    padLatched = true;
+    padFed = true;
 }
 
 void kit::SetPadFilter(PadFilter filter) {

@@ -19,12 +19,19 @@ verify() {
     (cd "$SOURCE_DIR" && "$ZEKU_SIM" --replay "$1" >"$WORK/verify.trace" 2>"$WORK/verify.err")
 }
 
-# One tap of Escape, then a look: true once play shows (or the game has
-# ended, which the replay's check then tells apart).
+# One tap of Escape on the title of the game in $dir, then a look: true once
+# play shows. A game that has ended left a replay if a tap quit the play a
+# tap began (its play was not seen in time); without one, the tap was seen
+# held over two frames, which quits from the title: the game starts again.
 tapped_into_play() {
-    game_ended && return 0
+    if game_ended; then
+        the_replay "$dir" >/dev/null && return 0
+        start_game "$dir"
+        wait_for_window
+        poll 30 title_at_rest || return 1
+    fi
     xdotool key --delay 8 Escape
-    poll 1 play_scene_shown || game_ended
+    poll 1 play_scene_shown
 }
 
 run_case() {
