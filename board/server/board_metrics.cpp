@@ -112,5 +112,8 @@ std::string RefusalKind(const std::string &error) {
     if (StartsWith(error, "its verification failed")) {
         return "attempts";
     }
+    if (StartsWith(error, "this run is already on the board")) {
+        return "copy";
+    }
     return "replay";
 }

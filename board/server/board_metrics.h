@@ -43,5 +43,6 @@ class BoardMetrics {
 };
 
 // The kind of a refusal, from its reason: "state", "score", "outcome",
-// "frames", "attempts" or "replay" (not a replay of these rules).
+// "frames", "attempts", "copy" (another player's run) or "replay" (not a
+// replay of these rules).
 std::string RefusalKind(const std::string &error);

@@ -1,5 +1,6 @@
 #include "board_store.h"
 
+#include "play_copies.h"
 #include "player_name.h"
 #include "queue_sql.h"
 #include "store_rows.h"
@@ -463,10 +464,11 @@ std::optional<LeasedRun> BoardStore::Lease(const std::string &token, int leaseSe
 
 namespace {
 
-// The verdict; its parameters the first six of VerdictParams.
+// The verdict; its parameters the first ten of VerdictParams.
 const char *const WriteVerdict =
     "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
-    "error_frame = ?, verified_at = {NOW}";
+    "error_frame = ?, play_frame = ?, play_digest = ?, play_whole = ?, copy_of = ?, "
+    "verified_at = {NOW}";
 
 // SQLite's verdict, written only while the lease is this one's and the run
 // has none; its parameters those of VerdictParams.
@@ -484,12 +486,18 @@ const char *const RaiseBest =
 } // namespace
 
 std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunResult &result) {
+    // Only a verified run holds its play.
+    const PlayIdentity *play = result.verified && result.play ? &*result.play : nullptr;
     return {SqlParam::Text(result.verified ? "verified" : "refused"),
             SqlParam::Integer(result.score),
             SqlParam::Text(result.outcome),
             SqlParam::Integer(result.frames),
             result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
             result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
+            play ? SqlParam::Integer(play->frame) : SqlParam::Null(),
+            play ? DigestParam(play->digest) : SqlParam::Null(),
+            SqlParam::Integer(play && play->whole ? 1 : 0),
+            result.copyOf ? SqlParam::Integer(*result.copyOf) : SqlParam::Null(),
             SqlParam::Integer(run.id),
             SqlParam::Text(run.token)};
 }
@@ -517,22 +525,56 @@ std::vector<SqlParam> PostgresVerdictParams(std::vector<SqlParam> verdict) {
 
 } // namespace
 
-bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
-    const std::vector<SqlParam> verdict = VerdictParams(run, result);
-    if (db_.Dialect() == SqlDialect::Postgres) {
-        // One round trip and one commit a run.
-        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", PostgresVerdictParams(verdict))
+RunResult BoardStore::AgainstCopies(const LeasedRun &run, const RunResult &result) {
+    RunResult judged = result;
+    if (!result.verified || !result.play) {
+        return judged;
+    }
+    if (const std::optional<int64_t> holder = EarlierPlayHolder(db_, run.id, *result.play)) {
+        judged.verified = false;
+        judged.error = CopyRefusal(*holder);
+        judged.copyOf = holder;
+    }
+    return judged;
+}
+
+void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, RunResult *asWritten) {
+    if (judged.verified && judged.play) {
+        RefuseLaterCopies(db_, run.id, *judged.play);
+    }
+    if (asWritten != nullptr) {
+        *asWritten = judged;
+    }
+}
+
+bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten) {
+    const bool postgres = db_.Dialect() == SqlDialect::Postgres;
+    const auto writePostgres = [&](const RunResult &judged) {
+        return !db_.Run(VerdictAndBest() + " SELECT id FROM done",
+                        PostgresVerdictParams(VerdictParams(run, judged)))
                     .empty();
+    };
+    if (postgres && !result.play) {
+        // One round trip and one commit a run.
+        const bool written = writePostgres(result);
+        if (written) {
+            AfterVerdict(run, result, asWritten);
+        }
+        return written;
     }
     WriteTransaction transaction(db_);
-    const bool written = WriteVerdictWithin(run, result, verdict);
+    const RunResult judged = AgainstCopies(run, result);
+    const bool written = postgres ? writePostgres(judged) : WriteVerdictWithin(run, judged);
+    if (written) {
+        AfterVerdict(run, judged, asWritten);
+    }
     transaction.Commit();
     return written;
 }
 
-bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
-                                    const std::vector<SqlParam> &verdict) {
-    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id", verdict);
+bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result) {
+    const auto rows =
+        db_.Run(WriteVerdictWhileLeased + " RETURNING player_id", VerdictParams(run, result));
     if (rows.empty()) {
         return false;
     }
@@ -548,12 +590,18 @@ bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &resul
 std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                                                         const RunResult &result, bool &written,
                                                         const std::string &nextToken,
-                                                        int leaseSeconds) {
+                                                        int leaseSeconds, RunResult *asWritten) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // The verdict and the next lease in one statement, one round trip.
+        // The verdict and the next lease in one statement, one round trip (a
+        // verified run's copies looked for first, in the same transaction).
         // Its parts see the queue as it was before it, where this run is
         // still waiting: it is passed over by its id.
-        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, result));
+        std::optional<WriteTransaction> transaction;
+        if (result.play) {
+            transaction.emplace(db_);
+        }
+        const RunResult judged = transaction ? AgainstCopies(run, result) : result;
+        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, judged));
         params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
                                      SqlParam::Integer(run.id)});
         const auto rows =
@@ -563,11 +611,21 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                         "LEFT JOIN next ON TRUE",
                     params);
         written = Integer(rows[0][0]) > 0;
+        if (written) {
+            AfterVerdict(run, judged, asWritten);
+        }
+        if (transaction) {
+            transaction->Commit();
+        }
         return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.
     WriteTransaction transaction(db_);
-    written = WriteVerdictWithin(run, result, VerdictParams(run, result));
+    const RunResult judged = AgainstCopies(run, result);
+    written = WriteVerdictWithin(run, judged);
+    if (written) {
+        AfterVerdict(run, judged, asWritten);
+    }
     std::optional<LeasedRun> next = Lease(nextToken, leaseSeconds, false);
     transaction.Commit();
     return next;

@@ -1,5 +1,7 @@
 #include "migration_steps.h"
 
+#include "play_copies.h"
+#include "play_migration.h"
 #include "player_name.h"
 #include "replay_file.h"
 #include "run_identity.h"
@@ -29,15 +31,6 @@ void FillFoldedNames(Database &database) {
                      {SqlParam::Text(folded), SqlParam::Integer(std::stoll(*row[0]))});
     }
     database.Run("CREATE UNIQUE INDEX players_folded ON players (folded_name)", {});
-}
-
-// The best verified run of the player, after one of theirs was refused.
-void RecountBestRun(Database &database, int64_t playerId) {
-    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' "
-                 "ORDER BY score DESC, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
 }
 
 // The identity of every stored run. A run that another player sent first is
@@ -121,5 +114,8 @@ void RunMigrationStep(Database &database, int version) {
     }
     if (version == 5) {
         QueueInTableOfItsOwn(database);
+    }
+    if (version == 6) {
+        FillPlayIdentities(database);
     }
 }

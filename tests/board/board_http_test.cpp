@@ -120,6 +120,7 @@ TEST(BoardHttpTest, RefusalsAreCountedByKind) {
         {"the game ends in game-over, the recording goes on to frame 400", "frames"},
         {"the game goes on, the recording in clear", "outcome"},
         {"its verification failed 3 times", "attempts"},
+        {"this run is already on the board as run 7", "copy"},
         {"the file ends in its pads", "replay"},
     };
     for (const auto &[error, kind] : cases) {

@@ -4,6 +4,7 @@
 // and the one that moves PostgreSQL's queue to a table of its own. On SQLite in memory, and on
 // PostgreSQL when ZEKU_TEST_POSTGRES names a scratch server (board.store_postgres starts one).
 #include "board_store.h"
+#include "play_copies.h"
 #include "player_name.h"
 #include "postgres_database.h"
 #include "replay_file.h"
@@ -144,6 +145,54 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
     const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
     EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy);
     EXPECT_EQ(again.id, original);
+}
+
+// zeku-sim's recording of `pads` from seed 1.
+std::string Recorded(const std::string &pads, int frames) {
+    const std::string folder = ::testing::TempDir();
+    const std::string input = folder + "/pads.txt", output = folder + "/recorded.replay";
+    std::ofstream(input) << pads << '\n';
+    const std::string command = std::string(ZEKU_SIM) + " --seed 1 --input " + input +
+                                " --frames " + std::to_string(frames) + " --record " + output +
+                                " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(output);
+}
+
+TEST_P(FairPlayStore, TheMigrationPlaysTheRunsStoredAndRefusesTheirCopies) {
+    MigrateSchema(*database_, 5);
+    const std::string run = ReadFile(ZEKU_SOURCE_DIR "/tests/replays/sim_clear_seed1.replay");
+    const auto edited = [&](const std::string &to) {
+        std::string copy = run;
+        copy.replace(copy.find("24*8 16*52 #"), 12, to);
+        return copy;
+    };
+    const int64_t ace = OldPlayer("Ace Pilot");
+    const int64_t gil = OldPlayer("Gil");
+    const int64_t copier = OldPlayer("Copier");
+    const int64_t original = OldVerifiedRun(ace, run, 128);
+    // A quit run that hardly moved, and the same run played on.
+    const int64_t quit = OldVerifiedRun(gil, Recorded("2*10 16*890", 900), 30);
+    const int64_t ownCopy = OldVerifiedRun(ace, edited("24*8 22*52 #"), 128);
+    const int64_t unreadBit = OldVerifiedRun(copier, edited("56*8 16*52 #"), 128);
+    const int64_t goneOn = OldVerifiedRun(copier, Recorded("2*10 16*890 20*300", 1200), 40);
+    const int64_t parted = OldVerifiedRun(copier, Recorded("24*8 16*52 16*36 18*5 20*200", 900), 9);
+
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    for (const auto &[copy, holder] :
+         std::vector<std::pair<int64_t, int64_t>>{{unreadBit, original}, {goneOn, quit}}) {
+        const auto refused = store.Run(copy);
+        EXPECT_EQ(refused->status, "refused") << copy;
+        EXPECT_EQ(refused->error, "a copy of run " + std::to_string(holder));
+        EXPECT_EQ(CopiedRun(*database_, copy), holder);
+    }
+    for (const int64_t kept : {original, quit, ownCopy, parted}) {
+        EXPECT_EQ(store.Run(kept)->status, "verified") << kept;
+    }
+    const auto board = store.BoardPage(10, 0);
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[2].id, parted) << "the copier's best is their own run";
 }
 
 TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {

@@ -1,0 +1,50 @@
+// A run counts once, for whoever played it first: a verified run whose play
+// (its PlayIdentity) repeats another player's earlier run is a copy of it,
+// refused and never ranked, however its pads were written. A player's own
+// runs are never each other's copies.
+//
+// What is compared: the play digest after the frame at which the craft has
+// moved for ten seconds (or the run's last frame, when it moved less), kept
+// with each verified run and indexed. So a run that repeats another's first
+// ten moving seconds is a copy, and so is one that goes on from the end of a
+// stored run that moved less (its digest is compared with the new run's at
+// the frame the stored one ended). Not caught: a run that moved less than ten
+// seconds and is only the beginning of a stored one; and the reverse of the
+// second case, when the run that goes on is verified before the one it went
+// on from (a later run with the same ten seconds is refused as it should).
+#pragma once
+
+#include "board_store.h"
+#include "database.h"
+#include "play_identity.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The refusal of a copy of run `holder`, as the 409 gives it.
+std::string CopyRefusal(int64_t holder);
+
+// Within the write transaction open: the run of another player, stored
+// before run `runId`, whose play `play` repeats. With `lockPlay`, on
+// PostgreSQL it first takes a lock of the play's digest, which every run of
+// that play holds to its commit, so that two copies verified at once do not
+// both miss the other's ten seconds; runs of other plays never wait for it
+// (a migration, alone on the database, need not lock).
+std::optional<int64_t> EarlierPlayHolder(Database &database, int64_t runId,
+                                         const PlayIdentity &play, bool lockPlay = true);
+
+// Within the transaction that verified run `runId` with `play`: verified runs
+// of other players, stored after it, whose ten seconds are its own (they
+// were verified first), refused as its copies and taken off the board.
+void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play);
+
+// The run that the refused run `runId` is a copy of, when it is one.
+std::optional<int64_t> CopiedRun(Database &database, int64_t runId);
+
+// The player's best run counted again from their verified runs.
+void RecountBestRun(Database &database, int64_t playerId);
+
+// A 64-bit digest as the BIGINT column keeps it, and back.
+SqlParam DigestParam(uint64_t digest);
+uint64_t DigestOf(const std::optional<std::string> &column);
