@@ -5,8 +5,8 @@
 
 PlayIdentityTracker::PlayIdentityTracker(const std::string &gameVersion, uint32_t seed)
     : digest_(FirstPlayDigest(gameVersion, seed)), lastX_(Player.x), lastY_(Player.y) {
-    // Most runs move for their ten seconds within some 1,000 frames.
-    identity_.path.reserve(1024);
+    // Most runs move for their ten seconds within some 1,500 frames.
+    identity_.path.reserve(2048);
 }
 
 void PlayIdentityTracker::AfterFrame() {
