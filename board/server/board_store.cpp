@@ -525,21 +525,27 @@ std::vector<SqlParam> PostgresVerdictParams(std::vector<SqlParam> verdict) {
 
 } // namespace
 
-RunResult BoardStore::AgainstCopies(const LeasedRun &run, const RunResult &result) {
+RunResult BoardStore::AgainstCopies(const LeasedRun &run, const RunResult &result,
+                                    bool &laterCopies) {
     RunResult judged = result;
+    laterCopies = false;
     if (!result.verified || !result.play) {
         return judged;
     }
-    if (const std::optional<int64_t> holder = EarlierPlayHolder(db_, run.id, *result.play)) {
+    const PlayHolders holders = FindPlayHolders(db_, run.id, *result.play);
+    if (holders.earlier) {
         judged.verified = false;
-        judged.error = CopyRefusal(*holder);
-        judged.copyOf = holder;
+        judged.error = CopyRefusal(*holders.earlier);
+        judged.copyOf = holders.earlier;
+    } else {
+        laterCopies = holders.later;
     }
     return judged;
 }
 
-void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, RunResult *asWritten) {
-    if (judged.verified && judged.play) {
+void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
+                              RunResult *asWritten) {
+    if (laterCopies) {
         RefuseLaterCopies(db_, run.id, *judged.play);
     }
     if (asWritten != nullptr) {
@@ -547,26 +553,57 @@ void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, Run
     }
 }
 
-bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten) {
-    const bool postgres = db_.Dialect() == SqlDialect::Postgres;
-    const auto writePostgres = [&](const RunResult &judged) {
-        return !db_.Run(VerdictAndBest() + " SELECT id FROM done",
-                        PostgresVerdictParams(VerdictParams(run, judged)))
-                    .empty();
+std::vector<SqlRow>
+BoardStore::WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                                 const std::string &statement, const std::vector<SqlParam> &more,
+                                 const std::function<bool(const std::vector<SqlRow> &)> &written,
+                                 RunResult *asWritten) {
+    const auto params = [&](const RunResult &judged) {
+        std::vector<SqlParam> all = PostgresVerdictParams(VerdictParams(run, judged));
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
     };
-    if (postgres && !result.play) {
+    if (!result.play) {
         // One round trip and one commit a run.
-        const bool written = writePostgres(result);
-        if (written) {
-            AfterVerdict(run, result, asWritten);
+        std::vector<SqlRow> rows = db_.Run(statement, params(result));
+        if (written(rows)) {
+            AfterVerdict(run, result, false, asWritten);
         }
-        return written;
+        return rows;
+    }
+    // The lock and the look for copies in one round trip, the verdict and
+    // the commit in another, unless there are later copies to refuse.
+    WriteTransaction transaction(db_);
+    bool laterCopies = false;
+    const RunResult judged = AgainstCopies(run, result, laterCopies);
+    if (!laterCopies) {
+        std::vector<SqlRow> rows = transaction.CommitWith(statement, params(judged));
+        if (written(rows)) {
+            AfterVerdict(run, judged, false, asWritten);
+        }
+        return rows;
+    }
+    std::vector<SqlRow> rows = db_.Run(statement, params(judged));
+    if (written(rows)) {
+        AfterVerdict(run, judged, true, asWritten);
+    }
+    transaction.Commit();
+    return rows;
+}
+
+bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten) {
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        return !WritePostgresVerdict(
+                    run, result, VerdictAndBest() + " SELECT id FROM done", {},
+                    [](const std::vector<SqlRow> &rows) { return !rows.empty(); }, asWritten)
+                    .empty();
     }
     WriteTransaction transaction(db_);
-    const RunResult judged = AgainstCopies(run, result);
-    const bool written = postgres ? writePostgres(judged) : WriteVerdictWithin(run, judged);
+    bool laterCopies = false;
+    const RunResult judged = AgainstCopies(run, result, laterCopies);
+    const bool written = WriteVerdictWithin(run, judged);
     if (written) {
-        AfterVerdict(run, judged, asWritten);
+        AfterVerdict(run, judged, laterCopies, asWritten);
     }
     transaction.Commit();
     return written;
@@ -592,39 +629,30 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                                                         const std::string &nextToken,
                                                         int leaseSeconds, RunResult *asWritten) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // The verdict and the next lease in one statement, one round trip (a
-        // verified run's copies looked for first, in the same transaction).
-        // Its parts see the queue as it was before it, where this run is
-        // still waiting: it is passed over by its id.
-        std::optional<WriteTransaction> transaction;
-        if (result.play) {
-            transaction.emplace(db_);
-        }
-        const RunResult judged = transaction ? AgainstCopies(run, result) : result;
-        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, judged));
-        params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
-                                     SqlParam::Integer(run.id)});
-        const auto rows =
-            db_.Run(VerdictAndBest() + ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
-                        ") SELECT (SELECT COUNT(*) FROM done), next.id, "
-                        "next.replay, next.attempts FROM (SELECT 1) AS one "
-                        "LEFT JOIN next ON TRUE",
-                    params);
-        written = Integer(rows[0][0]) > 0;
-        if (written) {
-            AfterVerdict(run, judged, asWritten);
-        }
-        if (transaction) {
-            transaction->Commit();
-        }
+        // The verdict and the next lease in one statement. Its parts see the
+        // queue as it was before it, where this run is still waiting: it is
+        // passed over by its id.
+        const auto counted = [](const std::vector<SqlRow> &rows) {
+            return Integer(rows[0][0]) > 0;
+        };
+        const auto rows = WritePostgresVerdict(
+            run, result,
+            VerdictAndBest() + ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
+                ") SELECT (SELECT COUNT(*) FROM done), next.id, "
+                "next.replay, next.attempts FROM (SELECT 1) AS one "
+                "LEFT JOIN next ON TRUE",
+            {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds), SqlParam::Integer(run.id)},
+            counted, asWritten);
+        written = counted(rows);
         return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.
     WriteTransaction transaction(db_);
-    const RunResult judged = AgainstCopies(run, result);
+    bool laterCopies = false;
+    const RunResult judged = AgainstCopies(run, result, laterCopies);
     written = WriteVerdictWithin(run, judged);
     if (written) {
-        AfterVerdict(run, judged, asWritten);
+        AfterVerdict(run, judged, laterCopies, asWritten);
     }
     std::optional<LeasedRun> next = Lease(nextToken, leaseSeconds, false);
     transaction.Commit();

@@ -9,6 +9,7 @@
 #include "write_group.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -194,11 +195,20 @@ class BoardStore {
     // SQLite's verdict and best run, within the transaction open.
     bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result);
     // Within a write transaction: the result, refused when it is a verified
-    // run that repeats another player's earlier one.
-    RunResult AgainstCopies(const LeasedRun &run, const RunResult &result);
-    // Within the same transaction, once `judged` is written: the later runs
-    // it finds to be its copies refused.
-    void AfterVerdict(const LeasedRun &run, const RunResult &judged, RunResult *asWritten);
+    // run that repeats another player's earlier one; `laterCopies` whether
+    // runs stored after it that repeat it are to be refused.
+    RunResult AgainstCopies(const LeasedRun &run, const RunResult &result, bool &laterCopies);
+    // Within the same transaction, once `judged` is written.
+    void AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
+                      RunResult *asWritten);
+    // PostgreSQL's verdict `statement` (its parameters PostgresVerdictParams,
+    // then `more`), a verified run's copies looked for first in the same
+    // transaction; `written` reads its rows. Returns them.
+    std::vector<SqlRow>
+    WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                         const std::string &statement, const std::vector<SqlParam> &more,
+                         const std::function<bool(const std::vector<SqlRow> &)> &written,
+                         RunResult *asWritten);
 
     Database &db_;
     WriteGroup *group_;

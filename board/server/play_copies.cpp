@@ -6,11 +6,11 @@
 
 namespace {
 
-// Earlier runs of other players with this run's identity; its parameters the
-// run and the digest.
+// The first run of another player with this run's identity, and this run;
+// its parameters the run and the digest.
 const char *const SameOpening =
-    "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
-    "AND r.player_id <> me.player_id AND r.id < me.id ORDER BY r.id LIMIT 1";
+    "SELECT r.id, me.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
+    "AND r.player_id <> me.player_id ORDER BY r.id LIMIT 1";
 
 // Earlier runs of other players from the seed that moved less than ten
 // seconds and ended before this run's identity: those it may go on from. Its
@@ -34,8 +34,8 @@ uint64_t DigestOf(const std::optional<std::string> &column) {
     return static_cast<uint64_t>(Integer(column));
 }
 
-std::optional<int64_t> EarlierPlayHolder(Database &database, int64_t runId,
-                                         const PlayIdentity &play, bool lockPlay) {
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play,
+                            bool lockPlay) {
     std::vector<SqlStatement> statements;
     if (lockPlay && database.Dialect() == SqlDialect::Postgres) {
         // A statement of its own: a statement sees what was committed when
@@ -48,22 +48,26 @@ std::optional<int64_t> EarlierPlayHolder(Database &database, int64_t runId,
     statements.push_back({SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}});
     statements.push_back(
         {WholeRunsBefore, {SqlParam::Integer(runId), SqlParam::Integer(play.frame)}});
-    // One round trip on PostgreSQL.
     const auto results = database.RunEach(statements);
+    PlayHolders holders;
     const auto &opening = results[results.size() - 2];
-    std::optional<int64_t> holder;
     if (!opening.empty()) {
-        holder = Integer(opening[0][0]);
+        const int64_t first = Integer(opening[0][0]);
+        if (first < Integer(opening[0][1])) {
+            holders.earlier = first;
+        } else {
+            holders.later = true;
+        }
     }
     for (const SqlRow &whole : results.back()) {
         const int64_t frame = Integer(whole[1]);
         if (frame >= 1 && DigestOf(whole[2]) == play.path[static_cast<size_t>(frame - 1)]) {
             const int64_t id = Integer(whole[0]);
-            holder = holder ? std::min(*holder, id) : id;
+            holders.earlier = holders.earlier ? std::min(*holders.earlier, id) : id;
             break;
         }
     }
-    return holder;
+    return holders;
 }
 
 void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play) {

@@ -25,18 +25,25 @@
 // The refusal of a copy of run `holder`, as the 409 gives it.
 std::string CopyRefusal(int64_t holder);
 
-// Within the write transaction open: the run of another player, stored
-// before run `runId`, whose play `play` repeats. With `lockPlay`, on
-// PostgreSQL it first takes a lock of the play's digest, which every run of
-// that play holds to its commit, so that two copies verified at once do not
-// both miss the other's ten seconds; runs of other plays never wait for it
-// (a migration, alone on the database, need not lock).
-std::optional<int64_t> EarlierPlayHolder(Database &database, int64_t runId,
-                                         const PlayIdentity &play, bool lockPlay = true);
+// What the runs stored hold of a play: the run of another player stored
+// before the run whose play it is, and whether runs of other players stored
+// after it hold the same ten seconds (they were verified first).
+struct PlayHolders {
+    std::optional<int64_t> earlier;
+    bool later = false;
+};
 
-// Within the transaction that verified run `runId` with `play`: verified runs
-// of other players, stored after it, whose ten seconds are its own (they
-// were verified first), refused as its copies and taken off the board.
+// Within the write transaction open, for run `runId` and its play `play`. With
+// `lockPlay`, on PostgreSQL it first takes a lock of the play's digest, which
+// every run of that play holds to its commit, so that two copies verified at
+// once do not both miss the other's ten seconds; runs of other plays never
+// wait for it (a migration, alone on the database, need not lock). One round
+// trip on PostgreSQL.
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play,
+                            bool lockPlay = true);
+
+// Within the transaction that verified run `runId` with `play`: the later
+// runs FindPlayHolders found, refused as its copies and taken off the board.
 void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play);
 
 // The run that the refused run `runId` is a copy of, when it is one.

@@ -59,7 +59,8 @@ void FillPlayIdentities(Database &database) {
                          static_cast<long long>(id), result.error.c_str());
             continue;
         }
-        if (const auto holder = EarlierPlayHolder(database, id, *result.play, false)) {
+        // The runs are played in the order stored: none later holds a play yet.
+        if (const auto holder = FindPlayHolders(database, id, *result.play, false).earlier) {
             RefuseAsCopy(database, id, Integer(run[1]), *holder);
         } else {
             KeepPlay(database, id, *result.play);

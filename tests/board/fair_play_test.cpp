@@ -195,6 +195,66 @@ TEST_P(FairPlayStore, TheMigrationPlaysTheRunsStoredAndRefusesTheirCopies) {
     EXPECT_EQ(board[2].id, parted) << "the copier's best is their own run";
 }
 
+// What verifiers found the runs did, written as they come: a copy verified
+// before the run it copies is refused once that one is; a run that goes on
+// from a shorter one is its copy; a player's own runs are theirs.
+TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    const auto sent = [&](int64_t player, const std::string &name) {
+        const auto submission = store.SubmitRun(player, "replay " + name, "digest " + name,
+                                                "identity " + name, 1, 100);
+        EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added) << name;
+        return store.LeaseRun("verifier", 60).value();
+    };
+    const auto verified = [](const PlayIdentity &play) {
+        RunResult result;
+        result.verified = true;
+        result.score = 50;
+        result.outcome = "quit";
+        result.frames = 900;
+        result.play = play;
+        return result;
+    };
+    PlayIdentity opening{700, 0x1234567890abcdefu, false, {}};
+    PlayIdentity shortRun{300, 0xfedcba0987654321u, true, std::vector<uint64_t>(300, 7)};
+    shortRun.path.back() = shortRun.digest;
+    PlayIdentity goneOn{700, 0x1111u, false, std::vector<uint64_t>(700, 8)};
+    goneOn.path[299] = shortRun.digest;
+
+    const int64_t ace = OldPlayer("Ace"), bob = OldPlayer("Bob"), gil = OldPlayer("Gil");
+    const LeasedRun original = sent(ace, "original");
+    const LeasedRun copy = sent(bob, "copy");
+    const LeasedRun quit = sent(gil, "quit");
+    const LeasedRun ownAgain = sent(ace, "own again");
+    const LeasedRun playedOn = sent(bob, "played on");
+    RunResult written;
+    ASSERT_TRUE(store.FinishRun(copy, verified(opening), &written));
+    EXPECT_TRUE(written.verified) << "the run it copies is not verified yet";
+    ASSERT_TRUE(store.FinishRun(original, verified(opening), &written));
+    EXPECT_TRUE(written.verified);
+    EXPECT_EQ(store.Run(copy.id)->status, "refused");
+    EXPECT_EQ(store.Run(copy.id)->error, CopyRefusal(original.id));
+    EXPECT_EQ(CopiedRun(*database_, copy.id), original.id);
+    ASSERT_TRUE(store.FinishRun(ownAgain, verified(opening), &written));
+    EXPECT_TRUE(written.verified) << "a player's own run again";
+
+    ASSERT_TRUE(store.FinishRun(quit, verified(shortRun), &written));
+    bool more = false;
+    const auto next = store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60,
+                                               &written);
+    EXPECT_TRUE(more);
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(written.verified);
+    EXPECT_EQ(written.copyOf, quit.id);
+    EXPECT_EQ(store.Run(playedOn.id)->error, CopyRefusal(quit.id));
+
+    const auto board = store.BoardPage(10, 0);
+    ASSERT_EQ(board.size(), 2u) << "Bob has no run on the board";
+    EXPECT_EQ(board[0].id, original.id);
+    EXPECT_EQ(board[1].id, quit.id);
+}
+
 TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
     MigrateSchema(*database_, 4);
     const int64_t player = OldPlayer("Ace Pilot");
