@@ -523,6 +523,71 @@ std::vector<SqlParam> PostgresVerdictParams(std::vector<SqlParam> verdict) {
     return verdict;
 }
 
+// PostgreSQL's verdict of a verified run, as VerdictAndBest with the run's
+// copies looked for in the same statement: `holder`, the earliest run of
+// another player whose play it repeats (play_copies.h), and `later`, whether
+// runs of other players stored after it hold its play. Its parameters those
+// of PlayVerdictParams; run after the play's lock (PlayLock).
+std::string PlayVerdictAndBest() {
+    const std::string refusal = CopyRefusal(0);
+    return "WITH held AS (DELETE FROM queue WHERE run_id = ? AND lease_token = ? "
+           "RETURNING run_id), holder AS (SELECT MIN(id) AS id FROM ("
+           "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
+           "AND r.player_id <> me.player_id AND r.id < me.id UNION ALL "
+           "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.seed = me.seed "
+           "AND r.play_whole = 1 AND r.play_frame < ? AND r.player_id <> me.player_id "
+           "AND r.id < me.id "
+           "AND substring(?::bytea FROM r.play_frame * 8 - 7 FOR 8) = int8send(r.play_digest)"
+           ") AS h), later AS (SELECT EXISTS (SELECT 1 FROM runs r JOIN runs me ON me.id = ? "
+           "WHERE r.play_digest = ? AND r.player_id <> me.player_id AND r.id > me.id) AS found), "
+           "done AS (UPDATE runs SET "
+           "status = CASE WHEN holder.id IS NULL THEN 'verified' ELSE 'refused' END, "
+           "score = ?, outcome = ?, frames = ?, error = '" +
+           refusal.substr(0, refusal.size() - 1) +
+           "' || holder.id, error_frame = NULL, "
+           "play_frame = CASE WHEN holder.id IS NULL THEN ?::integer END, "
+           "play_digest = CASE WHEN holder.id IS NULL THEN ?::bigint END, "
+           "play_whole = CASE WHEN holder.id IS NULL THEN ?::integer ELSE 0 END, "
+           "copy_of = holder.id, verified_at = {NOW} FROM held, holder "
+           "WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, runs.score, "
+           "runs.status, runs.copy_of), best AS (INSERT INTO best_runs (player_id, run_id, score) "
+           "SELECT player_id, id, score FROM done WHERE status = 'verified' " +
+           std::string(RaiseBest) + ")";
+}
+
+// The play's path as PostgreSQL's int8send writes each digest: eight bytes,
+// the most significant first.
+std::string PathBytes(const std::vector<uint64_t> &path) {
+    std::string bytes;
+    bytes.reserve(path.size() * 8);
+    for (const uint64_t digest : path) {
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>(digest >> shift));
+        }
+    }
+    return bytes;
+}
+
+std::vector<SqlParam> PlayVerdictParams(const LeasedRun &run, const RunResult &result) {
+    const PlayIdentity &play = *result.play;
+    const SqlParam id = SqlParam::Integer(run.id);
+    return {id,
+            SqlParam::Text(run.token),
+            id,
+            DigestParam(play.digest),
+            id,
+            SqlParam::Integer(play.frame),
+            SqlParam::Blob(PathBytes(play.path)),
+            id,
+            DigestParam(play.digest),
+            SqlParam::Integer(result.score),
+            SqlParam::Text(result.outcome),
+            SqlParam::Integer(result.frames),
+            SqlParam::Integer(play.frame),
+            DigestParam(play.digest),
+            SqlParam::Integer(play.whole ? 1 : 0)};
+}
+
 } // namespace
 
 RunResult BoardStore::AgainstCopies(const LeasedRun &run, const RunResult &result,
@@ -553,49 +618,59 @@ void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, boo
     }
 }
 
-std::vector<SqlRow>
-BoardStore::WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
-                                 const std::string &statement, const std::vector<SqlParam> &more,
-                                 const std::function<bool(const std::vector<SqlRow> &)> &written,
-                                 RunResult *asWritten) {
-    const auto params = [&](const RunResult &judged) {
-        std::vector<SqlParam> all = PostgresVerdictParams(VerdictParams(run, judged));
-        all.insert(all.end(), more.begin(), more.end());
-        return all;
-    };
-    if (!result.play) {
+std::vector<SqlRow> BoardStore::WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                                                     const std::string &tail,
+                                                     const std::vector<SqlParam> &more,
+                                                     RunResult *asWritten) {
+    RunResult judged = result;
+    if (!result.verified || !result.play) {
         // One round trip and one commit a run.
-        std::vector<SqlRow> rows = db_.Run(statement, params(result));
-        if (written(rows)) {
-            AfterVerdict(run, result, false, asWritten);
-        }
+        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, result));
+        params.insert(params.end(), more.begin(), more.end());
+        std::vector<SqlRow> rows = db_.Run(VerdictAndBest() + tail, params);
+        AfterVerdict(run, judged, false, asWritten);
         return rows;
     }
-    // The lock and the look for copies in one round trip, the verdict and
-    // the commit in another, unless there are later copies to refuse.
-    WriteTransaction transaction(db_);
+    // The play's lock, and the verdict that looks for its copies, in one
+    // transaction and one round trip.
+    std::vector<SqlParam> params = PlayVerdictParams(run, result);
+    params.insert(params.end(), more.begin(), more.end());
+    std::vector<SqlRow> rows = db_.RunEach({{"BEGIN", {}},
+                                            PlayLock(*result.play),
+                                            {PlayVerdictAndBest() + tail, params},
+                                            {"COMMIT", {}}})[2];
+    // The tail's last two columns: the holder, and whether later runs hold
+    // the play.
     bool laterCopies = false;
-    const RunResult judged = AgainstCopies(run, result, laterCopies);
-    if (!laterCopies) {
-        std::vector<SqlRow> rows = transaction.CommitWith(statement, params(judged));
-        if (written(rows)) {
-            AfterVerdict(run, judged, false, asWritten);
+    if (!rows.empty()) {
+        const SqlRow &row = rows[0];
+        if (const std::optional<int64_t> holder = OptionalInteger(row[row.size() - 2])) {
+            judged.verified = false;
+            judged.copyOf = holder;
+            judged.error = CopyRefusal(*holder);
         }
-        return rows;
+        laterCopies = judged.verified && row.back() == "t";
     }
-    std::vector<SqlRow> rows = db_.Run(statement, params(judged));
-    if (written(rows)) {
+    if (laterCopies) {
+        // Rare: a copy verified before the run it copies.
+        WriteTransaction transaction(db_);
+        db_.Run(PlayLock(*result.play).sql, PlayLock(*result.play).params);
         AfterVerdict(run, judged, true, asWritten);
+        transaction.Commit();
+    } else {
+        AfterVerdict(run, judged, false, asWritten);
     }
-    transaction.Commit();
     return rows;
 }
 
 bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        return !WritePostgresVerdict(
-                    run, result, VerdictAndBest() + " SELECT id FROM done", {},
-                    [](const std::vector<SqlRow> &rows) { return !rows.empty(); }, asWritten)
+        const bool played = result.verified && result.play;
+        return !WritePostgresVerdict(run, result,
+                                     played ? " SELECT done.id, done.copy_of, later.found "
+                                              "FROM done, later"
+                                            : " SELECT id FROM done",
+                                     {}, asWritten)
                     .empty();
     }
     WriteTransaction transaction(db_);
@@ -632,18 +707,16 @@ std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
         // The verdict and the next lease in one statement. Its parts see the
         // queue as it was before it, where this run is still waiting: it is
         // passed over by its id.
-        const auto counted = [](const std::vector<SqlRow> &rows) {
-            return Integer(rows[0][0]) > 0;
-        };
+        const bool played = result.verified && result.play;
         const auto rows = WritePostgresVerdict(
             run, result,
-            VerdictAndBest() + ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
-                ") SELECT (SELECT COUNT(*) FROM done), next.id, "
-                "next.replay, next.attempts FROM (SELECT 1) AS one "
-                "LEFT JOIN next ON TRUE",
+            ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
+                ") SELECT (SELECT COUNT(*) FROM done), next.id, next.replay, next.attempts" +
+                (played ? ", (SELECT copy_of FROM done), (SELECT found FROM later, done)" : "") +
+                " FROM (SELECT 1) AS one LEFT JOIN next ON TRUE",
             {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds), SqlParam::Integer(run.id)},
-            counted, asWritten);
-        written = counted(rows);
+            asWritten);
+        written = Integer(rows[0][0]) > 0;
         return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.

@@ -9,7 +9,6 @@
 #include "write_group.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,14 +200,14 @@ class BoardStore {
     // Within the same transaction, once `judged` is written.
     void AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
                       RunResult *asWritten);
-    // PostgreSQL's verdict `statement` (its parameters PostgresVerdictParams,
-    // then `more`), a verified run's copies looked for first in the same
-    // transaction; `written` reads its rows. Returns them.
-    std::vector<SqlRow>
-    WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
-                         const std::string &statement, const std::vector<SqlParam> &more,
-                         const std::function<bool(const std::vector<SqlRow> &)> &written,
-                         RunResult *asWritten);
+    // PostgreSQL's verdict, then `tail` (a statement after its WITH, whose
+    // parameters `more` are), in one round trip; a verified run's copies
+    // looked for in the same transaction, its last two columns then the
+    // holder and whether later runs hold the play. Returns its rows.
+    std::vector<SqlRow> WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                                             const std::string &tail,
+                                             const std::vector<SqlParam> &more,
+                                             RunResult *asWritten);
 
     Database &db_;
     WriteGroup *group_;

@@ -65,9 +65,6 @@ class Database {
                                          const std::vector<SqlParam> &params);
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
-    // One statement, then Commit; PostgreSQL sends the two in one round trip.
-    virtual std::vector<SqlRow> RunAndCommit(const std::string &sql,
-                                             const std::vector<SqlParam> &params);
 };
 
 // Commits when Commit() is called, rolls back when left otherwise.
@@ -89,12 +86,6 @@ class WriteTransaction {
         database_.Commit();
         done_ = true;
     }
-    // The transaction's last statement, and its commit (RunAndCommit).
-    std::vector<SqlRow> CommitWith(const std::string &sql, const std::vector<SqlParam> &params) {
-        std::vector<SqlRow> rows = database_.RunAndCommit(sql, params);
-        done_ = true;
-        return rows;
-    }
 
   private:
     Database &database_;
@@ -108,13 +99,6 @@ Database::RunEach(const std::vector<SqlStatement> &statements) {
         results.push_back(Run(statement.sql, statement.params));
     }
     return results;
-}
-
-inline std::vector<SqlRow> Database::RunAndCommit(const std::string &sql,
-                                                  const std::vector<SqlParam> &params) {
-    std::vector<SqlRow> rows = Run(sql, params);
-    Commit();
-    return rows;
 }
 
 inline std::vector<SqlRow> Database::RunWrite(const std::string &sql,

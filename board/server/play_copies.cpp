@@ -22,6 +22,14 @@ const char *const WholeRunsBefore =
 
 } // namespace
 
+SqlStatement PlayLock(const PlayIdentity &play) {
+    // Locks of two keys are apart from those of one (the names', the
+    // migration's).
+    return {"SELECT pg_advisory_xact_lock(?::integer, ?::integer)",
+            {SqlParam::Integer(static_cast<int32_t>(play.digest >> 32)),
+             SqlParam::Integer(static_cast<int32_t>(play.digest))}};
+}
+
 std::string CopyRefusal(int64_t holder) {
     return "this run is already on the board as run " + std::to_string(holder);
 }
@@ -34,23 +42,12 @@ uint64_t DigestOf(const std::optional<std::string> &column) {
     return static_cast<uint64_t>(Integer(column));
 }
 
-PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play,
-                            bool lockPlay) {
-    std::vector<SqlStatement> statements;
-    if (lockPlay && database.Dialect() == SqlDialect::Postgres) {
-        // A statement of its own: a statement sees what was committed when
-        // it began, and the lock may be waited for. Locks of two keys are
-        // apart from those of one (the names', the migration's).
-        statements.push_back({"SELECT pg_advisory_xact_lock(?::integer, ?::integer)",
-                              {SqlParam::Integer(static_cast<int32_t>(play.digest >> 32)),
-                               SqlParam::Integer(static_cast<int32_t>(play.digest))}});
-    }
-    statements.push_back({SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}});
-    statements.push_back(
-        {WholeRunsBefore, {SqlParam::Integer(runId), SqlParam::Integer(play.frame)}});
-    const auto results = database.RunEach(statements);
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play) {
+    const auto results = database.RunEach(
+        {{SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}},
+         {WholeRunsBefore, {SqlParam::Integer(runId), SqlParam::Integer(play.frame)}}});
     PlayHolders holders;
-    const auto &opening = results[results.size() - 2];
+    const auto &opening = results[0];
     if (!opening.empty()) {
         const int64_t first = Integer(opening[0][0]);
         if (first < Integer(opening[0][1])) {

@@ -33,14 +33,18 @@ struct PlayHolders {
     bool later = false;
 };
 
-// Within the write transaction open, for run `runId` and its play `play`. With
-// `lockPlay`, on PostgreSQL it first takes a lock of the play's digest, which
-// every run of that play holds to its commit, so that two copies verified at
+// Within the write transaction open, for run `runId` and its play `play`:
+// SQLite's, whose writers take turns at one lock, and a migration's, alone on
+// the database (PostgreSQL's verdicts look in their own statement, after
+// PlayLock).
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play);
+
+// On PostgreSQL, the lock of the play's digest that the verdicts of runs of
+// that play take in turn, held to the commit, so that two copies verified at
 // once do not both miss the other's ten seconds; runs of other plays never
-// wait for it (a migration, alone on the database, need not lock). One round
-// trip on PostgreSQL.
-PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play,
-                            bool lockPlay = true);
+// wait for it. A statement of its own, before the verdict: a statement sees
+// what was committed when it began.
+SqlStatement PlayLock(const PlayIdentity &play);
 
 // Within the transaction that verified run `runId` with `play`: the later
 // runs FindPlayHolders found, refused as its copies and taken off the board.

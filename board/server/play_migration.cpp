@@ -60,7 +60,7 @@ void FillPlayIdentities(Database &database) {
             continue;
         }
         // The runs are played in the order stored: none later holds a play yet.
-        if (const auto holder = FindPlayHolders(database, id, *result.play, false).earlier) {
+        if (const auto holder = FindPlayHolders(database, id, *result.play).earlier) {
             RefuseAsCopy(database, id, Integer(run[1]), *holder);
         } else {
             KeepPlay(database, id, *result.play);

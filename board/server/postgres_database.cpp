@@ -230,15 +230,6 @@ void PostgresDatabase::Commit() {
     }
 }
 
-std::vector<SqlRow> PostgresDatabase::RunAndCommit(const std::string &sql,
-                                                   const std::vector<SqlParam> &params) {
-    // A transaction that ran nothing else: the statement is one by itself.
-    if (std::exchange(beginWaiting_, false)) {
-        return Run(sql, params);
-    }
-    return RunEach({{sql, params}, {"COMMIT", {}}})[0];
-}
-
 void PostgresDatabase::Rollback() {
     if (!std::exchange(beginWaiting_, false)) {
         Run("ROLLBACK", {});

@@ -26,8 +26,6 @@ class PostgresDatabase : public Database {
     void BeginWrite() override;
     void Commit() override;
     void Rollback() override;
-    std::vector<SqlRow> RunAndCommit(const std::string &sql,
-                                     const std::vector<SqlParam> &params) override;
 
   private:
     // The name of the statement prepared on this connection for `sql`,
