@@ -202,8 +202,8 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     MigrateSchema(*database_);
     BoardStore store(*database_);
     const auto sent = [&](int64_t player, const std::string &name) {
-        const auto submission = store.SubmitRun(player, "replay " + name, "digest " + name,
-                                                "identity " + name, 1, 100);
+        const auto submission =
+            store.SubmitRun(player, "replay " + name, "digest " + name, "identity " + name, 1, 100);
         EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added) << name;
         return store.LeaseRun("verifier", 60).value();
     };
@@ -241,8 +241,8 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
 
     ASSERT_TRUE(store.FinishRun(quit, verified(shortRun), &written));
     bool more = false;
-    const auto next = store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60,
-                                               &written);
+    const auto next =
+        store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
     EXPECT_TRUE(more);
     EXPECT_FALSE(next);
     EXPECT_FALSE(written.verified);
