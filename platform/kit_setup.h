@@ -75,6 +75,9 @@ void SupplyNextGameSeed(uint32_t seed);
 bool IsNextGameSeedSupplied();
 // The seed of the last ReseedRandom: the one the current game started from.
 uint32_t GameSeed();
+// The numbers drawn since the generator was last seeded: with the seed, where
+// the generator stands.
+uint64_t RandomDraws();
 
 // While set, ReadPad answers filter(the bits held) instead of the bits held.
 // Either way the keyboard and joypad are read once a frame (once a turn of a

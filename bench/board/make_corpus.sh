@@ -9,10 +9,14 @@
 # fewest. The base runs that last 2,400 frames or more (some seeds' squadrons
 # corner the craft early whatever it does) then give variants, as many as
 # COUNT needs, that follow them up to ten seconds before their end and are
-# steered at random from there on: every
-# file is a game of its own, down to its state hashes, and costs the
-# verifier about what a whole run costs. Leaves OUT_DIR/SEED-N.replay, each
-# different from all others, and OUT_DIR/list.txt, their paths one a line.
+# steered at random from there on. Each variant also steps the craft aside
+# and back, two frames at a time, at two frames of its own in the base run's
+# first seconds: the board counts runs whose first ten seconds of moving are
+# another player's as copies, and every variant is a play of its own from
+# there. Every file is a game of its own, down to its state hashes, and costs
+# the verifier about what a whole run costs. Leaves OUT_DIR/SEED-N.replay,
+# each different from all others, OUT_DIR/list.txt, their paths one a line,
+# and OUT_DIR/corpus-version, which says how they were made.
 set -euo pipefail
 
 SIM=$(realpath "${1:?usage: make_corpus.sh ZEKU_SIM OUT_DIR COUNT}")
@@ -100,12 +104,26 @@ for ((variant = 0; variant < VARIANTS; ++variant)); do
         ((made++ < COUNT)) || break 2
         keep=$(($(cat "$SCRATCH/$seed.frames") - TAIL))
         {
-            awk -v keep="$keep" '{
-                split($1, p, "*"); n = p[2]
-                if (n > keep) n = keep
-                if (n > 0) printf "%d*%d\n", p[1], n
-                keep -= n
-            }' "$SCRATCH/$seed.pads"
+            # Frame by frame; at frames `a` and `b` the craft goes aside
+            # (left, or right where the base goes left) and in the next
+            # frame the other way, its fire as the base's.
+            awk -v keep="$keep" -v a="$((100 + variant % 300))" \
+                -v b="$((400 + variant / 300 % 300))" '
+                function sideways(pad) { return pad % 8 - pad % 2 }
+                {
+                    split($1, p, "*")
+                    for (k = 0; k < p[2] && frame < keep; ++k) {
+                        pad = p[1]
+                        if (frame == a || frame == b) {
+                            aside = sideways(pad) == 2 ? 4 : 2
+                            pad = pad - sideways(pad) + aside
+                        } else if (frame == a + 1 || frame == b + 1) {
+                            pad = pad - sideways(pad) + 6 - aside
+                        }
+                        print pad
+                        ++frame
+                    }
+                }' "$SCRATCH/$seed.pads"
             random_pads "$((seed * 1000 + variant))" "$((FRAMES - keep))"
         } >"$SCRATCH/$seed-$variant.pads"
         echo "$seed $SCRATCH/$seed-$variant.pads $OUT/$seed-$variant.replay"
@@ -121,5 +139,6 @@ xargs -P "$(nproc)" -n 3 sh -c '"$SIM" --seed "$1" --input "$2" --frames "$FRAME
 awk '{ print $3 }' "$SCRATCH/recordings" | while read -r file; do
     [ ! -f "$file" ] || echo "$file"
 done >"$OUT/list.txt"
+echo 2 >"$OUT/corpus-version"
 echo "$(wc -l <"$OUT/list.txt") distinct runs of $(xargs grep -h '^frames ' <"$OUT/list.txt" |
     awk '{ s += $2 } END { printf "%d", s / NR }') frames on average in $OUT" >&2

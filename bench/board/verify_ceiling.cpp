@@ -1,8 +1,8 @@
 // zeku_verify_ceiling: the board's verifier alone, the ceiling its load
 // benchmark sets the board against. Plays every replay listed, one after
 // another in this one process as a verifier process of the board does
-// (parsing each from its text, then playing it from a fresh stage), round
-// and round for the seconds given:
+// (parsing each from its text, then playing it from a fresh stage and
+// working out what it did), round and round for the seconds given:
 //   zeku_verify_ceiling SECONDS LIST
 // LIST holds the replays' paths, one a line. Prints one line:
 //   runs N frames F seconds S cpu C refused R
@@ -66,7 +66,8 @@ int main(int argc, char **argv) {
         Replay replay;
         std::string error;
         const bool parsed = ParseReplay(corpus[next], replay, error);
-        const ReplayVerdict verdict = parsed ? VerifyReplay(replay) : ReplayVerdict{};
+        PlayIdentity play;
+        const ReplayVerdict verdict = parsed ? VerifyReplay(replay, &play) : ReplayVerdict{};
         ++runs;
         frames += verdict.frames;
         refused += verdict.verified ? 0 : 1;

@@ -118,5 +118,8 @@ std::string RefusalKind(const std::string &error) {
     if (error == RanOutOfTime) {
         return "time";
     }
+    if (StartsWith(error, "this run is already on the board")) {
+        return "copy";
+    }
     return "replay";
 }

@@ -43,8 +43,8 @@ class BoardMetrics {
 };
 
 // The kind of a refusal, from its reason: "state", "score", "outcome",
-// "frames", "attempts", "time" (RanOutOfTime) or "replay" (not a replay of these
-// rules).
+// "frames", "attempts", "time" (RanOutOfTime), "copy" (another player's run)
+// or "replay" (not a replay of these rules).
 std::string RefusalKind(const std::string &error);
 
 // The refusal of a run whose every try overran the verifier's time bound.

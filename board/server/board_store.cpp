@@ -1,5 +1,6 @@
 #include "board_store.h"
 
+#include "play_copies.h"
 #include "player_name.h"
 #include "queue_sql.h"
 #include "store_rows.h"
@@ -60,6 +61,14 @@ void RecountBestRun(Database &database, int64_t playerId, const std::string &con
                  "FROM runs WHERE player_id = ? AND status = 'verified' " +
                      (condition.empty() ? "" : "AND " + condition + " ") +
                      "ORDER BY score DESC, id LIMIT 1",
+                 {SqlParam::Integer(playerId)});
+}
+
+void RecountFastestClear(Database &database, int64_t playerId) {
+    database.Run("DELETE FROM best_clears WHERE player_id = ?", {SqlParam::Integer(playerId)});
+    database.Run("INSERT INTO best_clears (player_id, run_id, frames) SELECT player_id, id, frames "
+                 "FROM runs WHERE player_id = ? AND status = 'verified' AND outcome = 'clear' "
+                 "AND hidden IS NULL ORDER BY frames, id LIMIT 1",
                  {SqlParam::Integer(playerId)});
 }
 
@@ -549,10 +558,11 @@ void BoardStore::ReleaseLease(const LeasedRun &run) {
 
 namespace {
 
-// The verdict; its parameters the first six of VerdictParams.
+// The verdict; its parameters the first ten of VerdictParams.
 const char *const WriteVerdict =
     "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
-    "error_frame = ?, verified_at = {NOW}";
+    "error_frame = ?, play_frame = ?, play_digest = ?, play_whole = ?, copy_of = ?, "
+    "verified_at = {NOW}";
 
 // SQLite's verdict, written only while the lease is this one's and the run
 // has none; its parameters those of VerdictParams.
@@ -576,12 +586,18 @@ const char *const RaiseFastest =
 } // namespace
 
 std::vector<SqlParam> BoardStore::VerdictParams(const LeasedRun &run, const RunResult &result) {
+    // Only a verified run holds its play.
+    const PlayIdentity *play = result.verified && result.play ? &*result.play : nullptr;
     return {SqlParam::Text(result.verified ? "verified" : "refused"),
             SqlParam::Integer(result.score),
             SqlParam::Text(result.outcome),
             SqlParam::Integer(result.frames),
             result.verified ? SqlParam::Null() : SqlParam::Text(result.error),
             result.frame ? SqlParam::Integer(*result.frame) : SqlParam::Null(),
+            play ? SqlParam::Integer(play->frame) : SqlParam::Null(),
+            play ? DigestParam(play->digest) : SqlParam::Null(),
+            SqlParam::Integer(play && play->whole ? 1 : 0),
+            result.copyOf ? SqlParam::Integer(*result.copyOf) : SqlParam::Null(),
             SqlParam::Integer(run.id),
             SqlParam::Text(run.token)};
 }
@@ -612,24 +628,175 @@ std::vector<SqlParam> PostgresVerdictParams(std::vector<SqlParam> verdict) {
     return verdict;
 }
 
+// PostgreSQL's verdict of a verified run, as VerdictAndBest with the run's
+// copies looked for in the same statement: `holder`, the earliest run of
+// another player whose play it repeats (play_copies.h), and `later`, whether
+// runs of other players stored after it hold its play. Its parameters those
+// of PlayVerdictParams; run after the play's lock (PlayLock).
+std::string PlayVerdictAndBest() {
+    const std::string refusal = CopyRefusal(0);
+    return "WITH held AS (DELETE FROM queue WHERE run_id = ? AND lease_token = ? "
+           "RETURNING run_id), holder AS (SELECT MIN(id) AS id FROM ("
+           "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
+           "AND r.player_id <> me.player_id AND r.id < me.id UNION ALL "
+           "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.seed = me.seed "
+           "AND r.play_whole = 1 AND r.play_frame < ? AND r.player_id <> me.player_id "
+           "AND r.id < me.id "
+           "AND substring(?::bytea FROM r.play_frame * 8 - 7 FOR 8) = int8send(r.play_digest)"
+           ") AS h), later AS (SELECT EXISTS (SELECT 1 FROM runs r JOIN runs me ON me.id = ? "
+           "WHERE r.play_digest = ? AND r.player_id <> me.player_id AND r.id > me.id) AS found), "
+           "done AS (UPDATE runs SET "
+           "status = CASE WHEN holder.id IS NULL THEN 'verified' ELSE 'refused' END, "
+           "score = ?, outcome = ?, frames = ?, error = '" +
+           refusal.substr(0, refusal.size() - 1) +
+           "' || holder.id, error_frame = NULL, "
+           "play_frame = CASE WHEN holder.id IS NULL THEN ?::integer END, "
+           "play_digest = CASE WHEN holder.id IS NULL THEN ?::bigint END, "
+           "play_whole = CASE WHEN holder.id IS NULL THEN ?::integer ELSE 0 END, "
+           "copy_of = holder.id, verified_at = {NOW} FROM held, holder "
+           "WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, runs.score, "
+           "runs.status, runs.copy_of, runs.outcome, runs.frames, runs.hidden), best AS (INSERT "
+           "INTO best_runs (player_id, run_id, score) SELECT player_id, id, score FROM done "
+           "WHERE status = 'verified' AND hidden IS NULL " +
+           std::string(RaiseBest) +
+           "), fastest AS (INSERT INTO best_clears (player_id, run_id, frames) SELECT "
+           "player_id, id, frames FROM done WHERE status = 'verified' AND outcome = 'clear' "
+           "AND hidden IS NULL " +
+           RaiseFastest + ")";
+}
+
+// The play's path as PostgreSQL's int8send writes each digest: eight bytes,
+// the most significant first.
+std::string PathBytes(const std::vector<uint64_t> &path) {
+    std::string bytes;
+    bytes.reserve(path.size() * 8);
+    for (const uint64_t digest : path) {
+        for (int shift = 56; shift >= 0; shift -= 8) {
+            bytes.push_back(static_cast<char>(digest >> shift));
+        }
+    }
+    return bytes;
+}
+
+std::vector<SqlParam> PlayVerdictParams(const LeasedRun &run, const RunResult &result) {
+    const PlayIdentity &play = *result.play;
+    const SqlParam id = SqlParam::Integer(run.id);
+    return {id,
+            SqlParam::Text(run.token),
+            id,
+            DigestParam(play.digest),
+            id,
+            SqlParam::Integer(play.frame),
+            SqlParam::Blob(PathBytes(play.path)),
+            id,
+            DigestParam(play.digest),
+            SqlParam::Integer(result.score),
+            SqlParam::Text(result.outcome),
+            SqlParam::Integer(result.frames),
+            SqlParam::Integer(play.frame),
+            DigestParam(play.digest),
+            SqlParam::Integer(play.whole ? 1 : 0)};
+}
+
 } // namespace
 
-bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result) {
-    const std::vector<SqlParam> verdict = VerdictParams(run, result);
-    if (db_.Dialect() == SqlDialect::Postgres) {
+RunResult BoardStore::AgainstCopies(const LeasedRun &run, const RunResult &result,
+                                    bool &laterCopies) {
+    RunResult judged = result;
+    laterCopies = false;
+    if (!result.verified || !result.play) {
+        return judged;
+    }
+    const PlayHolders holders = FindPlayHolders(db_, run.id, *result.play);
+    if (holders.earlier) {
+        judged.verified = false;
+        judged.error = CopyRefusal(*holders.earlier);
+        judged.copyOf = holders.earlier;
+    } else {
+        laterCopies = holders.later;
+    }
+    return judged;
+}
+
+void BoardStore::AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
+                              RunResult *asWritten) {
+    if (laterCopies) {
+        RefuseLaterCopies(db_, run.id, *judged.play);
+    }
+    if (asWritten != nullptr) {
+        *asWritten = judged;
+    }
+}
+
+std::vector<SqlRow> BoardStore::WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                                                     const std::string &tail,
+                                                     const std::vector<SqlParam> &more,
+                                                     RunResult *asWritten) {
+    RunResult judged = result;
+    if (!result.verified || !result.play) {
         // One round trip and one commit a run.
-        return !db_.Run(VerdictAndBest() + " SELECT id FROM done", PostgresVerdictParams(verdict))
+        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, result));
+        params.insert(params.end(), more.begin(), more.end());
+        std::vector<SqlRow> rows = db_.Run(VerdictAndBest() + tail, params);
+        AfterVerdict(run, judged, false, asWritten);
+        return rows;
+    }
+    // The play's lock, and the verdict that looks for its copies, in one
+    // transaction and one round trip.
+    std::vector<SqlParam> params = PlayVerdictParams(run, result);
+    params.insert(params.end(), more.begin(), more.end());
+    std::vector<SqlRow> rows = db_.RunEach({{"BEGIN", {}},
+                                            PlayLock(*result.play),
+                                            {PlayVerdictAndBest() + tail, params},
+                                            {"COMMIT", {}}})[2];
+    // The tail's last two columns: the holder, and whether later runs hold
+    // the play.
+    bool laterCopies = false;
+    if (!rows.empty()) {
+        const SqlRow &row = rows[0];
+        if (const std::optional<int64_t> holder = OptionalInteger(row[row.size() - 2])) {
+            judged.verified = false;
+            judged.copyOf = holder;
+            judged.error = CopyRefusal(*holder);
+        }
+        laterCopies = judged.verified && row.back() == "t";
+    }
+    if (laterCopies) {
+        // Rare: a copy verified before the run it copies.
+        WriteTransaction transaction(db_);
+        db_.Run(PlayLock(*result.play).sql, PlayLock(*result.play).params);
+        AfterVerdict(run, judged, true, asWritten);
+        transaction.Commit();
+    } else {
+        AfterVerdict(run, judged, false, asWritten);
+    }
+    return rows;
+}
+
+bool BoardStore::FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten) {
+    if (db_.Dialect() == SqlDialect::Postgres) {
+        const bool played = result.verified && result.play;
+        return !WritePostgresVerdict(run, result,
+                                     played ? " SELECT done.id, done.copy_of, later.found "
+                                              "FROM done, later"
+                                            : " SELECT id FROM done",
+                                     {}, asWritten)
                     .empty();
     }
     WriteTransaction transaction(db_);
-    const bool written = WriteVerdictWithin(run, result, verdict);
+    bool laterCopies = false;
+    const RunResult judged = AgainstCopies(run, result, laterCopies);
+    const bool written = WriteVerdictWithin(run, judged);
+    if (written) {
+        AfterVerdict(run, judged, laterCopies, asWritten);
+    }
     transaction.Commit();
     return written;
 }
 
-bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
-                                    const std::vector<SqlParam> &verdict) {
-    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id, hidden", verdict);
+bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &result) {
+    const auto rows = db_.Run(WriteVerdictWhileLeased + " RETURNING player_id, hidden",
+                              VerdictParams(run, result));
     if (rows.empty()) {
         return false;
     }
@@ -653,26 +820,31 @@ bool BoardStore::WriteVerdictWithin(const LeasedRun &run, const RunResult &resul
 std::optional<LeasedRun> BoardStore::FinishAndLeaseNext(const LeasedRun &run,
                                                         const RunResult &result, bool &written,
                                                         const std::string &nextToken,
-                                                        int leaseSeconds) {
+                                                        int leaseSeconds, RunResult *asWritten) {
     if (db_.Dialect() == SqlDialect::Postgres) {
-        // The verdict and the next lease in one statement, one round trip.
-        // Its parts see the queue as it was before it, where this run is
-        // still waiting: it is passed over by its id.
-        std::vector<SqlParam> params = PostgresVerdictParams(VerdictParams(run, result));
-        params.insert(params.end(), {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds),
-                                     SqlParam::Integer(run.id)});
-        const auto rows =
-            db_.Run(VerdictAndBest() + ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
-                        ") SELECT (SELECT COUNT(*) FROM done), next.id, "
-                        "next.replay, next.attempts FROM (SELECT 1) AS one "
-                        "LEFT JOIN next ON TRUE",
-                    params);
+        // The verdict and the next lease in one statement. Its parts see the
+        // queue as it was before it, where this run is still waiting: it is
+        // passed over by its id.
+        const bool played = result.verified && result.play;
+        const auto rows = WritePostgresVerdict(
+            run, result,
+            ", next AS (" + LeaseSql(SqlDialect::Postgres, true) +
+                ") SELECT (SELECT COUNT(*) FROM done), next.id, next.replay, next.attempts" +
+                (played ? ", (SELECT copy_of FROM done), (SELECT found FROM later, done)" : "") +
+                " FROM (SELECT 1) AS one LEFT JOIN next ON TRUE",
+            {SqlParam::Text(nextToken), SqlParam::Integer(leaseSeconds), SqlParam::Integer(run.id)},
+            asWritten);
         written = Integer(rows[0][0]) > 0;
         return ReadLease(nextToken, rows[0][1], rows[0][2], rows[0][3]);
     }
     // On SQLite one write lock taken a run, not two.
     WriteTransaction transaction(db_);
-    written = WriteVerdictWithin(run, result, VerdictParams(run, result));
+    bool laterCopies = false;
+    const RunResult judged = AgainstCopies(run, result, laterCopies);
+    written = WriteVerdictWithin(run, judged);
+    if (written) {
+        AfterVerdict(run, judged, laterCopies, asWritten);
+    }
     std::optional<LeasedRun> next = Lease(nextToken, leaseSeconds, false);
     transaction.Commit();
     return next;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database.h"
+#include "play_identity.h"
 #include "write_group.h"
 
 #include <cstdint>
@@ -80,6 +81,10 @@ struct RunResult {
     std::string error;
     // The frame at fault for a refusal, when one is.
     std::optional<int64_t> frame;
+    // What the run did, when verified (play_copies.h); the run it repeats,
+    // once found to be a copy.
+    std::optional<PlayIdentity> play;
+    std::optional<int64_t> copyOf;
 };
 
 // A run taken from the queue; `token` is the lease's own.
@@ -237,15 +242,17 @@ class BoardStore {
     // player's runs in the order sent.
     std::optional<LeasedRun> LeaseRun(const std::string &token, int leaseSeconds);
     // Writes the result if the lease is still this one's; false when another
-    // verifier took the run meanwhile (or the player was removed).
-    bool FinishRun(const LeasedRun &run, const RunResult &result);
+    // verifier took the run meanwhile (or the player was removed). A
+    // verified run that repeats another player's (play_copies.h) is written
+    // refused, as `asWritten`, when given, says.
+    bool FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten = nullptr);
     // The lease given up, if it is still this one's: another verifier may
     // take the run at once.
     void ReleaseLease(const LeasedRun &run);
     // FinishRun (`written` its answer), then LeaseRun with `nextToken`.
     std::optional<LeasedRun> FinishAndLeaseNext(const LeasedRun &run, const RunResult &result,
                                                 bool &written, const std::string &nextToken,
-                                                int leaseSeconds);
+                                                int leaseSeconds, RunResult *asWritten = nullptr);
 
     // The daily run (daily_store.cpp). `now` is the board's clock
     // (BoardNow). The day's seed is drawn once, by whichever board process
@@ -296,8 +303,22 @@ class BoardStore {
     std::optional<LeasedRun> Lease(const std::string &token, int leaseSeconds, bool alone);
     static std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result);
     // SQLite's verdict and best run, within the transaction open.
-    bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result,
-                            const std::vector<SqlParam> &verdict);
+    bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result);
+    // Within a write transaction: the result, refused when it is a verified
+    // run that repeats another player's earlier one; `laterCopies` whether
+    // runs stored after it that repeat it are to be refused.
+    RunResult AgainstCopies(const LeasedRun &run, const RunResult &result, bool &laterCopies);
+    // Within the same transaction, once `judged` is written.
+    void AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
+                      RunResult *asWritten);
+    // PostgreSQL's verdict, then `tail` (a statement after its WITH, whose
+    // parameters `more` are), in one round trip; a verified run's copies
+    // looked for in the same transaction, its last two columns then the
+    // holder and whether later runs hold the play. Returns its rows.
+    std::vector<SqlRow> WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
+                                             const std::string &tail,
+                                             const std::vector<SqlParam> &more,
+                                             RunResult *asWritten);
 
     Database &db_;
     WriteGroup *group_;

@@ -1,5 +1,7 @@
 #include "migration_steps.h"
 
+#include "play_copies.h"
+#include "play_migration.h"
 #include "player_name.h"
 #include "replay_file.h"
 #include "run_identity.h"
@@ -147,5 +149,8 @@ void RunMigrationStep(Database &database, int version) {
         // An old link to a run, or a day's attempt, never finds another's.
         IdsNeverGivenAgain(database, "runs");
         IdsNeverGivenAgain(database, "players");
+    }
+    if (version == 8) {
+        FillPlayIdentities(database);
     }
 }

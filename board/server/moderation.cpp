@@ -27,6 +27,7 @@ bool SetHidden(Database &database, int64_t runId, const SqlParam &reason, const 
     }
     // The player's best run that is shown takes the board's place.
     RecountBestRun(database, Integer(rows[0][0]), "hidden IS NULL");
+    RecountFastestClear(database, Integer(rows[0][0]));
     Log(database, action, std::to_string(runId), reason.text);
     transaction.Commit();
     return true;

@@ -3,6 +3,7 @@
 #include "daily_day.h"
 #include "intake.h"
 #include "json_reply.h"
+#include "play_copies.h"
 #include "player_key.h"
 #include "routes.h"
 #include "run_identity.h"
@@ -54,6 +55,10 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     return json;
 }
 
+void ReplyCopy(HttpResponse &response, int64_t holder) {
+    ReplyJson(response, 409, {{"error", CopyRefusal(holder)}, {"run", holder}});
+}
+
 void ReplyStoredRun(HttpResponse &response, BoardStore &store, int64_t id) {
     const std::optional<StoredRun> run = store.Run(id);
     if (!run) {
@@ -61,6 +66,11 @@ void ReplyStoredRun(HttpResponse &response, BoardStore &store, int64_t id) {
         return;
     }
     if (run->status == "refused") {
+        // Found to be a copy when it was played: answered as one sent again.
+        if (const std::optional<int64_t> holder = CopiedRun(store.Db(), id)) {
+            ReplyCopy(response, *holder);
+            return;
+        }
         ReplyJson(response, 422, RunJson(*run, store));
         return;
     }
@@ -97,10 +107,7 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
         break;
     }
     case BoardStore::Submission::Kind::Copy:
-        ReplyJson(
-            response, 409,
-            {{"error", "this run is already on the board as run " + std::to_string(submission.id)},
-             {"run", submission.id}});
+        ReplyCopy(response, submission.id);
         break;
     case BoardStore::Submission::Kind::AlreadyStored:
         ReplyStoredRun(response, store, submission.id);

@@ -9,12 +9,15 @@ RunResult JudgeReplay(const std::string &replayText) {
     if (!AcceptReplay(replayText, replay, result.error)) {
         return result;
     }
-    const ReplayVerdict verdict = VerifyReplay(replay);
+    PlayIdentity play;
+    const ReplayVerdict verdict = VerifyReplay(replay, &play);
     result.verified = verdict.verified;
     result.score = verdict.score;
     result.outcome = OutcomeName(verdict.outcome);
     result.frames = verdict.frames;
-    if (!verdict.verified) {
+    if (verdict.verified) {
+        result.play = std::move(play);
+    } else {
         result.error = verdict.difference.what;
         result.frame = static_cast<int64_t>(verdict.difference.frame);
     }

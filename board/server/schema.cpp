@@ -123,6 +123,17 @@ const std::vector<std::vector<const char *>> Migrations = {
         "target TEXT NOT NULL, reason TEXT NOT NULL)",
     },
     {
+        // What each verified run did (play_copies.h), worked out by playing
+        // the runs already stored (RunMigrationStep), and the run a copy
+        // repeats.
+        "ALTER TABLE runs ADD COLUMN play_frame INTEGER",
+        "ALTER TABLE runs ADD COLUMN play_digest BIGINT",
+        "ALTER TABLE runs ADD COLUMN play_whole INTEGER NOT NULL DEFAULT 0",
+        "ALTER TABLE runs ADD COLUMN copy_of BIGINT",
+        "CREATE INDEX runs_play ON runs (play_digest, id) WHERE play_digest IS NOT NULL",
+        "CREATE INDEX runs_play_whole ON runs (seed, play_frame, id) WHERE play_whole = 1",
+    },
+    {
         // A name is held by up to 10 keys, one a device; the key a name was
         // claimed with becomes its first device. players.key_hash stays as
         // that first key, which no longer answers once its device is taken

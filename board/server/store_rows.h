@@ -18,3 +18,6 @@ extern const char *const ShownRun;
 // The player's best run on the board counted again from their verified runs,
 // those that meet `condition` (over the runs table's columns) if given.
 void RecountBestRun(Database &database, int64_t playerId, const std::string &condition = "");
+// The player's fastest clear on the board counted again from their verified
+// clears that are shown.
+void RecountFastestClear(Database &database, int64_t playerId);

@@ -167,15 +167,18 @@ void VerifyWhileQueued(BoardStore &store, VerifierWatchdog &watchdog, int leaseS
     while (run) {
         const auto started = std::chrono::steady_clock::now();
         watchdog.Begin(*run);
-        const RunResult result = Judge(*run);
+        const RunResult judged = Judge(*run);
         watchdog.End();
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
         bool written = false;
+        // Refused when it turns out to be a copy.
+        RunResult result = judged;
         std::optional<LeasedRun> next;
         if (stopping) {
-            written = store.FinishRun(*run, result);
+            written = store.FinishRun(*run, judged, &result);
         } else {
-            next = store.FinishAndLeaseNext(*run, result, written, LeaseToken(), leaseSeconds);
+            next = store.FinishAndLeaseNext(*run, judged, written, LeaseToken(), leaseSeconds,
+                                            &result);
             if (next) {
                 // The byte sent for this run (the first came with the wake),
                 // so that no idle verifier is woken for it once it is done.

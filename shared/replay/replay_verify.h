@@ -2,6 +2,7 @@
 // the run its seed and pads make, never the file's claim.
 #pragma once
 
+#include "play_identity.h"
 #include "replay_check.h"
 #include "replay_file.h"
 
@@ -17,4 +18,5 @@ struct ReplayVerdict {
 
 // Plays `replay` headless from a fresh stage (StartHeadlessGame first, once a
 // process); a process may verify any number of replays, one after another.
-ReplayVerdict VerifyReplay(const Replay &replay);
+// With `identity`, works out what the run did as well (the board's verifiers).
+ReplayVerdict VerifyReplay(const Replay &replay, PlayIdentity *identity = nullptr);

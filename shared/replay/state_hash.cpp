@@ -1,11 +1,9 @@
 #include "state_hash.h"
 
 #include "actors.h"
+#include "play_records.h"
 
 namespace {
-
-// The boss enters at this frame; until then its record is the last game's.
-constexpr int32_t BossEntryFrame = 1400;
 
 constexpr uint32_t FnvOffset = 2166136261u;
 constexpr uint32_t FnvPrime = 16777619u;
@@ -27,9 +25,6 @@ struct Fnv {
     }
 };
 
-const ActorPool *const Pools[] = {&PlayerShots, &Fallers,     &Weavers,      &Dashers,  &Drifters,
-                                  &FallerShots, &WeaverShots, &DrifterShots, &BossShots};
-
 } // namespace
 
 uint32_t PlayStateHash() {
@@ -45,7 +40,7 @@ uint32_t PlayStateHash() {
     if (frameCount > BossEntryFrame) {
         fnv.AddActor(Boss);
     }
-    for (const ActorPool *pool : Pools) {
+    for (const ActorPool *pool : ActorPools) {
         for (int32_t slot = 0; slot < PoolSize; ++slot) {
             if ((*pool)[slot].alive > 0) {
                 fnv.Add(slot);

@@ -141,6 +141,7 @@ TEST(BoardHttpTest, RefusalsAreCountedByKind) {
         {"the game goes on, the recording in clear", "outcome"},
         {"its verification failed 3 times", "attempts"},
         {"the verifier ran out of time", "time"},
+        {"this run is already on the board as run 7", "copy"},
         {"the file ends in its pads", "replay"},
     };
     for (const auto &[error, kind] : cases) {

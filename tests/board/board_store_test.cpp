@@ -72,7 +72,14 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
         return submission.id;
     }
 
-    static RunResult Verified(int32_t score) { return {true, score, "clear", 2888, "", {}}; }
+    static RunResult Verified(int32_t score) {
+        RunResult result;
+        result.verified = true;
+        result.score = score;
+        result.outcome = "clear";
+        result.frames = 2888;
+        return result;
+    }
     static RunResult Refused() {
         RunResult result = Verified(500);
         result.verified = false;

@@ -1,7 +1,8 @@
 // One long-lived verifier, as a board's verifier process is, judging every
 // recorded replay (and the forged ones zeku-sim's tests keep) in several
 // shuffled orders: each verdict and score is the one a fresh zeku-sim --replay
-// gives, so nothing one run leaves behind reaches the next.
+// gives, and each play's identity the same in every order, so nothing one run
+// leaves behind reaches the next.
 #include "headless_run.h"
 #include "kit_setup.h"
 #include "picture_folders.h"
@@ -82,6 +83,8 @@ void ExpectVerdictsOfFreshSimulators(const std::vector<std::string> &pictureFold
     for (const std::string &file : files) {
         fresh[file] = FreshSimulator(file);
     }
+    // What each verified run did, as the first order found it.
+    std::map<std::string, std::pair<int32_t, uint64_t>> plays;
     std::mt19937 shuffle(2022);
     for (int order = 0; order < 3; ++order) {
         std::vector<std::string> queue = files;
@@ -90,6 +93,12 @@ void ExpectVerdictsOfFreshSimulators(const std::vector<std::string> &pictureFold
             const RunResult result = JudgeReplay(ReadFile(file));
             const SimVerdict &expected = fresh[file];
             EXPECT_EQ(result.verified, expected.verified) << file << ": " << result.error;
+            EXPECT_EQ(result.play.has_value(), result.verified) << file;
+            if (result.play) {
+                const auto play = std::make_pair(result.play->frame, result.play->digest);
+                EXPECT_EQ(plays.emplace(file, play).first->second, play)
+                    << file << ": the same play in order " << order;
+            }
             if (!expected.lastFrame.empty()) {
                 EXPECT_EQ(std::to_string(result.frames) + " " + std::to_string(result.score),
                           FrameAndScore(expected.lastFrame))

@@ -49,6 +49,55 @@ submit "$ACE" "$RUN"
 expect_status 201 "the same bytes again"
 [ "$(field .id)" = "$ORIGINAL" ] || fail "$BODY"
 
+# Copies that the game plays as the run: each verified, then refused as the
+# first run's, and answered 409 when sent again.
+pads_of() { sed '1,/^$/d' "$1"; }
+sed '0,/^24\*8 16\*52 #/s//56*8 16*52 #/' "$RUN" >"$SCRATCH/unread_bit.replay"
+sed '0,/^24\*8 16\*52 #/s//24*8 22*52 #/' "$RUN" >"$SCRATCH/left_and_right.replay"
+# A shot leaves in frame 0 and then every tenth frame: fire let go in
+# frames 1 to 7 starts none the fewer.
+sed '0,/^24\*8 16\*52 #/s//24*1 8*7 16*52 #/' "$RUN" >"$SCRATCH/fire_let_go.replay"
+"$SIM" --seed 1 --input <(pads_of "$RUN") --frames 2887 --record "$SCRATCH/cut_short.replay" >/dev/null
+# Gil quits a run of seed 77 that moved for a sixth of a second; Hal plays
+# on from where it ended.
+GIL=$(claim Gil)
+HAL=$(claim Hal)
+"$SIM" --seed 77 --input <(echo 2*10 16*890) --frames 900 --record "$SCRATCH/quit.replay" >/dev/null
+"$SIM" --seed 77 --input <(echo 2*10 16*890 20*60 18*60) --frames 1200 \
+    --record "$SCRATCH/gone_on.replay" >/dev/null
+submit "$GIL" "$SCRATCH/quit.replay"
+expect_status 202 "Gil's quit run"
+QUIT=$(field .id)
+settled "$QUIT"
+[ "$(field .status)" = verified ] || fail "Gil's run: $BODY"
+for copy in unread_bit:$ORIGINAL left_and_right:$ORIGINAL fire_let_go:$ORIGINAL \
+    cut_short:$ORIGINAL gone_on:$QUIT; do
+    file=$SCRATCH/${copy%%:*}.replay holder=${copy#*:}
+    [ "$(sim_verdict "$file" | cut -d' ' -f1)" = 0 ] || fail "$file does not verify"
+    submit "$HAL" "$file"
+    expect_status 202 "${copy%%:*}, new bytes"
+    settled "$(field .id)"
+    [ "$(field .status) $(field .error)" = \
+        "refused this run is already on the board as run $holder" ] || fail "${copy%%:*}: $BODY"
+    submit "$HAL" "$file"
+    expect_status 409 "${copy%%:*} sent again"
+    [ "$(field .error)" = "this run is already on the board as run $holder" ] &&
+        [ "$(field .run)" = "$holder" ] || fail "${copy%%:*}: $BODY"
+done
+# The player's own copy is theirs; a run of seed 1 that turns away at frame
+# 101 is another run.
+sed 's/^best no$/best yes/' "$SCRATCH/unread_bit.replay" >"$SCRATCH/own_copy.replay"
+submit "$ACE" "$SCRATCH/own_copy.replay"
+expect_status 202 "Ace's own copy"
+settled "$(field .id)"
+[ "$(field .status)" = verified ] || fail "Ace's own copy: $BODY"
+"$SIM" --seed 1 --input <(echo 24*8 16*52 16*36 18*5 20*200) --frames 1500 \
+    --record "$SCRATCH/parted.replay" >/dev/null
+submit "$HAL" "$SCRATCH/parted.replay"
+expect_status 202 "a run that parts after frame 100"
+settled "$(field .id)"
+[ "$(field .status)" = verified ] || fail "a run that parts after frame 100: $BODY"
+
 # The daily run: one seed a day, from whichever board process is asked.
 CY=$(claim Cy)
 DAN=$(claim Dan)
@@ -77,7 +126,9 @@ api POST "$URL/api/v1/daily" -d "{\"attempt\": \"$ATTEMPT\"}"
 expect_status 401 "a daily run without a key"
 
 # Cy's run from the day's seed is daily; Dan's from another seed is not.
-"$SIM" --seed "$SEED" --frames 400 --record "$SCRATCH/cy.replay" >/dev/null
+# Each player steers their own way: the same play from the day's seed would
+# be one run.
+"$SIM" --seed "$SEED" --input <(echo 2*10) --frames 400 --record "$SCRATCH/cy.replay" >/dev/null
 "$SIM" --seed "$((SEED ^ 1))" --frames 400 --record "$SCRATCH/dan_other.replay" >/dev/null
 submit "$CY" "$SCRATCH/cy.replay"
 expect_status 202 "Cy's daily run"
@@ -118,22 +169,24 @@ for board in early:-1800 before:-120 grace:300 late:660; do
         start_board "${board%%:*}" --address-rate 0 --player-rate 0 --daily-attempts-per-address 0 \
             --workers 1
 done
-# late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT: sets STATUS and BODY.
+# late_daily PLAYER ATTEMPT FRAMES STARTED_AT SENT_AT PAD: sets STATUS and
+# BODY; the run holds PAD for its first ten frames.
 late_daily() {
     local key
     key=$(claim "$1")
     daily "$4" "$key" "$2"
     expect_status 201 "$1 starts today's run"
-    "$SIM" --seed "$SEED" --frames "$3" --record "$SCRATCH/$1.replay" >/dev/null
+    "$SIM" --seed "$SEED" --input <(echo "$6*10") --frames "$3" \
+        --record "$SCRATCH/$1.replay" >/dev/null
     URL=$5
     submit "$key" "$SCRATCH/$1.replay"
     expect_status 202 "$1's run"
 }
-late_daily Gus 33333333333333333333333333333333 300 "$URL_early" "$URL_before"
+late_daily Gus 33333333333333333333333333333333 300 "$URL_early" "$URL_before" 4
 [ "$(field .daily)" = null ] || fail "sent 28 minutes after the start it is not the day's: $BODY"
-late_daily Fay 44444444444444444444444444444444 500 "$URL_before" "$URL_late"
+late_daily Fay 44444444444444444444444444444444 500 "$URL_before" "$URL_late" 8
 [ "$(field .daily)" = null ] || fail "after the grace it is not the day's: $BODY"
-late_daily Eve 22222222222222222222222222222222 600 "$URL_before" "$URL_grace"
+late_daily Eve 22222222222222222222222222222222 600 "$URL_before" "$URL_grace" 10
 [ "$(field .daily)" = "$DAY" ] || fail "within the grace it is the day's: $BODY"
 settled "$(field .id)"
 api GET "$URL_late/api/v1/daily/$DAY?limit=1"
@@ -166,18 +219,18 @@ done
 # One attempt a day for the name and for the key: taking the name off and
 # claiming it again, or claiming it with another key, starts nothing.
 URL=$URL_main
-HAL=$(claim Hal)
-daily "$URL" "$HAL" 55555555555555555555555555555555
-expect_status 201 "Hal starts today's run"
-api DELETE "$URL/api/v1/players/Hal" -H "Authorization: Bearer $HAL"
-expect_status 200 "Hal taking his name off"
-api POST "$URL/api/v1/players" -d "{\"name\": \"Hal\", \"key\": \"$HAL\"}"
-expect_status 201 "Hal claiming it again"
-daily "$URL" "$HAL" 66666666666666666666666666666666
-expect_status 409 "Hal's second attempt after claiming his name again"
-api DELETE "$URL/api/v1/players/Hal" -H "Authorization: Bearer $HAL"
-HAL_AGAIN=$(claim HAL)
-daily "$URL" "$HAL_AGAIN" 77777777777777777777777777777777
+JO=$(claim Jo)
+daily "$URL" "$JO" 55555555555555555555555555555555
+expect_status 201 "Jo starts today's run"
+api DELETE "$URL/api/v1/players/Jo" -H "Authorization: Bearer $JO"
+expect_status 200 "Jo taking her name off"
+api POST "$URL/api/v1/players" -d "{\"name\": \"Jo\", \"key\": \"$JO\"}"
+expect_status 201 "Jo claiming it again"
+daily "$URL" "$JO" 66666666666666666666666666666666
+expect_status 409 "Jo's second attempt after claiming her name again"
+api DELETE "$URL/api/v1/players/Jo" -H "Authorization: Bearer $JO"
+JO_AGAIN=$(claim JO)
+daily "$URL" "$JO_AGAIN" 77777777777777777777777777777777
 expect_status 409 "the name's second attempt with another key"
 
 # Names that start the day's run from one address: past the limit 429 with

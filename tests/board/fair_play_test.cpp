@@ -4,6 +4,7 @@
 // and the one that moves PostgreSQL's queue to a table of its own. On SQLite in memory, and on
 // PostgreSQL when ZEKU_TEST_POSTGRES names a scratch server (board.store_postgres starts one).
 #include "board_store.h"
+#include "play_copies.h"
 #include "player_name.h"
 #include "replay_file.h"
 #include "run_identity.h"
@@ -152,6 +153,114 @@ TEST_P(FairPlayStore, AnOlderBoardsRunsKeepTheirIdsAndADeletedOnesIsNotGivenAgai
     EXPECT_EQ(next.kind, BoardStore::Submission::Kind::Added);
     EXPECT_GT(next.id, last);
     EXPECT_EQ(store.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
+}
+
+// zeku-sim's recording of `pads` from seed 1.
+std::string Recorded(const std::string &pads, int frames) {
+    const std::string folder = ::testing::TempDir();
+    const std::string input = folder + "/pads.txt", output = folder + "/recorded.replay";
+    std::ofstream(input) << pads << '\n';
+    const std::string command = std::string(ZEKU_SIM) + " --seed 1 --input " + input +
+                                " --frames " + std::to_string(frames) + " --record " + output +
+                                " >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(output);
+}
+
+TEST_P(FairPlayStore, TheMigrationPlaysTheRunsStoredAndRefusesTheirCopies) {
+    MigrateSchema(*database_, 5);
+    const std::string run = ReadFile(ZEKU_SOURCE_DIR "/tests/replays/sim_clear_seed1.replay");
+    const auto edited = [&](const std::string &to) {
+        std::string copy = run;
+        copy.replace(copy.find("24*8 16*52 #"), 12, to);
+        return copy;
+    };
+    const int64_t ace = OldPlayer("Ace Pilot");
+    const int64_t gil = OldPlayer("Gil");
+    const int64_t copier = OldPlayer("Copier");
+    const int64_t original = OldVerifiedRun(ace, run, 128);
+    // A quit run that hardly moved, and the same run played on.
+    const int64_t quit = OldVerifiedRun(gil, Recorded("2*10 16*890", 900), 30);
+    const int64_t ownCopy = OldVerifiedRun(ace, edited("24*8 22*52 #"), 128);
+    const int64_t unreadBit = OldVerifiedRun(copier, edited("56*8 16*52 #"), 128);
+    const int64_t goneOn = OldVerifiedRun(copier, Recorded("2*10 16*890 20*300", 1200), 40);
+    const int64_t parted = OldVerifiedRun(copier, Recorded("24*8 16*52 16*36 18*5 20*200", 900), 9);
+
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    for (const auto &[copy, holder] :
+         std::vector<std::pair<int64_t, int64_t>>{{unreadBit, original}, {goneOn, quit}}) {
+        const auto refused = store.Run(copy);
+        EXPECT_EQ(refused->status, "refused") << copy;
+        EXPECT_EQ(refused->error, "a copy of run " + std::to_string(holder));
+        EXPECT_EQ(CopiedRun(*database_, copy), holder);
+    }
+    for (const int64_t kept : {original, quit, ownCopy, parted}) {
+        EXPECT_EQ(store.Run(kept)->status, "verified") << kept;
+    }
+    const auto board = store.BoardPage(10, 0);
+    ASSERT_EQ(board.size(), 3u);
+    EXPECT_EQ(board[2].id, parted) << "the copier's best is their own run";
+}
+
+// What verifiers found the runs did, written as they come: a copy verified
+// before the run it copies is refused once that one is; a run that goes on
+// from a shorter one is its copy; a player's own runs are theirs.
+TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    const auto sent = [&](int64_t player, const std::string &name) {
+        const auto submission =
+            store.SubmitRun(player, "replay " + name, "digest " + name, "identity " + name, 1, 100);
+        EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added) << name;
+        return store.LeaseRun("verifier", 60).value();
+    };
+    const auto verified = [](const PlayIdentity &play) {
+        RunResult result;
+        result.verified = true;
+        result.score = 50;
+        result.outcome = "quit";
+        result.frames = 900;
+        result.play = play;
+        return result;
+    };
+    PlayIdentity opening{700, 0x1234567890abcdefu, false, {}};
+    PlayIdentity shortRun{300, 0xfedcba0987654321u, true, std::vector<uint64_t>(300, 7)};
+    shortRun.path.back() = shortRun.digest;
+    PlayIdentity goneOn{700, 0x1111u, false, std::vector<uint64_t>(700, 8)};
+    goneOn.path[299] = shortRun.digest;
+
+    const int64_t ace = OldPlayer("Ace"), bob = OldPlayer("Bob"), gil = OldPlayer("Gil");
+    const LeasedRun original = sent(ace, "original");
+    const LeasedRun copy = sent(bob, "copy");
+    const LeasedRun quit = sent(gil, "quit");
+    const LeasedRun ownAgain = sent(ace, "own again");
+    const LeasedRun playedOn = sent(bob, "played on");
+    RunResult written;
+    ASSERT_TRUE(store.FinishRun(copy, verified(opening), &written));
+    EXPECT_TRUE(written.verified) << "the run it copies is not verified yet";
+    ASSERT_TRUE(store.FinishRun(original, verified(opening), &written));
+    EXPECT_TRUE(written.verified);
+    EXPECT_EQ(store.Run(copy.id)->status, "refused");
+    EXPECT_EQ(store.Run(copy.id)->error, CopyRefusal(original.id));
+    EXPECT_EQ(CopiedRun(*database_, copy.id), original.id);
+    ASSERT_TRUE(store.FinishRun(ownAgain, verified(opening), &written));
+    EXPECT_TRUE(written.verified) << "a player's own run again";
+
+    ASSERT_TRUE(store.FinishRun(quit, verified(shortRun), &written));
+    bool more = false;
+    const auto next =
+        store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
+    EXPECT_TRUE(more);
+    EXPECT_FALSE(next);
+    EXPECT_FALSE(written.verified);
+    EXPECT_EQ(written.copyOf, quit.id);
+    EXPECT_EQ(store.Run(playedOn.id)->error, CopyRefusal(quit.id));
+
+    const auto board = store.BoardPage(10, 0);
+    ASSERT_EQ(board.size(), 2u) << "Bob has no run on the board";
+    EXPECT_EQ(board[0].id, original.id);
+    EXPECT_EQ(board[1].id, quit.id);
 }
 
 TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {

@@ -23,7 +23,10 @@ sql "CREATE FUNCTION hold_verdict() RETURNS trigger LANGUAGE plpgsql AS
      \$\$ BEGIN PERFORM pg_sleep(600); RETURN NEW; END \$\$"
 sql "CREATE TRIGGER hold_verdict BEFORE UPDATE ON runs FOR EACH ROW
      WHEN (OLD.status = 'pending' AND NEW.status <> 'pending') EXECUTE FUNCTION hold_verdict()"
-held_writes() { sql "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'"; }
+# One game sent again and again: the verdicts of one play take turns at its
+# lock, so one verifier waits in its write, the other for the lock.
+HELD_WAITS="wait_event IN ('PgSleep', 'advisory')"
+held_writes() { sql "SELECT COUNT(*) FROM pg_stat_activity WHERE $HELD_WAITS"; }
 
 # The same game sent at distinct times: distinct files, one verdict.
 KEY=$(claim Ann)
@@ -44,7 +47,7 @@ wait "$PID_doomed" 2>/dev/null
 verifiers_gone() { ! kill -0 "${DOOMED_VERIFIERS[@]}" 2>/dev/null; }
 wait_for 10 "end of the killed board's verifiers" verifiers_gone
 # The database ends the dead verifiers' sessions, their writes undone.
-sql "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE wait_event = 'PgSleep'" >/dev/null
+sql "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE $HELD_WAITS" >/dev/null
 none_held() { [ "$(held_writes)" = 0 ]; }
 wait_for 30 "end of the held writes" none_held
 sql "DROP TRIGGER hold_verdict ON runs"

@@ -106,7 +106,7 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
             store_->SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
         const auto leased = store_->LeaseRun("v", 30);
         EXPECT_TRUE(leased && leased->id == sent.id);
-        EXPECT_TRUE(store_->FinishRun(*leased, {true, score, outcome, frames, "", {}}));
+        EXPECT_TRUE(store_->FinishRun(*leased, {true, score, outcome, frames, "", {}, {}, {}}));
         return sent.id;
     }
 
@@ -234,7 +234,7 @@ TEST_P(PlayerDevices, RecoveryAddsADeviceAndEndsTheCodeItUsed) {
 TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFastestClear) {
     database_->Run("DROP TABLE devices", {});
     database_->Run("DROP TABLE best_clears", {});
-    database_->Run("DELETE FROM schema_version WHERE version = 8", {});
+    database_->Run("DELETE FROM schema_version WHERE version = 9", {});
     const int64_t old = std::stoll(*database_->Run(
         "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES ('Old', 'old', "
         "'old key', 1000) RETURNING id",
@@ -291,7 +291,7 @@ TEST_P(PlayerDevices, TheFastestClearsGoFewestFramesFirstTheEarlierOnATie) {
     // A refused clear is on no table.
     store_->SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
     ASSERT_TRUE(store_->FinishRun(*store_->LeaseRun("v", 30),
-                                  {false, 1, "clear", 10, "the play state differs", {}}));
+                                  {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
 
     const std::vector<int64_t> order = {annsBest, bobs, cys};
     std::vector<int64_t> whole, walked;

@@ -1,0 +1,58 @@
+// A run counts once, for whoever played it first: a verified run whose play
+// (its PlayIdentity) repeats another player's earlier run is a copy of it,
+// refused and never ranked, however its pads were written. A player's own
+// runs are never each other's copies.
+//
+// What is compared: the play digest after the frame at which the craft has
+// moved for ten seconds (or the run's last frame, when it moved less), kept
+// with each verified run and indexed. So a run that repeats another's first
+// ten moving seconds is a copy, and so is one that goes on from the end of a
+// stored run that moved less (its digest is compared with the new run's at
+// the frame the stored one ended). Not caught: a run that moved less than ten
+// seconds and is only the beginning of a stored one; and the reverse of the
+// second case, when the run that goes on is verified before the one it went
+// on from (a later run with the same ten seconds is refused as it should).
+#pragma once
+
+#include "board_store.h"
+#include "database.h"
+#include "play_identity.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The refusal of a copy of run `holder`, as the 409 gives it.
+std::string CopyRefusal(int64_t holder);
+
+// What the runs stored hold of a play: the run of another player stored
+// before the run whose play it is, and whether runs of other players stored
+// after it hold the same ten seconds (they were verified first).
+struct PlayHolders {
+    std::optional<int64_t> earlier;
+    bool later = false;
+};
+
+// Within the write transaction open, for run `runId` and its play `play`:
+// SQLite's, whose writers take turns at one lock, and a migration's, alone on
+// the database (PostgreSQL's verdicts look in their own statement, after
+// PlayLock).
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play);
+
+// On PostgreSQL, the lock of the play's digest that the verdicts of runs of
+// that play take in turn, held to the commit, so that two copies verified at
+// once do not both miss the other's ten seconds; runs of other plays never
+// wait for it. A statement of its own, before the verdict: a statement sees
+// what was committed when it began.
+SqlStatement PlayLock(const PlayIdentity &play);
+
+// Within the transaction that verified run `runId` with `play`: the later
+// runs FindPlayHolders found, refused as its copies and taken off the board.
+void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play);
+
+// The run that the refused run `runId` is a copy of, when it is one.
+std::optional<int64_t> CopiedRun(Database &database, int64_t runId);
+
+// A 64-bit digest as the BIGINT column keeps it, and back.
+SqlParam DigestParam(uint64_t digest);
+uint64_t DigestOf(const std::optional<std::string> &column);

@@ -1,0 +1,69 @@
+#include "play_migration.h"
+
+#include "headless_run.h"
+#include "kit_setup.h"
+#include "picture_folders.h"
+#include "play_copies.h"
+#include "run_verdict.h"
+#include "store_rows.h"
+
+#include <cstdio>
+
+namespace {
+
+// The game without a window, as a verifier process has it; once a process.
+bool StartVerifyingGame() {
+    static const bool started = [] {
+        kit::SetPictureFolders(PictureFolders());
+        return StartHeadlessGame(false, false);
+    }();
+    return started;
+}
+
+void KeepPlay(Database &database, int64_t id, const PlayIdentity &play) {
+    database.Run("UPDATE runs SET play_frame = ?, play_digest = ?, play_whole = ? WHERE id = ?",
+                 {SqlParam::Integer(play.frame), DigestParam(play.digest),
+                  SqlParam::Integer(play.whole ? 1 : 0), SqlParam::Integer(id)});
+}
+
+void RefuseAsCopy(Database &database, int64_t id, int64_t player, int64_t holder) {
+    const std::string reason = "a copy of run " + std::to_string(holder);
+    database.Run("UPDATE runs SET status = 'refused', error = ?, error_frame = NULL, "
+                 "copy_of = ? WHERE id = ?",
+                 {SqlParam::Text(reason), SqlParam::Integer(holder), SqlParam::Integer(id)});
+    RecountBestRun(database, player);
+    std::fprintf(stderr, "zeku-board: run %lld is refused: %s\n", static_cast<long long>(id),
+                 reason.c_str());
+}
+
+} // namespace
+
+void FillPlayIdentities(Database &database) {
+    const auto runs =
+        database.Run("SELECT id, player_id FROM runs WHERE status = 'verified' ORDER BY id", {});
+    if (runs.empty()) {
+        return;
+    }
+    if (!StartVerifyingGame()) {
+        throw DatabaseError("the game did not start to play the runs stored");
+    }
+    std::fprintf(stderr, "zeku-board: playing the %zu verified runs stored again\n", runs.size());
+    for (const SqlRow &run : runs) {
+        const int64_t id = Integer(run[0]);
+        // One replay in memory at a time, however many runs are stored.
+        const auto replay =
+            database.Run("SELECT replay FROM runs WHERE id = ?", {SqlParam::Integer(id)});
+        const RunResult result = JudgeReplay(replay[0][0].value_or(""));
+        if (!result.play) {
+            std::fprintf(stderr, "zeku-board: run %lld no longer verifies (%s); left as it was\n",
+                         static_cast<long long>(id), result.error.c_str());
+            continue;
+        }
+        // The runs are played in the order stored: none later holds a play yet.
+        if (const auto holder = FindPlayHolders(database, id, *result.play).earlier) {
+            RefuseAsCopy(database, id, Integer(run[1]), *holder);
+        } else {
+            KeepPlay(database, id, *result.play);
+        }
+    }
+}

@@ -1,0 +1,10 @@
+// The play identity of the runs a board stored before it had one.
+#pragma once
+
+#include "database.h"
+
+// Plays every verified run, in the order stored, and keeps what it did; one
+// that repeats another player's earlier run is refused as its copy and
+// leaves the board, which is said on standard error. Within the migration's
+// transaction.
+void FillPlayIdentities(Database &database);
