@@ -76,6 +76,12 @@ TEST(PlayIdentity, EditsThatChangeNothingTheGameDoesKeepIt) {
         EXPECT_EQ(identity.frame, original.frame) << copy.what;
         EXPECT_EQ(identity.digest, original.digest) << copy.what;
     }
+    // The craft starts at the bottom edge: down held there moves nothing.
+    Replay standing = run, pushedDown = run;
+    standing.pads.assign(100, PadFire);
+    pushedDown.pads.assign(100, PadFire | PadDown);
+    EXPECT_EQ(IdentityOf(pushedDown).digest, IdentityOf(standing).digest) << "against an edge";
+
     Replay cut = run;
     cut.pads.pop_back();
     EXPECT_EQ(IdentityOf(cut).digest, original.digest) << "one frame short";
