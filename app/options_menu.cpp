@@ -74,7 +74,8 @@ OptionItem NextItem(OptionItem from, int32_t step) {
 #if defined(__EMSCRIPTEN__)
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
-    } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress);
+    } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
+             static_cast<OptionItem>(index) == OptionItem::BoardLink);
 #else
     index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
 #endif
