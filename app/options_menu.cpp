@@ -84,6 +84,7 @@ OptionItem NextItem(OptionItem from, int32_t step) {
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
     } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
+             static_cast<OptionItem>(index) == OptionItem::BoardLink ||
              !IsItemOffered(static_cast<OptionItem>(index)));
 #else
     index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;

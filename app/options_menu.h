@@ -24,9 +24,10 @@ enum class OptionItem : int32_t {
     BoardSend,
     BoardName,
     BoardAddress,
+    BoardLink,
     Back,
 };
-constexpr int32_t OptionItemCount = 16;
+constexpr int32_t OptionItemCount = 17;
 
 // Whether this build shows the item: the page has no window of its own to
 // scale or to make full screen.
@@ -34,7 +35,8 @@ bool IsItemOffered(OptionItem item);
 
 // The item `step` items away (1 down, -1 up), round the list. In the
 // browser the board's address is shown, never chosen (the page sends to the
-// board it came from), so the cursor passes over it there.
+// board it came from), and link codes are the board's page's: the cursor
+// passes over both there.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.

@@ -3,10 +3,12 @@
 #include "board_address.h"
 #include "board_status.h"
 #include "kit.h"
+#include "link_code.h"
 #include "options_menu.h"
 #include "player_name.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -18,10 +20,16 @@ namespace {
 
 Settings *saved = nullptr;
 std::string settingsPath;
+// How a link code is asked of the board, once the sender runs.
+std::optional<LinkCodeWay> linkCodes;
 // What --board and --name chose for this run, if they were given.
 std::optional<BoardSettings> commandLineBoard;
 
 enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress };
+
+using Clock = std::chrono::steady_clock;
+// A board that has not answered for a link code in this long is given up on.
+constexpr auto LinkCodeWait = std::chrono::seconds(10);
 
 struct Screen {
     bool open = false;
@@ -34,6 +42,13 @@ struct Screen {
     kit::Action pendingHolder = kit::ActionUp;
     std::string nameDraft;
     std::string addressDraft;
+    // A link code for another device: asked, and the one shown until it
+    // runs out.
+    bool linkAsked = false;
+    Clock::time_point linkAskedAt;
+    std::string linkCode;
+    Clock::time_point linkUntil;
+    int64_t linkMinutesShown = 0;
 };
 
 Screen screen;
@@ -108,6 +123,7 @@ const char *Label(OptionItem item) {
                                                         "Send runs to the board",
                                                         "Name on the board",
                                                         "Board address",
+                                                        "Link another device",
                                                         "Back"};
     return labels[static_cast<int32_t>(item)];
 }
@@ -180,6 +196,56 @@ void KeepAddress() {
                       : KeyRefusalNote;
 }
 
+// A link code for another device --------------------------------------
+
+void AskForLinkCode() {
+    if (!linkCodes) {
+        screen.note = "Switch sending on and start again: the board starts with the game.";
+        return;
+    }
+    linkCodes->ask();
+    screen.linkAsked = true;
+    screen.linkAskedAt = Clock::now();
+    screen.linkCode.clear();
+    screen.note = "Asking the board for a code...";
+}
+
+int64_t LinkMinutesLeft() {
+    const auto left = screen.linkUntil - Clock::now();
+    return (std::chrono::duration_cast<std::chrono::seconds>(left).count() + 59) / 60;
+}
+
+// The board's answer taken in, the code's minutes counted down; true when
+// the screen changes.
+bool FollowLinkCode() {
+    if (screen.linkAsked) {
+        LinkCodeAnswer answer;
+        if (linkCodes->take(answer)) {
+            screen.linkAsked = false;
+            screen.note = answer.made ? "" : "No code: " + answer.reason;
+            screen.linkCode = answer.made ? answer.code : "";
+            screen.linkUntil = Clock::now() + std::chrono::minutes(answer.minutes);
+            screen.linkMinutesShown = answer.minutes;
+            return true;
+        }
+        if (Clock::now() - screen.linkAskedAt > LinkCodeWait) {
+            screen.linkAsked = false;
+            screen.note = "The board did not answer: no code.";
+            return true;
+        }
+        return false;
+    }
+    if (screen.linkCode.empty() || LinkMinutesLeft() == screen.linkMinutesShown) {
+        return false;
+    }
+    screen.linkMinutesShown = LinkMinutesLeft();
+    if (screen.linkMinutesShown <= 0) {
+        screen.linkCode.clear();
+        screen.note = "The code ran out: choose the item for another.";
+    }
+    return true;
+}
+
 // Presses ---------------------------------------------------------------
 
 void Change(int32_t step) {
@@ -234,6 +300,9 @@ void Choose() {
     case OptionItem::BoardAddress:
         screen.mode = Mode::EditingAddress;
         screen.addressDraft = saved->board.url;
+        break;
+    case OptionItem::BoardLink:
+        AskForLinkCode();
         break;
     case OptionItem::Back:
         screen.open = false;
@@ -355,7 +424,7 @@ constexpr int32_t PanelBottom = 470;
 constexpr int32_t LabelX = 56;
 constexpr int32_t ValueX = 300;
 constexpr int32_t FirstRowY = 56;
-constexpr int32_t RowHeight = 22;
+constexpr int32_t RowHeight = 21;
 constexpr int32_t NoteY = FirstRowY + OptionItemCount * RowHeight + 6;
 constexpr int32_t HintY = NoteY + RowHeight;
 
@@ -451,6 +520,8 @@ std::string Value(OptionItem item) {
         }
         return Fitted(
             InForce(OrNone(saved->board.name), commandLineBoard ? commandLineBoard->name : ""));
+    case OptionItem::BoardLink:
+        return screen.linkAsked ? "asking the board..." : "";
     case OptionItem::BoardAddress:
         return BoardAddress();
     default:
@@ -489,6 +560,18 @@ std::string BoardNote() {
 #endif
 }
 
+// The board in force: the command line's for this run, else the settings'.
+std::string BoardInForce() {
+    return commandLineBoard && !commandLineBoard->url.empty() ? commandLineBoard->url
+                                                              : saved->board.url;
+}
+
+// While a link code is shown: where to type it and how long it lasts.
+std::string LinkNote() {
+    return "Type it on the other device at " + Fitted(BoardInForce()) + ", " +
+           std::to_string(screen.linkMinutesShown) + " min";
+}
+
 void Redraw() {
     const uint32_t *frame = kit::LastFrame();
     for (int32_t i = 0; i < ScreenWidth * ScreenHeight; ++i) {
@@ -515,7 +598,15 @@ void Redraw() {
         Text(LabelX, y, Label(item), colour);
         Text(ValueX, y, Value(item), colour);
     }
-    Text(LabelX, NoteY, screen.note.empty() ? BoardNote() : screen.note, Yellow);
+    if (!screen.linkCode.empty()) {
+        // Large, to be read across a room and typed on a phone.
+        const int32_t y = FirstRowY + static_cast<int32_t>(OptionItem::BoardLink) * RowHeight;
+        kit::DrawTextOnto(picture, ValueX, y - 4, TitleSize, screen.linkCode.c_str(), Yellow);
+    }
+    const std::string note = !screen.note.empty()       ? screen.note
+                             : !screen.linkCode.empty() ? LinkNote()
+                                                        : BoardNote();
+    Text(LabelX, NoteY, note, Yellow);
     Text(LabelX, HintY, Hint(), Grey);
     kit::ShowInPlaceOfFrame(picture);
 }
@@ -531,13 +622,17 @@ void RunOptions() {
                 Handle(press);
             }
         }
-        if (!presses.empty() && screen.open) {
+        if ((FollowLinkCode() || !presses.empty()) && screen.open) {
             Redraw();
         }
     }
 }
 
 } // namespace
+
+void OfferLinkCodes(LinkCodeWay way) {
+    linkCodes = way;
+}
 
 void ShowBoardOfCommandLine(const BoardSettings &board) {
     commandLineBoard = board;

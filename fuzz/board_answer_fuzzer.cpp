@@ -1,6 +1,6 @@
 // What the game reads from a score board and from its own key file, on
-// arbitrary bytes: the board's answers (a refusal's reason, an issued seed)
-// and board-key. Whatever they hold, a reason is one line of printable ASCII of
+// arbitrary bytes: the board's answers (a refusal's reason, an issued seed,
+// a link code) and board-key. Whatever they hold, a reason is one line of printable ASCII of
 // bounded length, a seed is taken only from a whole unsigned 32-bit number,
 // and a key is taken only when it is 64 lower-case hex digits, the file
 // left as it was.
@@ -37,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (ReadDailyVerdict(bytes, rank, refusal)) {
         Require(rank >= 0 && refusal.find('\n') == std::string::npos,
                 "a verdict is a place or one line of reason");
+    }
+    std::string code;
+    int64_t minutes = 0;
+    if (ReadLinkCode(bytes, code, minutes)) {
+        Require(code.size() == 9 && code[4] == '-' && minutes >= 1 && minutes <= 60,
+                "a link code is two groups of four, for an hour at most");
     }
 
     static MemoryFile keyFile("board-key");

@@ -116,3 +116,24 @@ bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refus
     refusal = status == "refused" ? RefusalReason(body) : "";
     return status == "verified" || status == "refused";
 }
+
+bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes) {
+    const nlohmann::json answer = Parse(body);
+    uint64_t lasting = 0;
+    if (!answer.is_object() || !ReadNumber(answer, "minutes", 60, lasting) || lasting == 0) {
+        return false;
+    }
+    const auto found = answer.find("code");
+    if (found == answer.end() || !found->is_string()) {
+        return false;
+    }
+    const std::string text = found->get<std::string>();
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (text.size() != 9 || (k == 4 ? text[k] != '-' : text[k] < 'A' || text[k] > 'Z')) {
+            return false;
+        }
+    }
+    code = text;
+    minutes = static_cast<int64_t>(lasting);
+    return !code.empty();
+}

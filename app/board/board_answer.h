@@ -20,6 +20,10 @@ bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day);
 // for a run that is not the day's.
 bool ReadDailyRunId(const std::string &body, int64_t &id);
 
+// A POST /api/v1/me/links answer: {"code": "WDJB-MJHT", "minutes": N, ...},
+// the code of 4 and 4 capital letters, N from 1 to 60.
+bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes);
+
 // A GET /api/v1/runs/N answer once the board has played the run: its place
 // on the day (`rank`, 0 if none) or, refused, the reason. False while it
 // waits.

@@ -35,6 +35,7 @@ void HandBoardSeedOver() {
     // away at its start, never touches the outbox.
     if (!senderStarted) {
         StartBoardSender(chosenBoard.url, chosenBoard.name, dataFolder);
+        OfferLinkCodes({AskLinkCode, TakeLinkCode});
         senderStarted = true;
     }
     if (SceneNumber != SceneTitle) {

@@ -58,6 +58,10 @@ struct Shared {
     bool dailyJudged = false;
     int64_t dailyRank = 0;
     std::string dailyRefusal;
+    // A link code for another device: asked, and its answer.
+    bool linkWanted = false;
+    bool linkAnswered = false;
+    LinkCodeAnswer link;
     std::atomic<bool> abandon{false};
 };
 
@@ -245,6 +249,28 @@ Step AskDaily(Sender &sender, const std::string &attempt) {
     return Step::Again;
 }
 
+void AnswerLink(Sender &sender, LinkCodeAnswer link) {
+    const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+    sender.shared->linkWanted = false;
+    sender.shared->link = std::move(link);
+    sender.shared->linkAnswered = true;
+}
+
+Step AskLink(Sender &sender) {
+    const BoardAnswer answer = Post(sender, "/me/links", "", "application/json", sender.key);
+    if (answer.status == 401) {
+        return KeyRefused(sender);
+    }
+    LinkCodeAnswer link;
+    if (answer.status == 201 && ReadLinkCode(answer.body, link.code, link.minutes)) {
+        link.made = true;
+    } else {
+        link.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
+    }
+    AnswerLink(sender, link);
+    return Step::Again;
+}
+
 Step SendRun(Sender &sender, const std::string &name) {
     const std::string path = sender.outbox + '/' + name;
     std::ifstream file(path, std::ios::binary);
@@ -296,26 +322,34 @@ Step DoNextThing(Sender &sender) {
     bool seedWanted = false;
     std::string dailyAttempt;
     int64_t dailyRunId = 0;
+    bool linkWanted = false;
     {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
         dailyAttempt = sender.shared->dailyAttempt;
         dailyRunId = sender.shared->dailyRunId;
+        linkWanted = sender.shared->linkWanted;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
-    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0) {
+    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0 && !linkWanted) {
         return Step::Idle;
     }
     if (!sender.claimed) {
         const Step step = Claim(sender);
-        // The player waits on the title for the daily run: a board that
-        // cannot take the name answers it at once.
+        // The player waits on the title for the daily run, or in the options
+        // for a link code: a board that cannot take the name answers at once.
+        const char *why = step == Step::Halt ? "the board does not take the name" : UnreachableLine;
         if (step != Step::Again && !dailyAttempt.empty()) {
-            AnswerDaily(sender, {false, 0, "",
-                                 step == Step::Halt ? "the board does not take the name"
-                                                    : UnreachableLine});
+            AnswerDaily(sender, {false, 0, "", why});
+        }
+        if (step != Step::Again && linkWanted) {
+            AnswerLink(sender, {false, "", 0, why});
         }
         return step;
+    }
+    // Asked in the options, where the player waits for it.
+    if (linkWanted) {
+        return AskLink(sender);
     }
     if (!runs.empty()) {
         return SendRun(sender, runs.front());
@@ -442,6 +476,26 @@ bool StopBoardSender() {
 
 bool IsDailyRunOffered() {
     return running != nullptr;
+}
+
+void AskLinkCode() {
+    Call([](Shared &shared) {
+        shared.linkWanted = true;
+        shared.linkAnswered = false;
+    });
+}
+
+bool TakeLinkCode(LinkCodeAnswer &answer) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    if (!running->linkAnswered) {
+        return false;
+    }
+    running->linkAnswered = false;
+    answer = running->link;
+    return true;
 }
 
 bool NewDailyAttempt(std::string &attempt, std::string &error) {

@@ -4,6 +4,8 @@
 // for it or for the network.
 #pragma once
 
+#include "link_code.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,9 @@ void WantBoardSeed(bool wanted);
 bool TakeBoardSeed(uint32_t &seed);
 
 // The daily run's part, for daily_title.cpp: daily_link.h.
+// A link code for another device (link_code.h), asked of the board.
+void AskLinkCode();
+bool TakeLinkCode(LinkCodeAnswer &answer);
 
 // Tells the worker to stop, giving it a moment to finish what needs no
 // network; a transfer in flight is abandoned and its run stays in the

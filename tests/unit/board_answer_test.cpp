@@ -58,6 +58,31 @@ TEST(BoardAnswer, OnlyAnUnsigned32BitSeedIsTaken) {
     }
 }
 
+TEST(BoardAnswer, ALinkCodeIsTakenOnlyAsTwoGroupsOfFourCapitals) {
+    const struct {
+        const char *body;
+        bool taken;
+    } cases[] = {
+        {R"({"code": "WDJB-MJHT", "expires": "2027-01-04T04:06:47Z", "minutes": 10})", true},
+        {R"({"code": "WDJB-MJHT", "minutes": 0})", false},
+        {R"({"code": "WDJB-MJHT", "minutes": 61})", false},
+        {R"({"code": "WDJB-MJHT"})", false},
+        {R"({"code": "wdjb-mjht", "minutes": 10})", false},
+        {R"({"code": "WDJBMJHT", "minutes": 10})", false},
+        {R"({"code": "WDJB-MJHT\n", "minutes": 10})", false},
+        {R"({"code": "", "minutes": 10})", false},
+        {R"({"code": 12, "minutes": 10})", false},
+        {"[]", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        std::string code;
+        int64_t minutes = 0;
+        EXPECT_EQ(ReadLinkCode(c.body, code, minutes), c.taken);
+        EXPECT_EQ(code, c.taken ? "WDJB-MJHT" : "");
+    }
+}
+
 TEST(RetryPause, DoublesFromTwoSecondsUpToFiveMinutes) {
     const int64_t expected[] = {2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
     for (int32_t failures = 1; failures <= 10; ++failures) {
