@@ -81,7 +81,10 @@ run_case() {
     name=$(pixels count "$(shot options_command_line)" 300,327,616,347 255,255,255)
     check "... which show the name of the command line, for this run ($name white pixels)" \
         [ "$name" -ge 250 ]
+    # Escape closes the options; the game quits on the next press, once they
+    # are gone.
     xdotool key Escape
+    poll 30 not options_shown || fail "Escape closes the options"
     quit_with_escape
 
     # A board elsewhere at a plain http:// address would get the key in the
