@@ -1,9 +1,8 @@
 // SQLite's write-ahead log copied back into the database by a thread of the
 // board process, rather than by whichever request or verifier commits past
 // 1,000 pages: that one waited for the copy and its two syncs, some
-// milliseconds, before it went on (with 7 verifiers on cores of their own, 85 %
-// of their ceiling in two whole load benchmarks, against 77 to 79 %). Under a
-// steady load no moment comes when no reader is in the log, so it would never
+// milliseconds, before it went on (docs/performance.md has the runs a second
+// either way). Under a steady load no moment comes when no reader is in the log, so it would never
 // be used again from its start: once it is long, the checkpointer makes one,
 // holding every writer back for some milliseconds. Its file, kept at its
 // largest meanwhile, is cut to nothing once the board is quiet.

@@ -6,10 +6,10 @@
 // a small table of its own, `queue`, a row a pending run: in the runs table
 // every run verified left a dead entry in the queue's index, which each
 // lease walked past until a vacuum, and a vacuum of the runs table reads
-// every index of the whole board: with some 1,500 runs waiting, a board
-// verified 50 to 58 % of what its verifiers alone could, against 80 % with
-// the table of its own, which is vacuumed every second (Sweeper). On SQLite
-// the table of its own cost more pages written a run than it saved.
+// every index of the whole board: with many runs waiting, a board verified
+// far less of what its verifiers alone could than with the table of its own,
+// which is vacuumed every second (Sweeper; docs/board.md has the figures). On
+// SQLite the table of its own cost more pages written a run than it saved.
 #pragma once
 
 #include "database.h"

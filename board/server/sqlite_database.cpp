@@ -15,8 +15,8 @@ namespace {
 constexpr int BusyAttempts = 12000;
 // The first tries only give up the core, some 2 ms in all, longer than a
 // group of runs received holds the lock: a writer asleep when the lock comes
-// free leaves it unused until it wakes (with 7 verifiers on cores of their
-// own, 78 % of their ceiling against 62 % with 50 tries, some 0.1 ms).
+// free leaves it unused until it wakes (docs/performance.md measures fewer
+// tries).
 constexpr int YieldingAttempts = 1000;
 
 int RetryBriefly(void *, int attempts) {
@@ -90,8 +90,7 @@ SqliteDatabase::SqliteDatabase(const std::string &path, LogCheckpoints checkpoin
     // No count of the memory SQLite holds, set before the first connection
     // (after it SQLite ignores it): kept, it puts one process-wide mutex
     // around every allocation, at which the server's threads wait for one
-    // another (73 % of the verifiers' ceiling without it in one run, against
-    // 68 to 71 %).
+    // another (measured in docs/performance.md).
     static const bool uncounted = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     static_cast<void>(uncounted);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
