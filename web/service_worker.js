@@ -35,12 +35,29 @@ async function unlessKept(file, request) {
   return answer.status === 304 ? kept : answer;
 }
 
+// What the page loads of a newer build while this worker serves it is put
+// in that build's store, for that build's worker to take from there.
+function keepForItsBuild(file, response) {
+  const build = new URL(file).searchParams.get('v');
+  if (build !== null && build !== version && response.ok) {
+    const copy = response.clone();
+    // A copy that cannot be kept is asked for again by that build's worker.
+    caches.open('zeku-page-' + build).then(cache => cache.put(file, copy)).catch(() => {});
+  }
+  return response;
+}
+
 // A file of this build's version that the page has just loaded is in the
-// browser's cache (what a versioned name holds never changes) and is taken
-// from there; any other is asked of the server again, unless a build kept it
+// browser's cache (what a versioned name holds never changes), or in this
+// build's store when the last build's worker served it; it is taken from
+// there. Any other is asked of the server again, unless a build kept it
 // unchanged: the page's files cross the network once, not twice.
-async function fileForStore(file) {
+async function fileForStore(cache, file) {
   if (file.includes('?v=')) {
+    const ready = await cache.match(file);
+    if (ready) {
+      return ready;
+    }
     const loaded = await fetch(new Request(file, {cache: 'only-if-cached', mode: 'same-origin'}))
         .catch(() => null);
     if (loaded && loaded.ok) {
@@ -55,7 +72,7 @@ async function fileForStore(file) {
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(store)
       .then(cache => Promise.all(files.map(async file => {
-        const response = await fileForStore(file);
+        const response = await fileForStore(cache, file);
         if (!response.ok) {
           throw new Error(`${file}: ${response.status}`);
         }
@@ -94,5 +111,6 @@ self.addEventListener('fetch', event => {
     event.respondWith(pageFromNetwork(request).catch(() => keptPage().then(page => page || Response.error())));
     return;
   }
-  event.respondWith(caches.match(request).then(kept => kept || unlessKept(request.url, request)));
+  event.respondWith(caches.match(request).then(
+      kept => kept || unlessKept(request.url, request).then(answer => keepForItsBuild(request.url, answer))));
 });

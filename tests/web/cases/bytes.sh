@@ -133,8 +133,10 @@ check_new_build() {
     poll 30 kept_only "$version" || fail "the new build's files replace the old ones kept"
     local answers
     answers=$(answers_since "$mark" | grep -v "^GET /api/")
-    check "the new build's script is sent ($(tr '\n' ';' <<<"$answers"))" \
-        grep -q "^GET /zeku.js?v=$version 200 br " <<<"$answers"
+    local sent
+    sent=$(grep -c "^GET /zeku.js?v=$version 200 br " <<<"$answers")
+    check "the new build's script is sent once (sent $sent times: $(tr '\n' ';' <<<"$answers"))" \
+        [ "$sent" = 1 ]
     check "its wasm and data, unchanged, are not sent again: only 304s for them" \
         [ -z "$(grep -E '^GET /zeku\.(wasm|data)' <<<"$answers" | grep -v ' 304 ')" ]
     driver reload >/dev/null || fail "the page loads again from what is kept"
