@@ -1,11 +1,15 @@
-// The page's figures: what it weighs, how long it takes from loading to the
-// title, and the share of the browser's main thread the game takes in play;
-// then the same play on a phone's viewport (390 x 844, 3 device pixels each,
-// with touch) with the processor slowed four times, and the game's frames a
-// second there.
+// The page's figures: what it weighs, as built and as the build compressed
+// it; how long it takes from loading to the title, and the share of the
+// browser's main thread the game takes in play; the same play on a phone's
+// viewport (390 x 844, 3 device pixels each, with touch) with the processor
+// slowed four times, and the game's frames a second there; and the phone on
+// a slow mobile link (1.6 Mbit/s down, 150 ms round trip): the bytes the
+// server sent for a first and a second visit, and the time to the title
+// beside the time those bytes alone take on that link.
 //   node bench/web_page.js SITE_DIR [RUNS]
-// Debian's chromium, headless, on the page served on 127.0.0.1; each run
-// starts a fresh browser with an empty profile, so nothing comes from a cache.
+// Debian's chromium, headless, on the page served on 127.0.0.1 by
+// web/serve.js, which sends the build's compressed copies; each run starts a
+// fresh browser with an empty profile, so nothing comes from a cache.
 'use strict';
 const {spawn} = require('child_process');
 const fs = require('fs');
@@ -17,27 +21,46 @@ const puppeteer = require('puppeteer-core');
 const site = path.resolve(process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 5);
 
+// The build's own copies (zopfli's gzip, brotli --best) where it wrote them.
+function compressedSize(file, suffix, compress) {
+  if (fs.existsSync(file + suffix)) {
+    return fs.statSync(file + suffix).size;
+  }
+  return compress(fs.readFileSync(file)).length;
+}
+
 function weights() {
   const rows = [];
-  for (const name of ['index.html', 'zeku.js', 'zeku.wasm', 'zeku.data']) {
-    const bytes = fs.readFileSync(path.join(site, name));
+  for (const name of ['index.html', 'service_worker.js', 'zeku.js', 'zeku.wasm', 'zeku.data']) {
+    const file = path.join(site, name);
     rows.push({
       name,
-      bytes: bytes.length,
-      gzip: zlib.gzipSync(bytes, {level: 9}).length,
-      brotli: zlib.brotliCompressSync(bytes).length,
+      bytes: fs.statSync(file).size,
+      gzip: compressedSize(file, '.gz', bytes => zlib.gzipSync(bytes, {level: 9})),
+      brotli: compressedSize(file, '.br', bytes => zlib.brotliCompressSync(bytes)),
     });
   }
   return rows;
 }
 
+// The server, and its answers as it logs them: {status, bytes} of each body.
 function serve(dir = site) {
   return new Promise((resolve, reject) => {
     const server = spawn('node', [path.join(__dirname, '../web/serve.js'), dir, '0']);
+    const answers = [];
+    let partial = '';
     server.stdout.on('data', data => {
-      const match = /served at (\S+)/.exec(String(data));
-      if (match) {
-        resolve({server, url: match[1]});
+      const lines = (partial + data).split('\n');
+      partial = lines.pop();
+      for (const line of lines) {
+        const served = /served at (\S+)/.exec(line);
+        if (served) {
+          resolve({server, url: served[1], answers});
+        }
+        const answer = /^[A-Z]+ (\S+) (\d+) \S+ (\d+)$/.exec(line);
+        if (answer) {
+          answers.push({target: answer[1], status: Number(answer[2]), bytes: Number(answer[3])});
+        }
       }
     });
     server.on('error', reject);
@@ -77,15 +100,19 @@ async function inBrowser(work) {
   }
 }
 
+// Long enough for the page as it weighed uncompressed (4.3 MB) on the slow
+// link.
+const loadLimitMillis = 60000;
+
 async function loadGame(page, url) {
   const start = Date.now();
-  await page.goto(url, {waitUntil: 'load'});
+  await page.goto(url, {waitUntil: 'load', timeout: loadLimitMillis});
   await page.waitForFunction(() => document.getElementById('status').textContent === '',
-                             {polling: 10, timeout: 30000});
+                             {polling: 10, timeout: loadLimitMillis});
   const running = Date.now() - start;
   while (!(await titleShown(page))) {
-    if (Date.now() - start > 30000) {
-      throw new Error('no title within 30 s');
+    if (Date.now() - start > loadLimitMillis) {
+      throw new Error('no title within 60 s');
     }
   }
   return {running, title: Date.now() - start};
@@ -134,12 +161,18 @@ async function oneRun(url) {
   });
 }
 
-// The phone: a tap on the title starts the game, a finger holds fire.
-async function startPhonePlay(page, url) {
-  await page.evaluateOnNewDocument(countFrames);
+// A phone's viewport, its processor slowed four times.
+async function asPhone(page) {
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
   const devtools = await page.createCDPSession();
   await devtools.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  return devtools;
+}
+
+// The phone: a tap on the title starts the game, a finger holds fire.
+async function startPhonePlay(page, url) {
+  await page.evaluateOnNewDocument(countFrames);
+  const devtools = await asPhone(page);
   const times = await loadGame(page, url);
   const centre = async selector => page.$eval(selector, element => {
     const box = element.getBoundingClientRect();
@@ -160,6 +193,55 @@ async function phoneRun(url) {
   });
 }
 
+// Lighthouse's slow mobile link: 1.6 Mbit/s down, 750 kbit/s up, 150 ms a
+// round trip.
+const slowLink = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8};
+// Before the title: the page, then its script, then the wasm and the data
+// side by side.
+const roundTripsToTitle = 3;
+
+function bodyBytes(answers) {
+  return answers.reduce((sum, answer) => sum + answer.bytes, 0);
+}
+
+// The phone on the slow link: a first visit to the title, and all it asked
+// of the server until the service worker kept the page; then a second visit
+// to the title. The worker's own requests are slowed alike, though on a
+// link of their own: the browser slows each target apart.
+async function slowLinkRun(url, answers) {
+  return inBrowser(async page => {
+    page.browser().on('targetcreated', async target => {
+      if (target.type() === 'service_worker') {
+        const worker = await target.createCDPSession();
+        await worker.send('Network.emulateNetworkConditions', slowLink);
+      }
+    });
+    const devtools = await asPhone(page);
+    await devtools.send('Network.enable');
+    await devtools.send('Network.emulateNetworkConditions', slowLink);
+    // What the page itself received, headers included: the server's log
+    // cannot tell, since the link is slowed in the browser, after the
+    // server has sent.
+    let pageBytes = 0;
+    devtools.on('Network.loadingFinished', event => {
+      pageBytes += event.encodedDataLength;
+    });
+    const first = answers.length;
+    const firstTimes = await loadGame(page, url);
+    const toTitle = pageBytes;
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 120000});
+    const firstVisit = answers.slice(first);
+    const second = answers.length;
+    const secondTimes = await loadGame(page, url);
+    const secondVisit = answers.slice(second);
+    return {
+      title: firstTimes.title, toTitle, firstBytes: bodyBytes(firstVisit), firstAnswers: firstVisit.length,
+      secondTitle: secondTimes.title, secondBytes: bodyBytes(secondVisit),
+      secondAnswers: secondVisit.map(answer => `${answer.target} ${answer.status}`).join(', '),
+    };
+  });
+}
+
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
@@ -177,8 +259,26 @@ async function main() {
   }
   console.log(`| all | ${total.bytes} | ${total.gzip} | ${total.brotli} |`);
 
-  const {server, url} = await serve();
+  const {server, url, answers} = await serve();
   try {
+    const slow = [];
+    for (let run = 0; run < runs; ++run) {
+      slow.push(await slowLinkRun(url, answers));
+    }
+    const ofSlow = key => `${slow.map(r => r[key]).join(', ')}; median ${median(slow.map(r => r[key]))}`;
+    console.log(`\nslow mobile link (1.6 Mbit/s, 150 ms), phone, processor slowed 4 x:`);
+    console.log(`first visit, bytes the server sent (bodies): ${ofSlow('firstBytes')} ` +
+                `(${slow[0].firstAnswers} answers)`);
+    console.log(`first visit, the page's own bytes on the wire up to its title ` +
+                `(headers included, the worker's apart): ${ofSlow('toTitle')}`);
+    const alone = median(slow.map(r => r.toTitle)) * 8 / 1.6e6 + roundTripsToTitle * slowLink.latency / 1000;
+    console.log(`first visit, load to the title shown (ms): ${ofSlow('title')}; ` +
+                `those bytes alone take ${(alone * 1000).toFixed(0)} ms on the link ` +
+                `(bytes x 8 / 1.6 Mbit/s + ${roundTripsToTitle} round trips)`);
+    console.log(`second visit, bytes the server sent (bodies): ${ofSlow('secondBytes')} ` +
+                `(${slow[0].secondAnswers})`);
+    console.log(`second visit, load to the title shown (ms): ${ofSlow('secondTitle')}`);
+
     const results = [];
     for (let run = 0; run < runs; ++run) {
       results.push(await oneRun(url));

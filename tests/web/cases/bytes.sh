@@ -1,9 +1,19 @@
 # The page's bytes: each file the build compressed is, decoded, the file
 # beside it; web/serve.js sends the copy the browser accepts (Brotli, then
 # gzip), with an ETag of each copy's own and Vary: Accept-Encoding. A first
-# visit sends each of the page's files once, compressed, the service worker's
-# copies answered 304, at most 1.5 MB in all; a second visit asks the server
-# for nothing but the page and the worker's script, both unchanged (304).
+# visit sends each of the page's files once, compressed, at most 1.5 MB in
+# all; a second visit asks the server for nothing but the page and the
+# worker's script, both unchanged (304). A new build whose script alone
+# changed sends that script, the page and the worker, and for the wasm and
+# the data nothing but 304s.
+
+source "$WEB_DIR/another_build.sh"
+
+# The server serves what served/ leads to: the page as built, later another
+# build of it.
+cp -r "$SITE_DIR" "$WORK/build-a"
+ln -s build-a "$WORK/served"
+SITE_DIR=$WORK/served
 
 # answer ENCODINGS [IF-NONE-MATCH]: the status, Content-Encoding, ETag and Vary
 # of zeku.wasm asked for with that Accept-Encoding, on one line.
@@ -108,10 +118,37 @@ check_second_visit() {
     check "a second visit asks for the page itself" grep -q "^GET / 304 " <<<"$second"
 }
 
+# kept_only VERSION: the service worker keeps that build's files alone.
+kept_only() {
+    [ "$(driver eval "caches.keys().then(names => names.join(' '))")" = "\"zeku-page-$1\"" ]
+}
+
+check_new_build() {
+    local version mark
+    version=$(another_build "$WORK/build-a" "$WORK/build-b")
+    ln -sfn build-b "$WORK/served"
+    mark=$(($(wc -l <"$WORK/server.txt") + 1))
+    driver reload >/dev/null || fail "the page loads with the new build served"
+    poll 30 title_at_rest || fail "the new build comes to the title"
+    poll 30 kept_only "$version" || fail "the new build's files replace the old ones kept"
+    local answers
+    answers=$(answers_since "$mark" | grep -v "^GET /api/")
+    local sent
+    sent=$(grep -c "^GET /zeku.js?v=$version 200 br " <<<"$answers")
+    check "the new build's script is sent once (sent $sent times: $(tr '\n' ';' <<<"$answers"))" \
+        [ "$sent" = 1 ]
+    check "its wasm and data, unchanged, are not sent again: only 304s for them" \
+        [ -z "$(grep -E '^GET /zeku\.(wasm|data)' <<<"$answers" | grep -v ' 304 ')" ]
+    driver reload >/dev/null || fail "the page loads again from what is kept"
+    check "the page runs the new build (Module.build is $(driver eval Module.build))" \
+        [ "$(driver eval Module.build)" = '"b"' ]
+}
+
 run_case() {
     check_copies
     # Before any other request: what the server's log holds is the visit's.
     check_first_visit
     check_negotiation
     check_second_visit
+    check_new_build
 }

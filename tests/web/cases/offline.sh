@@ -9,6 +9,7 @@
 # game.
 
 source "$E2E_DIR/board.sh"
+source "$WEB_DIR/another_build.sh"
 
 track() {
     SERVER_PID=$1
@@ -42,18 +43,6 @@ content_type() {
     echo "${type%%;*}"
 }
 
-# Another build: the same files under another version, its script marked.
-make_build_b() {
-    local version
-    version=$(sed -n "s/^const version = '\(.*\)';$/\1/p" "$WORK/build-a/service_worker.js")
-    cp -r "$WORK/build-a" "$WORK/build-b"
-    sed -i "s/$version/${version}b/g" "$WORK/build-b/index.html" "$WORK/build-b/service_worker.js"
-    echo "Module['build'] = 'b';" >>"$WORK/build-b/zeku.js"
-    # The compressed copies are what a browser is sent: made again.
-    bash "$SOURCE_DIR/web/compress_site.sh" "$WORK/build-b/index.html" "$WORK/build-b/service_worker.js" \
-        "$WORK/build-b/zeku.js"
-    echo "${version}b"
-}
 
 # Every file the page loaded is of the build with that version.
 loaded_whole() {
@@ -122,7 +111,7 @@ run_case() {
     pass "back online, the run waiting reaches the board"
 
     local version
-    version=$(make_build_b)
+    version=$(another_build "$WORK/build-a" "$WORK/build-b")
     ln -sfn build-b "$WORK/served"
     driver reload >/dev/null || fail "the page loads with the new build served"
     poll 30 loaded_whole "$version" || fail "the new build's page, script, wasm and data are loaded, none of the old"
