@@ -13,6 +13,10 @@ struct Spelling {
 
 const Spelling Spellings[] = {
     {"{ID}", "INTEGER PRIMARY KEY", "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
+    // An id that is never given again once its row is deleted (SQLite's own
+    // ids are, without AUTOINCREMENT).
+    {"{ID_NEVER_AGAIN}", "INTEGER PRIMARY KEY AUTOINCREMENT",
+     "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"},
     {"{BLOB}", "BLOB", "BYTEA"},
     {"{SKIP_LOCKED}", "", "FOR UPDATE SKIP LOCKED"},
     {"{FOR_UPDATE}", "", "FOR UPDATE"},

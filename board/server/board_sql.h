@@ -9,7 +9,8 @@
 // {NOW}: the database's clock in whole seconds since 1970, so that board
 // processes on several machines agree on leases (moved by
 // ZEKU_BOARD_CLOCK_OFFSET seconds, for tests only); {ID}: an integer key the
-// database assigns; {BLOB}: bytes; {SKIP_LOCKED}: on PostgreSQL, rows another
+// database assigns ({ID_NEVER_AGAIN}: one never given again once its row is
+// deleted); {BLOB}: bytes; {SKIP_LOCKED}: on PostgreSQL, rows another
 // transaction holds are passed over; {FOR_UPDATE}: on PostgreSQL, the rows
 // read are locked until the transaction ends (SQLite's write transaction
 // already holds them all). Parameters are `?`; PostgreSQL's are numbered.

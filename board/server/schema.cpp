@@ -138,7 +138,8 @@ const std::vector<std::vector<const char *>> Migrations = {
         // claimed with becomes its first device. players.key_hash stays as
         // that first key, which no longer answers once its device is taken
         // away: devices alone say who holds a name.
-        "CREATE TABLE devices (id {ID}, player_id BIGINT NOT NULL, key_hash TEXT NOT NULL UNIQUE, "
+        "CREATE TABLE devices (id {ID_NEVER_AGAIN}, player_id BIGINT NOT NULL, key_hash TEXT NOT "
+        "NULL UNIQUE, "
         "label TEXT NOT NULL, added_at BIGINT NOT NULL, used_at BIGINT NOT NULL)",
         "CREATE INDEX devices_of_player ON devices (player_id, id)",
         "INSERT INTO devices (player_id, key_hash, label, added_at, used_at) "

@@ -194,6 +194,12 @@ TEST_P(PlayerDevices, ADeviceTakenAwayAnswersNoMoreAndTheLastGoesOnlyWithTheName
         << "only the name's own devices";
     EXPECT_EQ(store_->RemoveDevice(ann, phone), BoardStore::DeviceRemoval::Removed);
     EXPECT_EQ(NameOfKey("phone"), "(none)");
+    store_->AddLinkCode(ann, "code 2", 600);
+    ASSERT_EQ(Link("code 2", "tablet"), Kind::Linked);
+    EXPECT_GT(store_->PlayerByKeyHash("tablet")->deviceId, phone)
+        << "an old link to the phone that was taken away never takes another device";
+    EXPECT_EQ(store_->RemoveDevice(ann, store_->PlayerByKeyHash("tablet")->deviceId),
+              BoardStore::DeviceRemoval::Removed);
     EXPECT_EQ(store_->RemoveDevice(ann, first), BoardStore::DeviceRemoval::LastOne);
     EXPECT_EQ(NameOfKey("key of Ann"), "Ann");
 
