@@ -75,7 +75,8 @@ OptionItem NextItem(OptionItem from, int32_t step) {
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
     } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
-             static_cast<OptionItem>(index) == OptionItem::BoardLink);
+             static_cast<OptionItem>(index) == OptionItem::BoardLink ||
+             static_cast<OptionItem>(index) == OptionItem::BoardRecovery);
 #else
     index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
 #endif

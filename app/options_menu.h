@@ -25,14 +25,15 @@ enum class OptionItem : int32_t {
     BoardName,
     BoardAddress,
     BoardLink,
+    BoardRecovery,
     Back,
 };
-constexpr int32_t OptionItemCount = 17;
+constexpr int32_t OptionItemCount = 18;
 
 // The item `step` items away (1 down, -1 up), round the list. In the
 // browser the board's address is shown, never chosen (the page sends to the
-// board it came from), and link codes are the board's page's: the cursor
-// passes over both there.
+// board it came from), and the codes for other devices are the board's
+// page's: the cursor passes over them there.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.

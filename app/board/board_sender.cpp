@@ -58,10 +58,11 @@ struct Shared {
     bool dailyJudged = false;
     int64_t dailyRank = 0;
     std::string dailyRefusal;
-    // A link code for another device: asked, and its answer.
-    bool linkWanted = false;
-    bool linkAnswered = false;
-    LinkCodeAnswer link;
+    // A code for the options: asked, and its answer.
+    bool codeWanted = false;
+    BoardCode codeKind = BoardCode::Link;
+    bool codeAnswered = false;
+    BoardCodeAnswer code;
     std::atomic<bool> abandon{false};
 };
 
@@ -249,25 +250,28 @@ Step AskDaily(Sender &sender, const std::string &attempt) {
     return Step::Again;
 }
 
-void AnswerLink(Sender &sender, LinkCodeAnswer link) {
+void AnswerCode(Sender &sender, BoardCodeAnswer code) {
     const std::lock_guard<std::mutex> lock(sender.shared->mutex);
-    sender.shared->linkWanted = false;
-    sender.shared->link = std::move(link);
-    sender.shared->linkAnswered = true;
+    sender.shared->codeWanted = false;
+    sender.shared->code = std::move(code);
+    sender.shared->codeAnswered = true;
 }
 
-Step AskLink(Sender &sender) {
-    const BoardAnswer answer = Post(sender, "/me/links", "", "application/json", sender.key);
+Step AskCode(Sender &sender, BoardCode kind) {
+    const bool link = kind == BoardCode::Link;
+    const BoardAnswer answer =
+        Post(sender, link ? "/me/links" : "/me/recovery", "", "application/json", sender.key);
     if (answer.status == 401) {
         return KeyRefused(sender);
     }
-    LinkCodeAnswer link;
-    if (answer.status == 201 && ReadLinkCode(answer.body, link.code, link.minutes)) {
-        link.made = true;
+    BoardCodeAnswer code;
+    if (answer.status == 201 && (link ? ReadLinkCode(answer.body, code.code, code.minutes)
+                                      : ReadRecoveryCode(answer.body, code.code))) {
+        code.made = true;
     } else {
-        link.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
+        code.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
     }
-    AnswerLink(sender, link);
+    AnswerCode(sender, code);
     return Step::Again;
 }
 
@@ -322,34 +326,36 @@ Step DoNextThing(Sender &sender) {
     bool seedWanted = false;
     std::string dailyAttempt;
     int64_t dailyRunId = 0;
-    bool linkWanted = false;
+    bool codeWanted = false;
+    BoardCode codeKind = BoardCode::Link;
     {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
         dailyAttempt = sender.shared->dailyAttempt;
         dailyRunId = sender.shared->dailyRunId;
-        linkWanted = sender.shared->linkWanted;
+        codeWanted = sender.shared->codeWanted;
+        codeKind = sender.shared->codeKind;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
-    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0 && !linkWanted) {
+    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0 && !codeWanted) {
         return Step::Idle;
     }
     if (!sender.claimed) {
         const Step step = Claim(sender);
         // The player waits on the title for the daily run, or in the options
-        // for a link code: a board that cannot take the name answers at once.
+        // for a code: a board that cannot take the name answers at once.
         const char *why = step == Step::Halt ? "the board does not take the name" : UnreachableLine;
         if (step != Step::Again && !dailyAttempt.empty()) {
             AnswerDaily(sender, {false, 0, "", why});
         }
-        if (step != Step::Again && linkWanted) {
-            AnswerLink(sender, {false, "", 0, why});
+        if (step != Step::Again && codeWanted) {
+            AnswerCode(sender, {false, "", 0, why});
         }
         return step;
     }
     // Asked in the options, where the player waits for it.
-    if (linkWanted) {
-        return AskLink(sender);
+    if (codeWanted) {
+        return AskCode(sender, codeKind);
     }
     if (!runs.empty()) {
         return SendRun(sender, runs.front());
@@ -478,23 +484,24 @@ bool IsDailyRunOffered() {
     return running != nullptr;
 }
 
-void AskLinkCode() {
-    Call([](Shared &shared) {
-        shared.linkWanted = true;
-        shared.linkAnswered = false;
+void AskBoardCode(BoardCode kind) {
+    Call([kind](Shared &shared) {
+        shared.codeWanted = true;
+        shared.codeKind = kind;
+        shared.codeAnswered = false;
     });
 }
 
-bool TakeLinkCode(LinkCodeAnswer &answer) {
+bool TakeBoardCode(BoardCodeAnswer &answer) {
     if (!running) {
         return false;
     }
     const std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->linkAnswered) {
+    if (!running->codeAnswered) {
         return false;
     }
-    running->linkAnswered = false;
-    answer = running->link;
+    running->codeAnswered = false;
+    answer = running->code;
     return true;
 }
 

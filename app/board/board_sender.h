@@ -4,7 +4,7 @@
 // for it or for the network.
 #pragma once
 
-#include "link_code.h"
+#include "board_codes.h"
 
 #include <cstdint>
 #include <string>
@@ -26,9 +26,9 @@ void WantBoardSeed(bool wanted);
 bool TakeBoardSeed(uint32_t &seed);
 
 // The daily run's part, for daily_title.cpp: daily_link.h.
-// A link code for another device (link_code.h), asked of the board.
-void AskLinkCode();
-bool TakeLinkCode(LinkCodeAnswer &answer);
+// A code for the options (board_codes.h), asked of the board.
+void AskBoardCode(BoardCode kind);
+bool TakeBoardCode(BoardCodeAnswer &answer);
 
 // Tells the worker to stop, giving it a moment to finish what needs no
 // network; a transfer in flight is abandoned and its run stays in the

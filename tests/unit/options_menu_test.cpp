@@ -13,12 +13,12 @@ TEST(OptionsMenuTest, TheCursorGoesRoundEveryItemAndEachActionHasItsItem) {
     EXPECT_EQ(NextItem(OptionItem::BoardName, 1), OptionItem::BoardAddress)
         << "the address is typed there, as the name is";
     EXPECT_EQ(NextItem(OptionItem::BoardAddress, 1), OptionItem::BoardLink);
-    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardLink);
+    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardRecovery);
     OptionItem item = OptionItem::Music;
     for (int32_t i = 0; i < OptionItemCount; ++i) {
         item = NextItem(item, 1);
     }
-    EXPECT_EQ(item, OptionItem::Music) << "seventeen items can be chosen";
+    EXPECT_EQ(item, OptionItem::Music) << "eighteen items can be chosen";
     for (int32_t action = 0; action < kit::ActionCount; ++action) {
         kit::Action bound = kit::ActionUp;
         EXPECT_TRUE(KeyItemAction(KeyItemOf(static_cast<kit::Action>(action)), bound));

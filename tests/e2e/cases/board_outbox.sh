@@ -78,10 +78,11 @@ run_case() {
     poll 30 options_shown || fail "F1 opens the options"
     cp "$(shot options)" "$(shot options_command_line)"
     local name
-    name=$(pixels count "$(shot options_command_line)" 300,327,616,347 255,255,255)
+    name=$(pixels count "$(shot options_command_line)" 300,314,616,334 255,255,255)
     check "... which show the name of the command line, for this run ($name white pixels)" \
         [ "$name" -ge 250 ]
     xdotool key Escape
+    poll 30 title_at_rest || fail "Escape closes the options"
     quit_with_escape
 
     # A board elsewhere at a plain http:// address would get the key in the
