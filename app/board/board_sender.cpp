@@ -421,6 +421,21 @@ void Call(const std::function<void(Shared &)> &change) {
     running->wake.notify_all();
 }
 
+// The worker's answer `value`, handed over once: false while `answered` is not set.
+template <typename Answer>
+bool TakeAnswer(bool Shared::*answered, Answer Shared::*value, Answer &answer) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    if (!((*running).*answered)) {
+        return false;
+    }
+    (*running).*answered = false;
+    answer = (*running).*value;
+    return true;
+}
+
 } // namespace
 
 void StartBoardSender(const std::string &url, const std::string &name,
@@ -493,16 +508,7 @@ void AskBoardCode(BoardCode kind) {
 }
 
 bool TakeBoardCode(BoardCodeAnswer &answer) {
-    if (!running) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->codeAnswered) {
-        return false;
-    }
-    running->codeAnswered = false;
-    answer = running->code;
-    return true;
+    return TakeAnswer(&Shared::codeAnswered, &Shared::code, answer);
 }
 
 bool NewDailyAttempt(std::string &attempt, std::string &error) {
@@ -517,16 +523,7 @@ void AskDailyRun(const std::string &attempt) {
 }
 
 bool TakeDailyStart(DailyStart &start) {
-    if (!running) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->dailyAnswered) {
-        return false;
-    }
-    running->dailyAnswered = false;
-    start = running->dailyStart;
-    return true;
+    return TakeAnswer(&Shared::dailyAnswered, &Shared::dailyStart, start);
 }
 
 void WatchDailyRun(uint32_t seed) {
