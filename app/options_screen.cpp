@@ -22,7 +22,7 @@ std::optional<BoardCodeWay> boardCodes;
 // What --board and --name chose for this run, if they were given.
 std::optional<BoardSettings> commandLineBoard;
 
-enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress };
+enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress, EditingCode };
 
 using Clock = std::chrono::steady_clock;
 // A board that has not answered for a code in this long is given up on.
@@ -39,6 +39,7 @@ struct Screen {
     kit::Action pendingHolder = kit::ActionUp;
     std::string nameDraft;
     std::string addressDraft;
+    std::string codeDraft;
     // A code for another device: asked, and the one shown (a link code
     // until it runs out, a recovery code while the options are open).
     bool codeAsked = false;
@@ -123,6 +124,7 @@ const char *Label(OptionItem item) {
                                                         "Board address",
                                                         "Link another device",
                                                         "New recovery code",
+                                                        "Use a code",
                                                         "Back"};
     return labels[static_cast<int32_t>(item)];
 }
@@ -202,12 +204,24 @@ void AskForCode(BoardCode kind) {
         screen.note = "Switch sending on and start again: the board starts with the game.";
         return;
     }
-    boardCodes->ask(kind);
+    boardCodes->ask(kind, screen.codeDraft);
     screen.codeAsked = true;
     screen.codeKind = kind;
     screen.codeAskedAt = Clock::now();
     screen.code.clear();
     screen.note = "Asking the board for a code...";
+}
+
+// A code used: this game holds the name it brought, kept in the settings
+// as the name runs go under.
+void UseCodeAnswered(const BoardCodeAnswer &answer) {
+    if (!answer.made) {
+        screen.note = "The code brings nothing: " + answer.reason;
+        return;
+    }
+    saved->board.name = answer.name;
+    Save();
+    screen.note = "This game now holds " + answer.name + " on the board.";
 }
 
 int64_t LinkMinutesLeft() {
@@ -222,6 +236,10 @@ bool FollowCode() {
         BoardCodeAnswer answer;
         if (boardCodes->take(answer)) {
             screen.codeAsked = false;
+            if (screen.codeKind == BoardCode::Use) {
+                UseCodeAnswered(answer);
+                return true;
+            }
             screen.note = answer.made ? "" : "No code: " + answer.reason;
             screen.code = answer.made ? answer.code : "";
             screen.linkUntil = Clock::now() + std::chrono::minutes(answer.minutes);
@@ -308,6 +326,10 @@ void Choose() {
     case OptionItem::BoardRecovery:
         AskForCode(BoardCode::Recovery);
         break;
+    case OptionItem::BoardUseCode:
+        screen.mode = Mode::EditingCode;
+        screen.codeDraft.clear();
+        break;
     case OptionItem::Back:
         screen.open = false;
         break;
@@ -380,6 +402,35 @@ void EditName(const kit::MenuPress &press) {
     }
 }
 
+// A link code from another device, typed on the keyboard or made letter by
+// letter on a joypad as a name is; Enter (or the south button) uses it.
+void EditCode(const kit::MenuPress &press) {
+    const bool button = press.binding.rfind("button ", 0) == 0;
+    std::string &draft = screen.codeDraft;
+    if (!press.text.empty()) {
+        draft = CodeWithTyped(draft, press.text);
+    } else if (press.move == kit::MenuMove::Close) {
+        screen.mode = Mode::Browsing;
+        screen.note.clear();
+    } else if (press.binding == "Return" || press.binding == "Keypad Enter" ||
+               (button && press.move == kit::MenuMove::Choose)) {
+        if (draft.size() != 8) {
+            screen.note = "A link code is 8 letters, as WDJB-MJHT.";
+            return;
+        }
+        screen.mode = Mode::Browsing;
+        AskForCode(BoardCode::Use);
+    } else if (press.binding == "Backspace" || press.move == kit::MenuMove::Left) {
+        if (!draft.empty()) {
+            draft.pop_back();
+        }
+    } else if (press.move == kit::MenuMove::Up || press.move == kit::MenuMove::Down) {
+        draft = CodeWithLetterStepped(draft, press.move == kit::MenuMove::Up ? 1 : -1);
+    } else if (press.move == kit::MenuMove::Right) {
+        draft = CodeWithTyped(draft, "B");
+    }
+}
+
 // Typed on the keyboard (an address is no joypad's to spell).
 void EditAddress(const kit::MenuPress &press) {
     std::string &draft = screen.addressDraft;
@@ -409,6 +460,9 @@ void Handle(const kit::MenuPress &press) {
     case Mode::EditingAddress:
         EditAddress(press);
         break;
+    case Mode::EditingCode:
+        EditCode(press);
+        break;
     }
 }
 
@@ -428,7 +482,7 @@ constexpr int32_t PanelBottom = 470;
 constexpr int32_t LabelX = 56;
 constexpr int32_t ValueX = 300;
 constexpr int32_t FirstRowY = 56;
-constexpr int32_t RowHeight = 20;
+constexpr int32_t RowHeight = 19;
 constexpr int32_t NoteY = FirstRowY + OptionItemCount * RowHeight + 6;
 constexpr int32_t HintY = NoteY + RowHeight;
 
@@ -468,7 +522,9 @@ std::string Fitted(const std::string &value) {
 
 // The item of the code asked or shown.
 OptionItem CodeItem() {
-    return screen.codeKind == BoardCode::Link ? OptionItem::BoardLink : OptionItem::BoardRecovery;
+    return screen.codeKind == BoardCode::Link       ? OptionItem::BoardLink
+           : screen.codeKind == BoardCode::Recovery ? OptionItem::BoardRecovery
+                                                    : OptionItem::BoardUseCode;
 }
 
 std::string OrNone(const std::string &value) {
@@ -514,6 +570,11 @@ std::string Value(OptionItem item) {
         }
         return Fitted(
             InForce(OrNone(saved->board.name), commandLineBoard ? commandLineBoard->name : ""));
+    case OptionItem::BoardUseCode:
+        if (screen.mode == Mode::EditingCode) {
+            return ShownCode(screen.codeDraft) + "_";
+        }
+        [[fallthrough]];
     case OptionItem::BoardLink:
     case OptionItem::BoardRecovery:
         return screen.codeAsked && item == CodeItem() ? "asking the board..." : "";
@@ -536,6 +597,8 @@ const char *Hint() {
         return "Type it (joypad: Up, Down, Right)   Enter: keep   Esc: cancel";
     case Mode::EditingAddress:
         return "Type it   Enter: keep (empty: none)   Esc: cancel";
+    case Mode::EditingCode:
+        return "Type it (joypad: Up, Down, Right)   Enter: use   Esc: cancel";
     default:
         return "Arrows: move and change   Z, Enter: select   Esc, F1: close";
     }

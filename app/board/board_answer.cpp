@@ -1,5 +1,7 @@
 #include "board_answer.h"
 
+#include "player_name.h"
+
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -167,4 +169,14 @@ bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes) 
 bool ReadRecoveryCode(const std::string &body, std::string &code) {
     nlohmann::json answer;
     return ReadCode(body, "recovery", 25, 5, code, answer);
+}
+
+bool ReadLinkedName(const std::string &body, std::string &name) {
+    const nlohmann::json answer = Parse(body);
+    const auto found = answer.is_object() ? answer.find("name") : answer.end();
+    if (found == answer.end() || !found->is_string() || !IsPlayerName(found->get<std::string>())) {
+        return false;
+    }
+    name = found->get<std::string>();
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "board_sender.h"
 
+#include "atomic_file.h"
 #include "board_answer.h"
 #include "board_key.h"
 #include "board_status.h"
@@ -61,6 +62,7 @@ struct Shared {
     // A code for the options: asked, and its answer.
     bool codeWanted = false;
     BoardCode codeKind = BoardCode::Link;
+    std::string codeTyped;
     bool codeAnswered = false;
     BoardCodeAnswer code;
     std::atomic<bool> abandon{false};
@@ -91,6 +93,9 @@ struct Sender {
     // 401 on a run right after a claim: the board is not taking the key.
     int32_t refusedKeys = 0;
     bool saidUnreachable = false;
+    // The board would not take the name: nothing is sent, but a link code
+    // typed in the options may still bring another name here.
+    bool halted = false;
     // What the board last asked to wait before the next try.
     std::chrono::seconds askedPause{0};
 };
@@ -275,6 +280,42 @@ Step AskCode(Sender &sender, BoardCode kind) {
     return Step::Again;
 }
 
+// A link code typed in the options: the name it brings is held here from
+// now on, with a key of this game's own; the key before is kept beside it in
+// board-key.old (it may hold a name still).
+Step UseCode(Sender &sender, const std::string &typed) {
+    std::string key, error;
+    if (!RandomHex(32, key, error)) {
+        AnswerCode(sender, {false, "", 0, error, ""});
+        return Step::Again;
+    }
+    const nlohmann::json request = {{"code", typed}, {"key", key}, {"label", "desktop game"}};
+    const BoardAnswer answer = Post(sender, "/links", request.dump(), "application/json", "");
+    std::string name;
+    if (answer.status != 201 || !ReadLinkedName(answer.body, name)) {
+        AnswerCode(sender, {false, "", 0,
+                            IsPassing(answer.status) ? UnreachableLine
+                            : answer.status == 404   ? "no such code: it ran out or was used"
+                                                     : Reason(answer),
+                            ""});
+        return Step::Again;
+    }
+    if ((!sender.key.empty() && !ReplaceFile(sender.keyPath + ".old", sender.key + "\n", error)) ||
+        !ReplaceFile(sender.keyPath, key + "\n", error)) {
+        kit::ReportFailure("the key that brings %s here cannot be kept: %s", name.c_str(),
+                           error.c_str());
+        AnswerCode(sender, {false, "", 0, "the key cannot be kept: " + error, ""});
+        return Step::Again;
+    }
+    sender.key = key;
+    sender.name = name;
+    sender.claimed = true;
+    sender.halted = false;
+    sender.refusedKeys = 0;
+    AnswerCode(sender, {true, "", 0, "", name});
+    return Step::Again;
+}
+
 Step SendRun(Sender &sender, const std::string &name) {
     const std::string path = sender.outbox + '/' + name;
     std::ifstream file(path, std::ios::binary);
@@ -328,6 +369,7 @@ Step DoNextThing(Sender &sender) {
     int64_t dailyRunId = 0;
     bool codeWanted = false;
     BoardCode codeKind = BoardCode::Link;
+    std::string codeTyped;
     {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
@@ -335,6 +377,17 @@ Step DoNextThing(Sender &sender) {
         dailyRunId = sender.shared->dailyRunId;
         codeWanted = sender.shared->codeWanted;
         codeKind = sender.shared->codeKind;
+        codeTyped = sender.shared->codeTyped;
+    }
+    // A code used needs no name claimed: it brings one.
+    if (codeWanted && codeKind == BoardCode::Use) {
+        return UseCode(sender, codeTyped);
+    }
+    if (sender.halted) {
+        if (codeWanted) {
+            AnswerCode(sender, {false, "", 0, "the board does not take the name", ""});
+        }
+        return Step::Idle;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
     if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0 && !codeWanted) {
@@ -349,7 +402,7 @@ Step DoNextThing(Sender &sender) {
             AnswerDaily(sender, {false, 0, "", why});
         }
         if (step != Step::Again && codeWanted) {
-            AnswerCode(sender, {false, "", 0, why});
+            AnswerCode(sender, {false, "", 0, why, ""});
         }
         return step;
     }
@@ -388,8 +441,10 @@ void Work(Sender sender) {
                 seen = shared.calls;
             }
             const Step step = DoNextThing(sender);
+            // Nothing more is sent; the worker waits for a code to use.
             if (step == Step::Halt) {
-                break;
+                sender.halted = true;
+                continue;
             }
             if (step == Step::Again) {
                 failures = 0;
@@ -499,10 +554,11 @@ bool IsDailyRunOffered() {
     return running != nullptr;
 }
 
-void AskBoardCode(BoardCode kind) {
-    Call([kind](Shared &shared) {
+void AskBoardCode(BoardCode kind, const std::string &typed) {
+    Call([kind, &typed](Shared &shared) {
         shared.codeWanted = true;
         shared.codeKind = kind;
+        shared.codeTyped = typed;
         shared.codeAnswered = false;
     });
 }
