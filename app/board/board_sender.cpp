@@ -156,11 +156,11 @@ Step Claim(Sender &sender) {
     if (answer.status == 409) {
         kit::ReportFailure("the name \"%s\" is held by another key on the board at %s: nothing "
                            "is sent, the runs stay in the outbox; if the name is yours, bring it "
-                           "to this device with a link code from a device that holds it, or "
-                           "with its recovery code (POST /api/v1/links or /api/v1/recover with "
-                           "the key in board-key: docs/board.md)",
+                           "to this device with a link code from a device that holds it (\"Use "
+                           "a code\" in the options), or with its recovery code (POST "
+                           "/api/v1/recover: docs/board.md)",
                            sender.name.c_str(), sender.url.c_str());
-        TellBoardStatus("Name held elsewhere: bring it with a link or recovery code.");
+        TellBoardStatus("Name held elsewhere: Use a code brings it from there.");
     } else {
         kit::ReportFailure("the board at %s refuses the name \"%s\": %s; nothing is sent",
                            sender.url.c_str(), sender.name.c_str(), Reason(answer).c_str());
