@@ -35,7 +35,7 @@ void HandBoardSeedOver() {
     // away at its start, never touches the outbox.
     if (!senderStarted) {
         StartBoardSender(chosenBoard.url, chosenBoard.name, dataFolder);
-        OfferLinkCodes({AskLinkCode, TakeLinkCode});
+        OfferBoardCodes({AskBoardCode, TakeBoardCode});
         senderStarted = true;
     }
     if (SceneNumber != SceneTitle) {
