@@ -71,7 +71,10 @@ std::string WithFirstOfKindReplaced(const std::string &list, const std::string &
 
 bool IsItemOffered(OptionItem item) {
 #if defined(__EMSCRIPTEN__)
-    return item != OptionItem::Scale && item != OptionItem::FullScreen;
+    // The board's own page links a browser to a name, and shows its codes.
+    return item != OptionItem::Scale && item != OptionItem::FullScreen &&
+           item != OptionItem::BoardLink && item != OptionItem::BoardRecovery &&
+           item != OptionItem::BoardUseCode;
 #else
     (void)item;
     return true;
@@ -84,9 +87,6 @@ OptionItem NextItem(OptionItem from, int32_t step) {
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
     } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
-             static_cast<OptionItem>(index) == OptionItem::BoardLink ||
-             static_cast<OptionItem>(index) == OptionItem::BoardRecovery ||
-             static_cast<OptionItem>(index) == OptionItem::BoardUseCode ||
              !IsItemOffered(static_cast<OptionItem>(index)));
 #else
     index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;

@@ -32,13 +32,14 @@ enum class OptionItem : int32_t {
 constexpr int32_t OptionItemCount = 19;
 
 // Whether this build shows the item: the page has no window of its own to
-// scale or to make full screen.
+// scale or to make full screen, and links to names and codes on the board's
+// own page.
 bool IsItemOffered(OptionItem item);
 
 // The item `step` items away (1 down, -1 up), round the list. In the
 // browser the board's address is shown, never chosen (the page sends to the
-// board it came from), and the codes for other devices are the board's
-// page's: the cursor passes over them there.
+// board it came from): the cursor passes over it there, as over the items
+// not offered.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.
