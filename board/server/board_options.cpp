@@ -1,10 +1,10 @@
 #include "board_options.h"
 
+#include "command_options.h"
 #include "open_database.h"
 
 #include <cstdlib>
-#include <functional>
-#include <map>
+#include <vector>
 
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
@@ -97,85 +97,143 @@ bool ParseListen(const std::string &text, BoardOptions &options) {
     return ParseInteger(text.substr(colon + 1), 0, 65535, options.port);
 }
 
+bool ReadDatabaseUrl(const std::string &text, std::string &url, std::string &error) {
+    url = text;
+    return IsDatabaseUrl(text, error);
+}
+
+// Stores the option's value into the options; false when it is malformed,
+// with the reason when there is more to say than "bad value".
+using ApplyOption = bool (*)(BoardOptions &options, const std::string &value, std::string &error);
+
+struct BoardOption {
+    OptionName name;
+    ApplyOption apply;
+};
+
+const BoardOption BoardOptionTable[] = {
+    {{"-h,--help", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) { return o.help = true; }},
+    {{"--version", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) { return o.version = true; }},
+    {{"--metrics-from-anywhere", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) {
+         return o.metricsFromAnywhere = true;
+     }},
+    {{"--listen", "ADDRESS:PORT"},
+     [](BoardOptions &o, const std::string &v, std::string &) { return ParseListen(v, o); }},
+    {{"--database", "URL"},
+     [](BoardOptions &o, const std::string &v, std::string &error) {
+         return ReadDatabaseUrl(v, o.database, error);
+     }},
+    {{"--workers", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 1, 256, o.workers);
+     }},
+    {{"--request-threads", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 1, 256, o.requestThreads);
+     }},
+    {{"--site", "DIR"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         o.site = v;
+         return !v.empty();
+     }},
+    {{"--address-rate", "R"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseRate(v, o.addressRate);
+     }},
+    {{"--player-rate", "R"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseRate(v, o.playerRate);
+     }},
+    {{"--pending-cap", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 1, 1000000, o.pendingCap);
+     }},
+    {{"--lease", "S"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 1, 3600, o.leaseSeconds);
+     }},
+    {{"--names-per-address", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 1000000, o.namesPerAddress);
+     }},
+    {{"--daily-attempts-per-address", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 1000000, o.dailyAttemptsPerAddress);
+     }},
+    {{"--player-storage", "BYTES"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseBytes(v, o.playerStorage);
+     }},
+    {{"--address-bytes-per-day", "BYTES"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseBytes(v, o.addressBytesPerDay);
+     }},
+    {{"--keep-refused", "DAYS"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 36500, o.keepRefusedDays);
+     }},
+    {{"--max-connections", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 1000000, o.maxConnections);
+     }},
+    {{"--connections-per-address", "N"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 1000000, o.connectionsPerAddress);
+     }},
+    {{"--trusted-proxy", "ADDRESS"},
+     [](BoardOptions &o, const std::string &v, std::string &) { return o.trustedProxies.Add(v); }},
+    // The descriptors a verifier process is started with (verifier_pool.cpp).
+    {{"--verifier-worker", "FD"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 65535, o.verifierWakeFd);
+     }},
+    {{"--verifier-report", "FD"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         return ParseInteger(v, 0, 65535, o.verifierReportFd);
+     }},
+};
+
+enum ModerateOption { ModerateHelp, ModerateDatabase };
+const SubcommandName ModerateSubcommand = {"moderate",
+                                           {{"-h,--help", nullptr}, {"--database", "URL"}}};
+
+bool ApplyModerateOptions(const GivenCommand &command, ModerateOptions &moderation,
+                          std::string &error) {
+    moderation.words = command.words;
+    for (const GivenOption &option : command.options) {
+        if (option.option == ModerateHelp) {
+            moderation.help = true;
+        } else if (!ReadDatabaseUrl(option.value, moderation.database, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string &error) {
-    using Setter = std::function<bool(const std::string &)>;
-    const std::map<std::string, Setter> valued = {
-        {"--listen", [&](const std::string &v) { return ParseListen(v, options); }},
-        {"--database",
-         [&](const std::string &v) {
-             options.database = v;
-             return IsDatabaseUrl(v, error);
-         }},
-        {"--workers",
-         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.workers); }},
-        {"--request-threads",
-         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.requestThreads); }},
-        {"--site",
-         [&](const std::string &v) {
-             options.site = v;
-             return !v.empty();
-         }},
-        {"--address-rate", [&](const std::string &v) { return ParseRate(v, options.addressRate); }},
-        {"--player-rate", [&](const std::string &v) { return ParseRate(v, options.playerRate); }},
-        {"--pending-cap",
-         [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
-        {"--lease",
-         [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
-        {"--names-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.namesPerAddress);
-         }},
-        {"--daily-attempts-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.dailyAttemptsPerAddress);
-         }},
-        {"--player-storage",
-         [&](const std::string &v) { return ParseBytes(v, options.playerStorage); }},
-        {"--address-bytes-per-day",
-         [&](const std::string &v) { return ParseBytes(v, options.addressBytesPerDay); }},
-        {"--keep-refused",
-         [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
-        {"--max-connections",
-         [&](const std::string &v) { return ParseInteger(v, 0, 1000000, options.maxConnections); }},
-        {"--connections-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.connectionsPerAddress);
-         }},
-        {"--trusted-proxy", [&](const std::string &v) { return options.trustedProxies.Add(v); }},
-        {"--verifier-worker",
-         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
-        {"--verifier-report",
-         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierReportFd); }},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (option == "--metrics-from-anywhere") {
-            options.metricsFromAnywhere = true;
-            continue;
-        }
-        const auto setter = valued.find(option);
-        if (setter == valued.end()) {
-            error = "unknown option '" + option + "'";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = option + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (!setter->second(value)) {
+bool ParseBoardCommandLine(int argc, const char *const *argv, BoardCommandLine &line,
+                           std::string &error) {
+    std::vector<OptionName> names;
+    for (const BoardOption &option : BoardOptionTable) {
+        names.push_back(option.name);
+    }
+    GivenCommand command;
+    const bool read = ReadCommand(argc, argv, names, {ModerateSubcommand}, command, error);
+    line.moderate = command.subcommand >= 0;
+    if (!read) {
+        return false;
+    }
+    if (line.moderate) {
+        return ApplyModerateOptions(command, line.moderation, error);
+    }
+    for (const GivenOption &option : command.options) {
+        if (!BoardOptionTable[option.option].apply(line.options, option.value, error)) {
             if (error.empty()) {
-                error = "bad value '" + value + "' for " + option;
+                error = "bad value '" + option.value + "' for " + option.name;
             }
             return false;
         }
