@@ -2,6 +2,7 @@
 
 #include "command_options.h"
 #include "open_database.h"
+#include "pad_notation.h"
 
 #include <cstdlib>
 #include <vector>
@@ -49,10 +50,11 @@ const char *const BoardUsage =
 
 namespace {
 
+// Digits alone, as zeku's and zeku-sim's numbers.
 bool ParseInteger(const std::string &text, long low, long high, int &value) {
-    char *end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < low || number > high || text[0] == '+') {
+    uint64_t number = 0;
+    if (!ParseDecimal(text, static_cast<uint64_t>(high), number) ||
+        number < static_cast<uint64_t>(low)) {
         return false;
     }
     value = static_cast<int>(number);
@@ -111,6 +113,22 @@ struct BoardOption {
     ApplyOption apply;
 };
 
+// The readers of the options that differ only in their field (and range).
+template <int BoardOptions::*Field, long Low, long High>
+bool Whole(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseInteger(value, Low, High, options.*Field);
+}
+
+template <double BoardOptions::*Field>
+bool Rate(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseRate(value, options.*Field);
+}
+
+template <int64_t BoardOptions::*Field>
+bool Bytes(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseBytes(value, options.*Field);
+}
+
 const BoardOption BoardOptionTable[] = {
     {{"-h,--help", nullptr},
      [](BoardOptions &o, const std::string &, std::string &) { return o.help = true; }},
@@ -126,74 +144,30 @@ const BoardOption BoardOptionTable[] = {
      [](BoardOptions &o, const std::string &v, std::string &error) {
          return ReadDatabaseUrl(v, o.database, error);
      }},
-    {{"--workers", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 1, 256, o.workers);
-     }},
-    {{"--request-threads", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 1, 256, o.requestThreads);
-     }},
+    {{"--workers", "N"}, Whole<&BoardOptions::workers, 1, 256>},
+    {{"--request-threads", "N"}, Whole<&BoardOptions::requestThreads, 1, 256>},
     {{"--site", "DIR"},
      [](BoardOptions &o, const std::string &v, std::string &) {
          o.site = v;
          return !v.empty();
      }},
-    {{"--address-rate", "R"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseRate(v, o.addressRate);
-     }},
-    {{"--player-rate", "R"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseRate(v, o.playerRate);
-     }},
-    {{"--pending-cap", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 1, 1000000, o.pendingCap);
-     }},
-    {{"--lease", "S"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 1, 3600, o.leaseSeconds);
-     }},
-    {{"--names-per-address", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 1000000, o.namesPerAddress);
-     }},
+    {{"--address-rate", "R"}, Rate<&BoardOptions::addressRate>},
+    {{"--player-rate", "R"}, Rate<&BoardOptions::playerRate>},
+    {{"--pending-cap", "N"}, Whole<&BoardOptions::pendingCap, 1, 1000000>},
+    {{"--lease", "S"}, Whole<&BoardOptions::leaseSeconds, 1, 3600>},
+    {{"--names-per-address", "N"}, Whole<&BoardOptions::namesPerAddress, 0, 1000000>},
     {{"--daily-attempts-per-address", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 1000000, o.dailyAttemptsPerAddress);
-     }},
-    {{"--player-storage", "BYTES"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseBytes(v, o.playerStorage);
-     }},
-    {{"--address-bytes-per-day", "BYTES"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseBytes(v, o.addressBytesPerDay);
-     }},
-    {{"--keep-refused", "DAYS"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 36500, o.keepRefusedDays);
-     }},
-    {{"--max-connections", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 1000000, o.maxConnections);
-     }},
-    {{"--connections-per-address", "N"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 1000000, o.connectionsPerAddress);
-     }},
+     Whole<&BoardOptions::dailyAttemptsPerAddress, 0, 1000000>},
+    {{"--player-storage", "BYTES"}, Bytes<&BoardOptions::playerStorage>},
+    {{"--address-bytes-per-day", "BYTES"}, Bytes<&BoardOptions::addressBytesPerDay>},
+    {{"--keep-refused", "DAYS"}, Whole<&BoardOptions::keepRefusedDays, 0, 36500>},
+    {{"--max-connections", "N"}, Whole<&BoardOptions::maxConnections, 0, 1000000>},
+    {{"--connections-per-address", "N"}, Whole<&BoardOptions::connectionsPerAddress, 0, 1000000>},
     {{"--trusted-proxy", "ADDRESS"},
      [](BoardOptions &o, const std::string &v, std::string &) { return o.trustedProxies.Add(v); }},
     // The descriptors a verifier process is started with (verifier_pool.cpp).
-    {{"--verifier-worker", "FD"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 65535, o.verifierWakeFd);
-     }},
-    {{"--verifier-report", "FD"},
-     [](BoardOptions &o, const std::string &v, std::string &) {
-         return ParseInteger(v, 0, 65535, o.verifierReportFd);
-     }},
+    {{"--verifier-worker", "FD"}, Whole<&BoardOptions::verifierWakeFd, 0, 65535>},
+    {{"--verifier-report", "FD"}, Whole<&BoardOptions::verifierReportFd, 0, 65535>},
 };
 
 enum ModerateOption { ModerateHelp, ModerateDatabase };

@@ -75,6 +75,8 @@ TEST(BoardCommandLineTest, MalformedLinesAreRefusedWithTheReason) {
         {{"--address-rate", "-1"}, "bad value '-1' for --address-rate"},
         {{"--player-rate", "nan"}, "bad value 'nan' for --player-rate"},
         {{"--workers", "0"}, "bad value '0' for --workers"},
+        {{"--workers", " 4"}, "bad value ' 4' for --workers"},
+        {{"--keep-refused", "-0"}, "bad value '-0' for --keep-refused"},
         {{"--lease", "3601"}, "bad value '3601' for --lease"},
         {{"--site="}, "bad value '' for --site"},
         {{"--trusted-proxy", "10.0.0.1", "--trusted-proxy", "proxy.example.org"},
