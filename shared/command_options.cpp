@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 namespace {
 
 // What CLI11 stores for an option named without its value: a string no
 // argument can hold, since none holds a NUL.
 const std::string NoValue(1, '\0');
+// The empty value of "--data-dir=", which CLI11 would read as "--data-dir"
+// followed by the next argument.
+const std::string EmptyValue("\0=", 2);
 
 // The options of one CLI11 app (the program's, or a subcommand's), each with
 // the index of its name.
@@ -18,11 +22,34 @@ struct OptionSet {
     std::map<const CLI::Option *, size_t> indices;
 };
 
-// "--name=" of each option and of each flag, across the whole program.
+// "--name=" of each option and of each flag, and the long name of each short
+// one ("-h": "--help"), across the whole program.
 struct EqualsForms {
     std::vector<std::string> values;
     std::vector<std::string> flags;
+    std::map<std::string, std::string> longOfShort;
 };
+
+// CLI11 is given the long names alone: it would read "-hide" as -h and
+// -ide, where here only "-h" itself is short for --help, and "-hide" a word
+// of its own (a moderation reason may start with a dash).
+std::string LongNames(const std::string &names, EqualsForms &forms) {
+    std::string longNames;
+    std::vector<std::string> shortNames;
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) {
+        if (name.rfind("--", 0) == 0) {
+            longNames += (longNames.empty() ? "" : ",") + name;
+        } else {
+            shortNames.push_back(name);
+        }
+    }
+    const std::string first = longNames.substr(0, longNames.find(','));
+    for (const std::string &name : shortNames) {
+        forms.longOfShort[name] = first;
+    }
+    return longNames;
+}
 
 OptionSet AddOptions(CLI::App &app, const std::vector<OptionName> &names, EqualsForms &forms) {
     app.set_help_flag(); // --help is the program's own, with its own text
@@ -33,13 +60,13 @@ OptionSet AddOptions(CLI::App &app, const std::vector<OptionName> &names, Equals
         if (names[i].valueName != nullptr) {
             // At most one value, so that "--data-dir --version" is a missing
             // folder, not a folder named --version; each use is kept.
-            option = app.add_option(names[i].names)
+            option = app.add_option(LongNames(names[i].names, forms))
                          ->expected(0, 1)
                          ->default_str(NoValue)
                          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         } else {
-            option =
-                app.add_flag(names[i].names)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            option = app.add_flag(LongNames(names[i].names, forms))
+                         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         }
         for (const std::string &name : option->get_lnames()) {
             (names[i].valueName != nullptr ? forms.values : forms.flags)
@@ -50,13 +77,16 @@ OptionSet AddOptions(CLI::App &app, const std::vector<OptionName> &names, Equals
     return set;
 }
 
-// CLI11 reads "--data-dir=" as "--data-dir" followed by the next argument,
-// and "--help=" or "--help={}" as "--help"; here the one is an empty value,
-// and a flag is never given a value. (CLI11 takes its arguments last first.)
+// CLI11 reads "--help=" or "--help={}" as "--help": here a flag is never
+// given a value. (CLI11 takes its arguments last first.)
 bool CliArguments(int argc, const char *const *argv, const EqualsForms &forms,
                   std::vector<std::string> &arguments, std::string &error) {
     for (int i = argc - 1; i >= 1; --i) {
         arguments.emplace_back(argv[i]);
+        if (const auto named = forms.longOfShort.find(arguments.back());
+            named != forms.longOfShort.end()) {
+            arguments.back() = named->second;
+        }
         const std::string &argument = arguments.back();
         for (const std::string &flag : forms.flags) {
             if (argument.rfind(flag, 0) == 0) {
@@ -65,8 +95,7 @@ bool CliArguments(int argc, const char *const *argv, const EqualsForms &forms,
             }
         }
         if (std::find(forms.values.begin(), forms.values.end(), argument) != forms.values.end()) {
-            arguments.back().pop_back();
-            arguments.insert(arguments.end() - 1, "");
+            arguments.back() += EmptyValue;
         }
     }
     return true;
@@ -83,7 +112,8 @@ bool TakeGiven(const CLI::App &app, const OptionSet &set, std::vector<GivenOptio
             error = option->get_name() + " needs a value " + named.valueName;
             return false;
         }
-        given.push_back({index, option->get_name(), named.valueName == nullptr ? "" : value});
+        given.push_back({index, option->get_name(),
+                         named.valueName == nullptr || value == EmptyValue ? "" : value});
     }
     return true;
 }
@@ -137,7 +167,14 @@ bool ReadCommand(int argc, const char *const *argv, const std::vector<OptionName
         error = app.parse_order().front()->get_name() + " cannot go with " + (*part)->get_name();
         return false;
     }
-    command.words = (*part)->remaining();
+    for (std::string word : (*part)->remaining()) {
+        // Another part's "--name=", as given.
+        if (word.size() >= EmptyValue.size() &&
+            word.compare(word.size() - EmptyValue.size(), EmptyValue.size(), EmptyValue) == 0) {
+            word.resize(word.size() - EmptyValue.size());
+        }
+        command.words.push_back(word);
+    }
     return TakeGiven(**part, partOptions[command.subcommand], command.options, error);
 }
 

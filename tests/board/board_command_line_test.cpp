@@ -62,6 +62,7 @@ TEST(BoardCommandLineTest, MalformedLinesAreRefusedWithTheReason) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"serve"}, "unknown option 'serve'"},
+        {{"-hv"}, "unknown option '-hv'"},
         {{"--listen"}, "--listen needs a value ADDRESS:PORT"},
         {{"--database", "--help"}, "--database needs a value URL"},
         {{"--help=yes"}, "--help takes no value"},
@@ -97,14 +98,16 @@ TEST(BoardCommandLineTest, ModerateTakesItsOwnOptionsAndEveryOtherWord) {
     BoardCommandLine line;
     std::string error;
     ASSERT_TRUE(Parse({"moderate", "restrict", "--database", "sqlite:board.sqlite", "moderate",
-                       "-cheated- --workers 2"},
+                       "-hid behind --workers", "--lease="},
                       line, error))
         << error;
     EXPECT_TRUE(line.moderate);
     EXPECT_EQ(line.moderation.database, "sqlite:board.sqlite");
     EXPECT_FALSE(line.moderation.help);
-    EXPECT_EQ(line.moderation.words,
-              (std::vector<std::string>{"restrict", "moderate", "-cheated- --workers 2"}));
+    EXPECT_EQ(
+        line.moderation.words,
+        (std::vector<std::string>{"restrict", "moderate", "-hid behind --workers", "--lease="}))
+        << "each word as given, whatever it looks like";
 
     BoardCommandLine help;
     ASSERT_TRUE(Parse({"moderate", "-h"}, help, error)) << error;
