@@ -40,7 +40,8 @@ struct GivenCommand {
 // 'saves'", as for "-", "--" or "--bogus=1"), then, in the order given, for a
 // flag with a value ("--help takes no value") or an option without one, last
 // or before another option ("--scale needs a value N"). A value that starts
-// with "-" is given as --name=value.
+// with "-" is given as --name=value. A short name stands alone: "-h" is
+// --help, "-hx" no option.
 bool ReadOptions(int argc, const char *const *argv, const std::vector<OptionName> &names,
                  std::vector<GivenOption> &given, std::string &error);
 
