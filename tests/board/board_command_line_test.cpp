@@ -55,10 +55,12 @@ TEST(BoardCommandLineTest, OptionsAreStored) {
     EXPECT_FALSE(Trusts(options, "10.2.0.1"));
 }
 
+// Each refusal, and whether it was moderate's (whose usage is shown then).
 TEST(BoardCommandLineTest, MalformedLinesAreRefusedWithTheReason) {
     const struct {
         std::vector<const char *> arguments;
         const char *error;
+        bool moderate = false;
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"serve"}, "unknown option 'serve'"},
@@ -84,13 +86,18 @@ TEST(BoardCommandLineTest, MalformedLinesAreRefusedWithTheReason) {
          "bad value 'proxy.example.org' for --trusted-proxy"},
         {{"--database", "mysql://board"},
          "the database 'mysql://board' is neither sqlite:PATH nor postgresql://..."},
+        {{"moderate", "log", "--database"}, "--database needs a value URL", true},
+        {{"moderate", "--database", "board.sqlite", "log"},
+         "the database 'board.sqlite' is neither sqlite:PATH nor postgresql://...",
+         true},
+        {{"--workers", "2", "moderate", "log"}, "--workers cannot go with moderate", true},
     };
     for (const auto &c : cases) {
         BoardCommandLine line;
         std::string error;
-        EXPECT_FALSE(Parse(c.arguments, line, error)) << c.arguments.front();
+        EXPECT_FALSE(Parse(c.arguments, line, error)) << c.error;
         EXPECT_EQ(error, c.error);
-        EXPECT_FALSE(line.moderate) << c.arguments.front();
+        EXPECT_EQ(line.moderate, c.moderate) << c.error;
     }
 }
 
@@ -113,25 +120,6 @@ TEST(BoardCommandLineTest, ModerateTakesItsOwnOptionsAndEveryOtherWord) {
     ASSERT_TRUE(Parse({"moderate", "-h"}, help, error)) << error;
     EXPECT_TRUE(help.moderation.help);
     EXPECT_TRUE(help.moderation.words.empty());
-}
-
-TEST(BoardCommandLineTest, ModerateRefusalsAreKnownAsModerates) {
-    const struct {
-        std::vector<const char *> arguments;
-        const char *error;
-    } cases[] = {
-        {{"moderate", "log", "--database"}, "--database needs a value URL"},
-        {{"moderate", "--database", "board.sqlite", "log"},
-         "the database 'board.sqlite' is neither sqlite:PATH nor postgresql://..."},
-        {{"--workers", "2", "moderate", "log"}, "--workers cannot go with moderate"},
-    };
-    for (const auto &c : cases) {
-        BoardCommandLine line;
-        std::string error;
-        EXPECT_FALSE(Parse(c.arguments, line, error)) << c.error;
-        EXPECT_EQ(error, c.error);
-        EXPECT_TRUE(line.moderate) << "moderate's usage is shown for " << c.error;
-    }
 }
 
 } // namespace
