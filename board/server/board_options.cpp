@@ -170,7 +170,6 @@ const BoardOption BoardOptionTable[] = {
     {{"--verifier-report", "FD"}, Whole<&BoardOptions::verifierReportFd, 0, 65535>},
 };
 
-enum ModerateOption { ModerateHelp, ModerateDatabase };
 const SubcommandName ModerateSubcommand = {"moderate",
                                            {{"-h,--help", nullptr}, {"--database", "URL"}}};
 
@@ -178,7 +177,7 @@ bool ApplyModerateOptions(const GivenCommand &command, ModerateOptions &moderati
                           std::string &error) {
     moderation.words = command.words;
     for (const GivenOption &option : command.options) {
-        if (option.option == ModerateHelp) {
+        if (option.name == "--help") {
             moderation.help = true;
         } else if (!ReadDatabaseUrl(option.value, moderation.database, error)) {
             return false;
