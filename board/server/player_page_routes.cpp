@@ -38,7 +38,9 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
     const DailyStreak streak = StreakOf(page->dailyDays, DayOf(now));
     nlohmann::json daily = nlohmann::json::array();
     for (const DailyResult &result : page->recentDaily) {
-        daily.push_back({{"day", result.day}, {"rank", result.rank}, {"score", result.score}});
+        daily.push_back({{"day", result.day},
+                         {"rank", result.rank ? nlohmann::json(*result.rank) : nlohmann::json()},
+                         {"score", result.score}});
     }
     ReplyJson(response, 200,
               {{"name", page->player.name},
