@@ -58,6 +58,12 @@ Player PlayerOfId(Database &db, int64_t playerId) {
     return {playerId, row.empty() ? "" : row[0][0].value_or(""), "", std::nullopt};
 }
 
+// The name's link codes, once a device that may have made them is in other
+// hands (taken away, or lost before a recovery): none links another device.
+void EndLinkCodes(Database &db, int64_t playerId) {
+    db.Run("DELETE FROM link_codes WHERE player_id = ?", {SqlParam::Integer(playerId)});
+}
+
 } // namespace
 
 std::vector<Device> BoardStore::Devices(int64_t playerId) {
@@ -85,6 +91,7 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
         return DeviceRemoval::LastOne;
     }
     db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
+    EndLinkCodes(db_, playerId);
     transaction.Commit();
     return DeviceRemoval::Removed;
 }
@@ -177,6 +184,7 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     }
     db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
             {SqlParam::Text(newRecoveryHash), SqlParam::Integer(playerId)});
+    EndLinkCodes(db_, playerId);
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;
     return linking;

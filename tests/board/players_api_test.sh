@@ -81,7 +81,11 @@ for path in "board?by=time" "daily/today?by=name" "players/Nobody" "players/Nobo
     [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "$path: $STATUS $BODY"
 done
 
-# The phone, lost, is taken away: its key answers 401 at once.
+# The phone, lost, is taken away: its key answers 401 at once, and the link
+# code its finder made on it brings the name to no other device.
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $PHONE"
+expect_status 201 "a link code made on the phone"
+FINDERS_LINK=$(field .code)
 me "$DESK"
 PHONE_ID=$(field '.devices[] | select(.label == "phone") | .id')
 DESK_ID=$(field .device)
@@ -91,10 +95,15 @@ me "$PHONE"
 expect_status 401 "the phone's key"
 submit "$PHONE" "$SCRATCH/run3.replay"
 expect_status 401 "a run from the phone"
+api POST "$URL/api/v1/links" --interface 127.0.0.6 -d "{\"code\": \"$FINDERS_LINK\"}"
+expect_status 404 "the phone's link code once the phone is taken away"
 api DELETE "$URL/api/v1/me/devices/$DESK_ID" -H "Authorization: Bearer $DESK"
 expect_status 409 "the last device"
 
-# Recovery: a new device and a new code; the old one is used up.
+# Recovery: a new device and a new code; the old one is used up, and so are
+# the link codes made before it, on devices that may be in other hands.
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $DESK"
+LINK=$(field .code)
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY\", \"label\": \"laptop\"}"
 expect_status 201 "recovered"
 LAPTOP=$(field .key) RECOVERY2=$(field .recovery)
@@ -103,6 +112,8 @@ me "$LAPTOP"
 [ "$(field '[.devices[].label] | join(",")')" = "desktop,laptop" ] || fail "$BODY"
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY\"}"
 expect_status 404 "the used recovery code"
+api POST "$URL/api/v1/links" --interface 127.0.0.6 -d "{\"code\": \"$LINK\"}"
+expect_status 404 "a link code made before the recovery"
 api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $LAPTOP"
 expect_status 201 "a new recovery code"
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY2\"}"
