@@ -275,6 +275,9 @@ moderate unrestrict Cy || fail "unrestrict: $(cat "$SCRATCH/moderate.out")"
 on_day ".runs[0].name == \"Cy\"" || fail "Cy back on the day's table"
 moderate hide-run "$CY_RUN" "a second name's run" || fail "$(cat "$SCRATCH/moderate.out")"
 [ "$(daily_rank_on_page)" = null ] || fail "a hidden daily run ranked on its player's page"
+curl -fs "$URL/api/v1/players/Cy/runs" |
+    jq -e ".runs[] | select(.id == $CY_RUN) | .hidden == \"a second name's run\"" >/dev/null ||
+    fail "the player's runs say the run is hidden"
 moderate show-run "$CY_RUN" || fail "$(cat "$SCRATCH/moderate.out")"
 [ "$(daily_rank_on_page)" = 1 ] || fail "the daily run shown again is ranked on the page"
 moderate hide-run "$ORIGINAL" "played on a build with a bug" || fail "$(cat "$SCRATCH/moderate.out")"
