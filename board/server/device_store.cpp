@@ -159,11 +159,16 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
         linking.kind = Linking::Kind::TooManyMisses;
         return linking;
     }
-    // The name as a person copies it from paper, in any case.
-    const auto held = db_.Run("SELECT id, name FROM players WHERE (name = ? OR folded_name = ?) "
-                              "AND recovery_hash = ?",
-                              {SqlParam::Text(name), SqlParam::Text(FoldedPlayerName(name)),
-                               SqlParam::Text(recoveryHash)});
+    // The name as a person copies it from paper, in any case. The code is
+    // used up in the statement that finds it: of recoveries sent at once,
+    // one finds it (PostgreSQL's others wait for the row, then find the new
+    // code); a recovery that fails below rolls it back.
+    const auto held =
+        db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} "
+                "WHERE (name = ? OR folded_name = ?) AND recovery_hash = ? "
+                "RETURNING id, name",
+                {SqlParam::Text(newRecoveryHash), SqlParam::Text(name),
+                 SqlParam::Text(FoldedPlayerName(name)), SqlParam::Text(recoveryHash)});
     if (held.empty()) {
         CountMiss(db_, address);
         transaction.Commit();
@@ -182,8 +187,6 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
         linking.kind = Linking::Kind::KeyTaken;
         return linking;
     }
-    db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
-            {SqlParam::Text(newRecoveryHash), SqlParam::Integer(playerId)});
     EndLinkCodes(db_, playerId);
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;

@@ -118,6 +118,24 @@ api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $LAPTOP"
 expect_status 201 "a new recovery code"
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY2\"}"
 expect_status 404 "the code the new one replaced"
+# The code sent from eight devices at once (each from an address of its
+# own): one brings the name back, the others find it used.
+api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $LAPTOP"
+RECOVERY3=$(field .recovery)
+me "$LAPTOP"
+DEVICES=$(field '.devices | length')
+senders=()
+for k in 1 2 3 4 5 6 7 8; do
+    curl -s -o /dev/null -w '%{http_code}\n' --interface "127.0.3.$k" \
+        -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY3\"}" "$URL/api/v1/recover" \
+        >"$SCRATCH/recover$k" &
+    senders+=($!)
+done
+wait "${senders[@]}"
+[ "$(cat "$SCRATCH"/recover? | sort | uniq -c | tr -s ' ' | tr '\n' ' ')" = " 1 201  7 404 " ] ||
+    fail "one recovery of eight at once: $(cat "$SCRATCH"/recover?)"
+me "$LAPTOP"
+[ "$(field '.devices | length')" = $((DEVICES + 1)) ] || fail "one device more: $BODY"
 
 # Five wrong codes from one address: the sixth waits, even a right one;
 # another address does not.
