@@ -43,7 +43,8 @@ expect_status 201 "the code typed in lower case with a space"
 api POST "$URL/api/v1/links" -d "{\"code\": \"$LINK\", \"key\": \"$(new_key)\"}"
 expect_status 404 "the code a second time"
 for body in '{}' '{"code": "WDJB"}' '{"code": "WDJB-MJHT", "key": "short"}' \
-    '{"code": "WDJB-MJHT", "label": ""}' '[1]'; do
+    '{"code": "WDJB-MJHT", "label": ""}' '{"code": "WDJB-MJHT", "label": "\u009b2Jphone"}' \
+    '{"code": "WDJB-MJHT", "label": "\u202eenohp"}' '[1]'; do
     api POST "$URL/api/v1/links" -d "$body"
     expect_status 400 "link $body"
 done
