@@ -82,7 +82,7 @@ void BoardStore::TouchDevice(int64_t deviceId) {
 
 BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
     WriteTransaction transaction(db_);
-    const auto found = db_.Run("SELECT id FROM devices WHERE id = ? AND player_id = ?",
+    const auto found = db_.Run("SELECT added_at FROM devices WHERE id = ? AND player_id = ?",
                                {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
     if (found.empty()) {
         return DeviceRemoval::NotFound;
@@ -92,6 +92,11 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     }
     db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
     EndLinkCodes(db_, playerId);
+    // A recovery code made after the device was added may be of its making,
+    // and would bring the name back to whoever holds it.
+    db_.Run("UPDATE players SET recovery_hash = NULL, recovery_made_at = NULL "
+            "WHERE id = ? AND recovery_made_at > ?",
+            {SqlParam::Integer(playerId), SqlParam::Integer(Integer(found[0][0]))});
     transaction.Commit();
     return DeviceRemoval::Removed;
 }

@@ -92,12 +92,40 @@ PHONE_ID=$(field '.devices[] | select(.label == "phone") | .id')
 DESK_ID=$(field .device)
 api DELETE "$URL/api/v1/me/devices/$PHONE_ID" -H "Authorization: Bearer $DESK"
 expect_status 200 "the phone taken away"
+[ "$(field '.recovery.made != null')" = true ] || fail "the code made before the phone stays: $BODY"
 me "$PHONE"
 expect_status 401 "the phone's key"
 submit "$PHONE" "$SCRATCH/run3.replay"
 expect_status 401 "a run from the phone"
 api POST "$URL/api/v1/links" --interface 127.0.0.6 -d "{\"code\": \"$FINDERS_LINK\"}"
 expect_status 404 "the phone's link code once the phone is taken away"
+# A recovery code made since the phone was added may be its finder's: it
+# goes with the phone. One made before, as Desk Pilot's was, stays.
+api POST "$URL/api/v1/players" -d '{"name": "Lost Phone"}'
+OWNER=$(field .key)
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $OWNER"
+api POST "$URL/api/v1/links" -d "{\"code\": \"$(field .code)\", \"label\": \"phone\"}"
+FOUND=$(field .key) FOUND_ID=$(field .device)
+# The board counts time in the database's seconds: the finder's code is
+# made in one after the phone was added.
+me "$OWNER"
+added=$(date -d "$(field ".devices[] | select(.id == $FOUND_ID) | .added")" +%s)
+database_now() {
+    case $DB_URL in
+    sqlite:*) sql "SELECT unixepoch();" ;;
+    *) sql "SELECT CAST(EXTRACT(EPOCH FROM now()) AS BIGINT);" ;;
+    esac
+}
+after_second() { [ "$(database_now)" -gt "$1" ]; }
+wait_for 3 "the second after the phone was added" after_second "$added"
+api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $FOUND"
+FINDERS_RECOVERY=$(field .recovery)
+api DELETE "$URL/api/v1/me/devices/$FOUND_ID" -H "Authorization: Bearer $OWNER"
+expect_status 200 "the found phone taken away"
+[ "$(field .recovery)" = null ] || fail "the answer says the recovery code went too: $BODY"
+api POST "$URL/api/v1/recover" --interface 127.0.0.7 \
+    -d "{\"name\": \"Lost Phone\", \"code\": \"$FINDERS_RECOVERY\"}"
+expect_status 404 "the recovery code made on the phone once it is taken away"
 api DELETE "$URL/api/v1/me/devices/$DESK_ID" -H "Authorization: Bearer $DESK"
 expect_status 409 "the last device"
 
