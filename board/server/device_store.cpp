@@ -90,6 +90,7 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     if (LockedDeviceCount(db_, playerId) <= 1) {
         return DeviceRemoval::LastOne;
     }
+    KeepDailyKeys(db_, playerId, "d.id = " + std::to_string(deviceId));
     db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
     EndLinkCodes(db_, playerId);
     // A recovery code made after the device was added may be of its making,
@@ -184,9 +185,11 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     // A player who recovers has likely lost devices: the one least lately
     // used makes room for the new.
     if (LockedDeviceCount(db_, playerId) >= DevicesAName) {
-        db_.Run("DELETE FROM devices WHERE id = (SELECT id FROM devices WHERE player_id = ? "
-                "ORDER BY used_at, id LIMIT 1)",
-                {SqlParam::Integer(playerId)});
+        const std::string leastUsed =
+            "(SELECT id FROM devices WHERE player_id = " + std::to_string(playerId) +
+            " ORDER BY used_at, id LIMIT 1)";
+        KeepDailyKeys(db_, playerId, "d.id = " + leastUsed);
+        db_.Run("DELETE FROM devices WHERE id = " + leastUsed, {});
     }
     if ((linking.deviceId = AddDevice(db_, playerId, keyHash, label)) == 0) {
         linking.kind = Linking::Kind::KeyTaken;

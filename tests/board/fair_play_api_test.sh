@@ -232,6 +232,31 @@ api DELETE "$URL/api/v1/players/Jo" -H "Authorization: Bearer $JO"
 JO_AGAIN=$(claim JO)
 daily "$URL" "$JO_AGAIN" 77777777777777777777777777777777
 expect_status 409 "the name's second attempt with another key"
+# Nor do the keys of Kit's other devices, once they no longer hold it:
+# the phone taken away, the tablet's name taken off.
+KIT=$(claim Kit)
+linked_key() {
+    local key
+    key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
+    api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $KIT"
+    api POST "$URL/api/v1/links" -d "{\"code\": \"$(field .code)\", \"key\": \"$key\"}"
+    expect_status 201 "a device of Kit's"
+    echo "$(field .device) $key"
+}
+read -r PHONE_ID KIT_PHONE < <(linked_key)
+read -r _ KIT_TABLET < <(linked_key)
+daily "$URL" "$KIT" 99999999999999999999999999999999
+expect_status 201 "Kit starts today's run"
+api DELETE "$URL/api/v1/me/devices/$PHONE_ID" -H "Authorization: Bearer $KIT"
+expect_status 200 "Kit's phone taken away"
+api DELETE "$URL/api/v1/players/Kit" -H "Authorization: Bearer $KIT"
+expect_status 200 "Kit taking her name off"
+for device in Lev:$KIT_PHONE Mo:$KIT_TABLET; do
+    api POST "$URL/api/v1/players" -d "{\"name\": \"${device%%:*}\", \"key\": \"${device#*:}\"}"
+    expect_status 201 "${device%%:*} claimed with a key that held Kit"
+    daily "$URL" "${device#*:}" aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+    expect_status 409 "a second attempt for a key that held Kit, as ${device%%:*}"
+done
 
 # Names that start the day's run from one address: past the limit 429 with
 # the reason; an attempt already started is still answered.
