@@ -1,5 +1,7 @@
 #include "board_store.h"
 
+#include "board_clock.h"
+#include "daily_day.h"
 #include "play_copies.h"
 #include "player_name.h"
 #include "queue_sql.h"
@@ -167,8 +169,9 @@ std::optional<Player> BoardStore::PlayerByName(const std::string &name) {
 
 void BoardStore::RemovePlayer(int64_t playerId) {
     WriteTransaction transaction(db_);
-    // The player's daily attempts stay: they hold the name's and the key's
+    // The player's daily attempts stay: they hold the name's and the keys'
     // days.
+    KeepDailyKeys(db_, playerId, "1 = 1");
     for (const char *statement :
          {"DELETE FROM best_runs WHERE player_id = ?", "DELETE FROM seeds WHERE player_id = ?",
           "DELETE FROM runs WHERE player_id = ?", "DELETE FROM best_clears WHERE player_id = ?",
@@ -511,9 +514,11 @@ BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
     }
     swept.seeds = static_cast<int64_t>(
         db_.RunWrite("DELETE FROM seeds WHERE expires_at < {NOW} RETURNING player_id", {}).size());
-    // Claims and bytes no limit counts any more.
+    // Claims, bytes and the keys of days no limit counts any more.
     db_.RunWrite("DELETE FROM name_claims WHERE claimed_at <= {NOW} - 86400", {});
     db_.RunWrite("DELETE FROM address_bytes WHERE day < {NOW} / 86400", {});
+    db_.RunWrite("DELETE FROM daily_keys WHERE day < ?",
+                 {SqlParam::Text(DayOf(BoardNow(db_) - DailyGraceSeconds))});
     return swept;
 }
 

@@ -56,7 +56,9 @@ struct StoredRun {
 // A player's daily run in their history.
 struct DailyResult {
     std::string day;
-    int64_t rank = 0, score = 0;
+    // None while the run is off the day's table (hidden, or its name restricted).
+    std::optional<int64_t> rank;
+    int64_t score = 0;
 };
 
 // What a player's page shows (player_page_store.cpp).

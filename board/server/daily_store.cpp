@@ -1,5 +1,6 @@
 // The daily run's part of BoardStore: one seed a UTC day for everyone, one
 // attempt a name and a key, and the day's table of verified daily runs.
+#include "board_clock.h"
 #include "board_store.h"
 #include "daily_day.h"
 #include "player_name.h"
@@ -29,13 +30,23 @@ namespace {
 std::vector<SqlRow> AttemptHolding(Database &db, const std::string &day, int64_t playerId,
                                    const std::string &folded, const std::string &keyHash) {
     return db.Run("SELECT attempt, started_at, player_id FROM daily_attempts WHERE day = ? "
-                  "AND (player_id = ? OR folded_name = ? OR key_hash = ?) "
+                  "AND (player_id = ? OR folded_name = ? OR key_hash = ? OR player_id IN "
+                  "(SELECT player_id FROM daily_keys WHERE day = ? AND key_hash = ?)) "
                   "ORDER BY started_at LIMIT 1",
                   {SqlParam::Text(day), SqlParam::Integer(playerId), SqlParam::Text(folded),
-                   SqlParam::Text(keyHash)});
+                   SqlParam::Text(keyHash), SqlParam::Text(day), SqlParam::Text(keyHash)});
 }
 
 } // namespace
+
+void KeepDailyKeys(Database &database, int64_t playerId, const std::string &devices) {
+    database.Run("INSERT INTO daily_keys (day, key_hash, player_id) SELECT a.day, d.key_hash, "
+                 "a.player_id FROM daily_attempts a JOIN devices d ON d.player_id = a.player_id "
+                 "WHERE a.player_id = ? AND a.day >= ? AND " +
+                     devices + " ON CONFLICT DO NOTHING",
+                 {SqlParam::Integer(playerId),
+                  SqlParam::Text(DayOf(BoardNow(database) - DailyGraceSeconds))});
+}
 
 BoardStore::DailyStart BoardStore::StartDaily(const Player &player, const std::string &attempt,
                                               int64_t now, uint32_t drawn,

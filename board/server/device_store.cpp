@@ -58,6 +58,12 @@ Player PlayerOfId(Database &db, int64_t playerId) {
     return {playerId, row.empty() ? "" : row[0][0].value_or(""), "", std::nullopt};
 }
 
+// The name's link codes, once a device that may have made them is in other
+// hands (taken away, or lost before a recovery): none links another device.
+void EndLinkCodes(Database &db, int64_t playerId) {
+    db.Run("DELETE FROM link_codes WHERE player_id = ?", {SqlParam::Integer(playerId)});
+}
+
 } // namespace
 
 std::vector<Device> BoardStore::Devices(int64_t playerId) {
@@ -76,7 +82,7 @@ void BoardStore::TouchDevice(int64_t deviceId) {
 
 BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
     WriteTransaction transaction(db_);
-    const auto found = db_.Run("SELECT id FROM devices WHERE id = ? AND player_id = ?",
+    const auto found = db_.Run("SELECT added_at FROM devices WHERE id = ? AND player_id = ?",
                                {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
     if (found.empty()) {
         return DeviceRemoval::NotFound;
@@ -84,7 +90,14 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     if (LockedDeviceCount(db_, playerId) <= 1) {
         return DeviceRemoval::LastOne;
     }
+    KeepDailyKeys(db_, playerId, "d.id = " + std::to_string(deviceId));
     db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
+    EndLinkCodes(db_, playerId);
+    // A recovery code made after the device was added may be of its making,
+    // and would bring the name back to whoever holds it.
+    db_.Run("UPDATE players SET recovery_hash = NULL, recovery_made_at = NULL "
+            "WHERE id = ? AND recovery_made_at > ?",
+            {SqlParam::Integer(playerId), SqlParam::Integer(Integer(found[0][0]))});
     transaction.Commit();
     return DeviceRemoval::Removed;
 }
@@ -152,11 +165,16 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
         linking.kind = Linking::Kind::TooManyMisses;
         return linking;
     }
-    // The name as a person copies it from paper, in any case.
-    const auto held = db_.Run("SELECT id, name FROM players WHERE (name = ? OR folded_name = ?) "
-                              "AND recovery_hash = ?",
-                              {SqlParam::Text(name), SqlParam::Text(FoldedPlayerName(name)),
-                               SqlParam::Text(recoveryHash)});
+    // The name as a person copies it from paper, in any case. The code is
+    // used up in the statement that finds it: of recoveries sent at once,
+    // one finds it (PostgreSQL's others wait for the row, then find the new
+    // code); a recovery that fails below rolls it back.
+    const auto held =
+        db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} "
+                "WHERE (name = ? OR folded_name = ?) AND recovery_hash = ? "
+                "RETURNING id, name",
+                {SqlParam::Text(newRecoveryHash), SqlParam::Text(name),
+                 SqlParam::Text(FoldedPlayerName(name)), SqlParam::Text(recoveryHash)});
     if (held.empty()) {
         CountMiss(db_, address);
         transaction.Commit();
@@ -167,16 +185,17 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     // A player who recovers has likely lost devices: the one least lately
     // used makes room for the new.
     if (LockedDeviceCount(db_, playerId) >= DevicesAName) {
-        db_.Run("DELETE FROM devices WHERE id = (SELECT id FROM devices WHERE player_id = ? "
-                "ORDER BY used_at, id LIMIT 1)",
-                {SqlParam::Integer(playerId)});
+        const std::string leastUsed =
+            "(SELECT id FROM devices WHERE player_id = " + std::to_string(playerId) +
+            " ORDER BY used_at, id LIMIT 1)";
+        KeepDailyKeys(db_, playerId, "d.id = " + leastUsed);
+        db_.Run("DELETE FROM devices WHERE id = " + leastUsed, {});
     }
     if ((linking.deviceId = AddDevice(db_, playerId, keyHash, label)) == 0) {
         linking.kind = Linking::Kind::KeyTaken;
         return linking;
     }
-    db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
-            {SqlParam::Text(newRecoveryHash), SqlParam::Integer(playerId)});
+    EndLinkCodes(db_, playerId);
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;
     return linking;

@@ -24,21 +24,27 @@ nlohmann::json DevicesOf(BoardStore &store, const Player &player) {
     return devices;
 }
 
+// When the name's recovery code was made, or null when it has none.
+nlohmann::json RecoveryJson(std::optional<int64_t> made) {
+    return made ? nlohmann::json({{"made", IsoTime(*made)}}) : nlohmann::json(nullptr);
+}
+
 void ShowMe(BoardStore &store, const Player &player, HttpResponse &response) {
-    const std::optional<int64_t> recovery = store.RecoveryMadeAt(player.id);
     ReplyJson(response, 200,
               {{"name", player.name},
                {"device", player.deviceId},
                {"devices", DevicesOf(store, player)},
-               {"recovery", recovery ? nlohmann::json({{"made", IsoTime(*recovery)}})
-                                     : nlohmann::json(nullptr)}});
+               {"recovery", RecoveryJson(store.RecoveryMadeAt(player.id))}});
 }
 
 void RemoveDevice(BoardStore &store, const Player &player, const std::string &id,
                   HttpResponse &response) {
     switch (store.RemoveDevice(player.id, std::stoll(id))) {
     case BoardStore::DeviceRemoval::Removed:
-        ReplyJson(response, 200, {{"device", std::stoll(id)}, {"removed", true}});
+        ReplyJson(response, 200,
+                  {{"device", std::stoll(id)},
+                   {"removed", true},
+                   {"recovery", RecoveryJson(store.RecoveryMadeAt(player.id))}});
         break;
     case BoardStore::DeviceRemoval::NotFound:
         ReplyError(response, 404, "'" + player.name + "' has no device " + id);

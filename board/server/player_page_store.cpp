@@ -56,9 +56,10 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
                                 {id});
     page.runs = Integer(counts[0][0]);
     page.days = Integer(counts[0][1]);
-    for (const SqlRow &row : db_.Run("SELECT daily, score, id FROM runs WHERE player_id = ? AND "
-                                     "status = 'verified' AND daily IS NOT NULL ORDER BY daily",
-                                     {id})) {
+    for (const SqlRow &row :
+         db_.Run("SELECT daily, score, id, hidden FROM runs WHERE player_id = ? AND "
+                 "status = 'verified' AND daily IS NOT NULL ORDER BY daily",
+                 {id})) {
         const std::string day = row[0].value_or("");
         page.dailyDays.push_back(day);
         if (day >= since) {
@@ -67,7 +68,9 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
             run.status = "verified";
             run.daily = day;
             run.score = Integer(row[1]);
-            page.recentDaily.push_back({day, DailyRank(run).value_or(0), *run.score});
+            run.hidden = row[3];
+            run.restricted = page.player.restriction;
+            page.recentDaily.push_back({day, DailyRank(run), *run.score});
         }
     }
     return page;

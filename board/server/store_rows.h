@@ -15,6 +15,11 @@ std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows);
 // restricted name.
 extern const char *const ShownRun;
 
+// The keys of the player's devices that meet `devices` (over the devices
+// table's columns, d) are about to leave the name: each keeps the attempts of
+// the days still open that the name started (daily_store.cpp).
+void KeepDailyKeys(Database &database, int64_t playerId, const std::string &devices);
+
 // The player's best run on the board counted again from their verified runs,
 // those that meet `condition` (over the runs table's columns) if given.
 void RecountBestRun(Database &database, int64_t playerId, const std::string &condition = "");

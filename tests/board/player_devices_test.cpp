@@ -240,7 +240,7 @@ TEST_P(PlayerDevices, RecoveryAddsADeviceAndEndsTheCodeItUsed) {
 TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFastestClear) {
     database_->Run("DROP TABLE devices", {});
     database_->Run("DROP TABLE best_clears", {});
-    database_->Run("DELETE FROM schema_version WHERE version = 9", {});
+    database_->Run("DELETE FROM schema_version WHERE version >= 9", {});
     const int64_t old = std::stoll(*database_->Run(
         "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES ('Old', 'old', "
         "'old key', 1000) RETURNING id",
@@ -254,7 +254,7 @@ TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFast
     }
     // Tables a later step made are dropped with the step's own, so that it
     // runs again.
-    for (const char *table : {"link_codes", "code_misses"}) {
+    for (const char *table : {"link_codes", "code_misses", "daily_keys"}) {
         database_->Run(std::string("DROP TABLE ") + table, {});
     }
     database_->Run("DROP INDEX runs_of_player_by_id", {});
