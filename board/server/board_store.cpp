@@ -285,7 +285,8 @@ bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
 // Added answer keeps what was written.
 std::optional<BoardStore::Submission>
 AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::string &replay,
-              uint32_t seed, int pendingCap, int64_t byteCap, const AddressBudget &budget) {
+              uint32_t seed, int pendingCap, int64_t byteCap, const AddressBudget &budget,
+              std::optional<int64_t> dailyFrames) {
     using Submission = BoardStore::Submission;
     const int64_t playerId = checks[0].integer;
     const std::string &identity = checks[2].text;
@@ -360,6 +361,10 @@ AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::stri
     submission.id = Integer(added[0]);
     submission.submittedAt = Integer(added[1]);
     submission.status = "pending";
+    if (dailyFrames) {
+        submission.daily = BoardStore(db).MarkDailyRun(playerId, submission.id, seed, *dailyFrames,
+                                                       submission.submittedAt);
+    }
     return submission;
 }
 
@@ -368,7 +373,7 @@ AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::stri
 BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
                                              const std::string &digest, const std::string &identity,
                                              uint32_t seed, int pendingCap, int64_t byteCap,
-                                             const AddressBudget &budget) {
+                                             const AddressBudget &budget, int64_t frames) {
     Submission submission;
     const std::vector<SqlParam> checks = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                           SqlParam::Text(identity)};
@@ -383,9 +388,15 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
+    // Most runs are no day's: the daily run is looked for in the write only
+    // when this read says it may be one.
+    std::optional<int64_t> dailyFrames;
+    if (MayBeDailyRun(playerId, seed)) {
+        dailyFrames = frames;
+    }
     std::optional<Submission> answer;
     const WriteGroup::Write write = [&](Database &db) {
-        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap, budget);
+        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap, budget, dailyFrames);
         return answer && answer->kind == Submission::Kind::Added;
     };
     if (group_ != nullptr) {

@@ -200,6 +200,8 @@ class BoardStore {
         std::string status;
         // An added run's, by the database's clock.
         int64_t submittedAt = 0;
+        // The day whose daily run an added run became (MarkDailyRun).
+        std::optional<std::string> daily;
     };
     // Adds a run to the queue unless the same bytes are stored already, the
     // same run (its RunIdentity) is held by another player (Copy, `id` the
@@ -208,10 +210,11 @@ class BoardStore {
     // limit), or its address's bytes of the day past its budget. A run whose
     // seed the board issued to this player, unused and unexpired, is live
     // and uses the seed up. Submissions of one player at once take turns, so
-    // the caps hold.
+    // the caps hold. An added run of `frames` frames becomes the player's
+    // daily run, as MarkDailyRun says, in the same transaction.
     Submission SubmitRun(int64_t playerId, const std::string &replay, const std::string &digest,
                          const std::string &identity, uint32_t seed, int pendingCap,
-                         int64_t byteCap = 0, const AddressBudget &budget = {});
+                         int64_t byteCap = 0, const AddressBudget &budget = {}, int64_t frames = 0);
 
     std::optional<StoredRun> Run(int64_t id);
     struct StoredReplay {
@@ -273,8 +276,12 @@ class BoardStore {
     // when its seed is that of a day they started, it comes before that
     // day's end and grace and within its play and DailySlackSeconds of the
     // start, and no other run of theirs was the day's; the day, if so.
+    // Within the transaction open, if one is.
     std::optional<std::string> MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
                                             int64_t frames, int64_t now);
+    // The player holds a day's attempt on `seed` with no run yet: a run of
+    // theirs may become a daily run (read before the write lock is taken).
+    bool MayBeDailyRun(int64_t playerId, uint32_t seed);
     struct DailyTable {
         std::optional<uint32_t> seed;
         int64_t players = 0;

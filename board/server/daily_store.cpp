@@ -93,12 +93,6 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
              SqlParam::Text(DayOf(now - DailyGraceSeconds)),
              SqlParam::Integer(now - playSeconds - DailySlackSeconds)});
     };
-    // Looked at before the write lock is taken: most runs are no day's, and
-    // a write transaction a run for nothing keeps other writers waiting.
-    if (openDay().empty()) {
-        return std::nullopt;
-    }
-    WriteTransaction transaction(db_);
     const auto days = openDay();
     if (days.empty()) {
         return std::nullopt;
@@ -116,8 +110,14 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
     // Played on a seed the board handed out for it: live, as a seed's run is.
     db_.Run("UPDATE runs SET daily = ?, live = 1 WHERE id = ?",
             {SqlParam::Text(day), SqlParam::Integer(runId)});
-    transaction.Commit();
     return day;
+}
+
+bool BoardStore::MayBeDailyRun(int64_t playerId, uint32_t seed) {
+    return !db_.Run("SELECT 1 FROM daily_attempts a JOIN daily_seeds s ON s.day = a.day "
+                    "WHERE a.player_id = ? AND s.seed = ? AND a.run_id IS NULL LIMIT 1",
+                    {SqlParam::Integer(playerId), SqlParam::Integer(seed)})
+                .empty();
 }
 
 BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t limit,

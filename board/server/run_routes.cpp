@@ -93,15 +93,14 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
     const std::string address = AddressKey(request.remote_addr);
     const auto submission = store.SubmitRun(
         player->id, request.body, Sha256Hex(request.body), RunIdentity(replay), replay.seed,
-        context.pendingCap, context.playerStorageBytes, {address, context.addressBytesADay});
+        context.pendingCap, context.playerStorageBytes, {address, context.addressBytesADay},
+        static_cast<int64_t>(replay.pads.size()));
     switch (submission.kind) {
     case BoardStore::Submission::Kind::Added: {
         context.wakeVerifiers();
         nlohmann::json answer = {{"id", submission.id}, {"status", "pending"}};
-        if (const auto day = store.MarkDailyRun(player->id, submission.id, replay.seed,
-                                                static_cast<int64_t>(replay.pads.size()),
-                                                submission.submittedAt)) {
-            answer["daily"] = *day;
+        if (submission.daily) {
+            answer["daily"] = *submission.daily;
         }
         ReplyJson(response, 202, answer);
         break;
