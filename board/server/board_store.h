@@ -5,7 +5,7 @@
 #pragma once
 
 #include "database.h"
-#include "play_identity.h"
+#include "queue_store.h"
 #include "write_group.h"
 
 #include <cstdint>
@@ -72,30 +72,6 @@ struct PlayerPage {
     std::vector<DailyResult> recentDaily;
 };
 
-// What playing a run made, written by the verifier that holds its lease.
-struct RunResult {
-    bool verified = false;
-    int32_t score = 0;
-    std::string outcome;
-    int32_t frames = 0;
-    std::string error;
-    // The frame at fault for a refusal, when one is.
-    std::optional<int64_t> frame;
-    // What the run did, when verified (play_copies.h); the run it repeats,
-    // once found to be a copy.
-    std::optional<PlayIdentity> play;
-    std::optional<int64_t> copyOf;
-};
-
-// A run taken from the queue; `token` is the lease's own.
-struct LeasedRun {
-    int64_t id = 0;
-    std::string replay;
-    std::string token;
-    // Leases taken on this run, this one included.
-    int64_t attempts = 0;
-};
-
 // Where a run comes from (AddressKey), and the replay bytes it may send a
 // UTC day across all its names; 0: no limit.
 struct AddressBudget {
@@ -108,7 +84,9 @@ class BoardStore {
     // Runs submitted through one `group` share write transactions with the
     // others sent at once; without, each has one of its own.
     explicit BoardStore(Database &database, WriteGroup *group = nullptr)
-        : db_(database), group_(group) {}
+        : queue(database), db_(database), group_(group) {}
+
+    QueueStore queue;
 
     void Ping();
     Database &Db() { return db_; }
@@ -236,27 +214,6 @@ class BoardStore {
     // Removes the replays of runs refused over `keepRefusedSeconds` ago
     // (their rows and reasons stay) and every expired seed.
     Swept Sweep(int64_t keepRefusedSeconds);
-    // PostgreSQL's dead rows of the queue removed, and their index entries,
-    // which every lease would otherwise walk past; nothing on SQLite.
-    void VacuumQueue();
-
-    // The pending run of the earliest turn whose lease is free or ran out,
-    // leased to `token` for `leaseSeconds`: players take turns, each
-    // player's runs in the order sent.
-    std::optional<LeasedRun> LeaseRun(const std::string &token, int leaseSeconds);
-    // Writes the result if the lease is still this one's; false when another
-    // verifier took the run meanwhile (or the player was removed). A
-    // verified run that repeats another player's (play_copies.h) is written
-    // refused, as `asWritten`, when given, says.
-    bool FinishRun(const LeasedRun &run, const RunResult &result, RunResult *asWritten = nullptr);
-    // The lease given up, if it is still this one's: another verifier may
-    // take the run at once.
-    void ReleaseLease(const LeasedRun &run);
-    // FinishRun (`written` its answer), then LeaseRun with `nextToken`.
-    std::optional<LeasedRun> FinishAndLeaseNext(const LeasedRun &run, const RunResult &result,
-                                                bool &written, const std::string &nextToken,
-                                                int leaseSeconds, RunResult *asWritten = nullptr);
-
     // The daily run (daily_store.cpp). `now` is the board's clock
     // (BoardNow). The day's seed is drawn once, by whichever board process
     // asks first; `drawn` is this process's candidate.
@@ -306,27 +263,6 @@ class BoardStore {
     bool IsSeedOfDayInPlay(uint32_t seed, int64_t now);
 
   private:
-    // `alone`: as a transaction of its own, else within the one open.
-    std::optional<LeasedRun> Lease(const std::string &token, int leaseSeconds, bool alone);
-    static std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result);
-    // SQLite's verdict and best run, within the transaction open.
-    bool WriteVerdictWithin(const LeasedRun &run, const RunResult &result);
-    // Within a write transaction: the result, refused when it is a verified
-    // run that repeats another player's earlier one; `laterCopies` whether
-    // runs stored after it that repeat it are to be refused.
-    RunResult AgainstCopies(const LeasedRun &run, const RunResult &result, bool &laterCopies);
-    // Within the same transaction, once `judged` is written.
-    void AfterVerdict(const LeasedRun &run, const RunResult &judged, bool laterCopies,
-                      RunResult *asWritten);
-    // PostgreSQL's verdict, then `tail` (a statement after its WITH, whose
-    // parameters `more` are), in one round trip; a verified run's copies
-    // looked for in the same transaction, its last two columns then the
-    // holder and whether later runs hold the play. Returns its rows.
-    std::vector<SqlRow> WritePostgresVerdict(const LeasedRun &run, const RunResult &result,
-                                             const std::string &tail,
-                                             const std::vector<SqlParam> &more,
-                                             RunResult *asWritten);
-
     Database &db_;
     WriteGroup *group_;
 };

@@ -52,3 +52,7 @@ std::string QueueDepthSql(SqlDialect dialect) {
                              : "SELECT COUNT(*), {NOW} - MIN(submitted_at) FROM runs "
                                "WHERE status = 'pending'";
 }
+
+std::string VacuumQueueSql(SqlDialect dialect) {
+    return Postgres(dialect) ? "VACUUM (SKIP_LOCKED) queue" : "";
+}

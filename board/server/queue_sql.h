@@ -37,3 +37,7 @@ std::string ReleaseLeaseSql(SqlDialect dialect);
 
 // The queue's length and the age in seconds of the oldest run in it.
 std::string QueueDepthSql(SqlDialect dialect);
+
+// The queue's dead rows removed, without waiting for another process that
+// vacuums it; empty where the queue has no table of its own to vacuum.
+std::string VacuumQueueSql(SqlDialect dialect);

@@ -26,7 +26,7 @@ std::chrono::milliseconds Sweeper::Round() {
             SweepOnce(store);
             nextSweep_ = std::chrono::steady_clock::now() + SweepEvery;
         }
-        store.VacuumQueue();
+        store.queue.VacuumQueue();
         failing_ = false;
     } catch (const DatabaseError &error) {
         // Said once, not every second; the next round tries again.

@@ -127,28 +127,28 @@ TEST_P(BoardStoreTest, ARunIsLeasedToOneVerifierAtATime) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
     const int64_t second = Submit(ann, "two");
-    const auto a = store_.LeaseRun("a", 30);
-    const auto b = store_.LeaseRun("b", 30);
+    const auto a = store_.queue.LeaseRun("a", 30);
+    const auto b = store_.queue.LeaseRun("b", 30);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->id, first);
     EXPECT_EQ(b->id, second);
     EXPECT_EQ(a->replay, "one");
-    EXPECT_FALSE(store_.LeaseRun("c", 30)) << "both runs are held";
+    EXPECT_FALSE(store_.queue.LeaseRun("c", 30)) << "both runs are held";
 }
 
 TEST_P(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) {
     Submit(NewPlayer("Ann"), "one");
     // A lease that has already run out: its verifier died.
-    const auto lost = store_.LeaseRun("dead verifier", -1);
-    const auto taken = store_.LeaseRun("living verifier", 30);
+    const auto lost = store_.queue.LeaseRun("dead verifier", -1);
+    const auto taken = store_.queue.LeaseRun("living verifier", 30);
     ASSERT_TRUE(lost && taken);
     EXPECT_EQ(lost->id, taken->id);
     EXPECT_EQ(taken->attempts, 2) << "a run whose verifiers keep dying is given up";
-    EXPECT_FALSE(store_.FinishRun(*lost, Verified(1)));
-    EXPECT_TRUE(store_.FinishRun(*taken, Verified(128)));
-    EXPECT_FALSE(store_.FinishRun(*taken, Verified(999))) << "a result is written once";
+    EXPECT_FALSE(store_.queue.FinishRun(*lost, Verified(1)));
+    EXPECT_TRUE(store_.queue.FinishRun(*taken, Verified(128)));
+    EXPECT_FALSE(store_.queue.FinishRun(*taken, Verified(999))) << "a result is written once";
     EXPECT_EQ(store_.Run(taken->id)->score, 128);
-    EXPECT_FALSE(store_.LeaseRun("another", 30)) << "a verified run leaves the queue";
+    EXPECT_FALSE(store_.queue.LeaseRun("another", 30)) << "a verified run leaves the queue";
 }
 
 TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
@@ -187,13 +187,13 @@ TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
                                                            {cy, 90},  {ann, 70}, {bob, 10}};
     for (size_t k = 0; k < runs.size(); ++k) {
         Submit(runs[k].first, "run " + std::to_string(k));
-        const auto leased = store_.LeaseRun("v", 30);
+        const auto leased = store_.queue.LeaseRun("v", 30);
         ASSERT_TRUE(leased);
-        ASSERT_TRUE(store_.FinishRun(*leased, Verified(runs[k].second)));
+        ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(runs[k].second)));
     }
     // A refused run never reaches the board, whatever its score.
     Submit(cy, "forged");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
 
     std::vector<std::string> page;
     for (const StoredRun &run : store_.BoardPage(10, 0)) {
@@ -226,7 +226,7 @@ TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     store_.RemovePlayer(ann);
     EXPECT_FALSE(store_.PlayerByName("Ann"));
     EXPECT_FALSE(store_.Run(run));
-    EXPECT_FALSE(store_.LeaseRun("v", 30));
+    EXPECT_FALSE(store_.queue.LeaseRun("v", 30));
 }
 
 TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
@@ -234,9 +234,9 @@ TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
     for (int k = 0; k < 23; ++k) {
         const int64_t player = NewPlayer("player " + std::to_string(k));
         Submit(player, "run " + std::to_string(k));
-        const auto leased = store_.LeaseRun("v", 30);
+        const auto leased = store_.queue.LeaseRun("v", 30);
         ASSERT_TRUE(leased);
-        ASSERT_TRUE(store_.FinishRun(*leased, Verified(10 * (k % 3))));
+        ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(10 * (k % 3))));
     }
     std::vector<int64_t> whole, walked;
     for (const StoredRun &run : store_.BoardPage(100, 0)) {
@@ -294,10 +294,10 @@ TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem)
     EXPECT_EQ(submit("abcd"), Kind::Added) << "10 bytes in all: the refused run counts nothing";
     EXPECT_EQ(submit("xyz"), Kind::TooManyBytes);
     // The first run is refused; once its replay is swept its bytes are free.
-    const auto first = store_.LeaseRun("v", 30);
+    const auto first = store_.queue.LeaseRun("v", 30);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->replay, "123456");
-    ASSERT_TRUE(store_.FinishRun(*first, Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*first, Refused()));
     EXPECT_EQ(submit("xyz"), Kind::TooManyBytes) << "a refused run keeps its bytes for a while";
     EXPECT_EQ(store_.Sweep(-10).replays, 1);
     EXPECT_EQ(submit("xyz"), Kind::Added);
@@ -306,9 +306,9 @@ TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem)
 TEST_P(BoardStoreTest, RefusedReplaysAndExpiredSeedsAreSwept) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t kept = Submit(ann, "good");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(5)));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(5)));
     const int64_t forged = Submit(ann, "forged");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
     int64_t expires = 0;
     ASSERT_TRUE(store_.IssueSeed(ann, 1, expires, -10));
     ASSERT_TRUE(store_.IssueSeed(ann, 2, expires, 3600));
@@ -340,7 +340,7 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
     }
     std::vector<LeasedRun> held;
     for (int k = 0; k < Verifiers; ++k) {
-        held.push_back(*store_.LeaseRun("verifier " + std::to_string(k), 30));
+        held.push_back(*store_.queue.LeaseRun("verifier " + std::to_string(k), 30));
     }
     const int64_t anns = Submit(ann, "Ann's first");
     // Each verifier writes its verdict and takes the next run at once.
@@ -350,7 +350,7 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
         LeasedRun &verifier = held[static_cast<size_t>(leases % Verifiers)];
         bool written = false;
         const auto next =
-            store_.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
+            store_.queue.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
         ASSERT_TRUE(written && next);
         EXPECT_EQ(store_.Run(verifier.id)->status, "verified");
         verifier = *next;
@@ -363,20 +363,20 @@ TEST_P(BoardStoreTest, AVerdictWrittenWithTheNextLeaseNeverHandsOutTheRunJustJud
     const int64_t ann = NewPlayer("Ann");
     Submit(ann, "one");
     // Its lease ran out while it was played, and no other verifier took it.
-    const auto late = store_.LeaseRun("slow verifier", -1);
+    const auto late = store_.queue.LeaseRun("slow verifier", -1);
     ASSERT_TRUE(late);
     bool written = false;
-    EXPECT_FALSE(store_.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
+    EXPECT_FALSE(store_.queue.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
     EXPECT_TRUE(written);
     EXPECT_EQ(store_.Run(late->id)->status, "verified");
     // A verdict whose lease another verifier holds is not written, and the
     // next run is leased all the same.
     const int64_t two = Submit(ann, "two");
     const int64_t three = Submit(ann, "three");
-    const auto lost = store_.LeaseRun("dead verifier", -1);
-    const auto taken = store_.LeaseRun("living verifier", 30);
+    const auto lost = store_.queue.LeaseRun("dead verifier", -1);
+    const auto taken = store_.queue.LeaseRun("living verifier", 30);
     ASSERT_TRUE(lost && taken && lost->id == two);
-    const auto next = store_.FinishAndLeaseNext(*lost, Verified(1), written, "next", 30);
+    const auto next = store_.queue.FinishAndLeaseNext(*lost, Verified(1), written, "next", 30);
     EXPECT_FALSE(written);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->id, three);
@@ -575,7 +575,7 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     for (const auto &[player, score] :
          std::vector<std::pair<int64_t, int32_t>>{{ann, 50}, {ann, 120}, {bob, 90}}) {
         runs.push_back(Submit(player, "run " + std::to_string(score)));
-        ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(score)));
+        ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(score)));
     }
     const auto board = [&] {
         std::string rows;
@@ -597,7 +597,7 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     // Hidden while it waits: once verified, the player's best stays the one shown.
     const int64_t waiting = Submit(ann, "run 500");
     EXPECT_EQ(HideRun(*moderator, waiting, "under review"), Moderated::Done);
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(500)));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(500)));
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);

@@ -152,7 +152,7 @@ TEST_P(FairPlayStore, AnOlderBoardsRunsKeepTheirIdsAndADeletedOnesIsNotGivenAgai
     const auto next = store.SubmitRun(ace, "three", "digest three", "identity three", 1, 100);
     EXPECT_EQ(next.kind, BoardStore::Submission::Kind::Added);
     EXPECT_GT(next.id, last);
-    EXPECT_EQ(store.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
+    EXPECT_EQ(store.queue.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
 }
 
 // zeku-sim's recording of `pads` from seed 1.
@@ -213,7 +213,7 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
         const auto submission =
             store.SubmitRun(player, "replay " + name, "digest " + name, "identity " + name, 1, 100);
         EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added) << name;
-        return store.LeaseRun("verifier", 60).value();
+        return store.queue.LeaseRun("verifier", 60).value();
     };
     const auto verified = [](const PlayIdentity &play) {
         RunResult result;
@@ -237,20 +237,20 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     const LeasedRun ownAgain = sent(ace, "own again");
     const LeasedRun playedOn = sent(bob, "played on");
     RunResult written;
-    ASSERT_TRUE(store.FinishRun(copy, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(copy, verified(opening), &written));
     EXPECT_TRUE(written.verified) << "the run it copies is not verified yet";
-    ASSERT_TRUE(store.FinishRun(original, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(original, verified(opening), &written));
     EXPECT_TRUE(written.verified);
     EXPECT_EQ(store.Run(copy.id)->status, "refused");
     EXPECT_EQ(store.Run(copy.id)->error, CopyRefusal(original.id));
     EXPECT_EQ(CopiedRun(*database_, copy.id), original.id);
-    ASSERT_TRUE(store.FinishRun(ownAgain, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(ownAgain, verified(opening), &written));
     EXPECT_TRUE(written.verified) << "a player's own run again";
 
-    ASSERT_TRUE(store.FinishRun(quit, verified(shortRun), &written));
+    ASSERT_TRUE(store.queue.FinishRun(quit, verified(shortRun), &written));
     bool more = false;
     const auto next =
-        store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
+        store.queue.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
     EXPECT_TRUE(more);
     EXPECT_FALSE(next);
     EXPECT_FALSE(written.verified);
@@ -281,20 +281,20 @@ TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
 
     MigrateSchema(*database_);
     BoardStore store(*database_);
-    const auto leased = store.LeaseRun("next", 60);
+    const auto leased = store.queue.LeaseRun("next", 60);
     ASSERT_TRUE(leased);
     EXPECT_EQ(leased->id, first) << "the earliest turn not held";
     EXPECT_EQ(leased->attempts, 2);
     RunResult result;
     result.verified = true;
     result.score = 128;
-    EXPECT_TRUE(store.FinishRun(*leased, result));
+    EXPECT_TRUE(store.queue.FinishRun(*leased, result));
     EXPECT_EQ(store.Run(first)->status, "verified");
-    EXPECT_FALSE(store.FinishRun({held, "bytes", "a lease run out", 1}, result))
+    EXPECT_FALSE(store.queue.FinishRun({held, "bytes", "a lease run out", 1}, result))
         << "a verdict is written only under the run's lease";
-    EXPECT_TRUE(store.FinishRun({held, "bytes", "a verifier's", 1}, result));
-    EXPECT_EQ(store.LeaseRun("next", 60)->id, later);
-    EXPECT_FALSE(store.LeaseRun("next", 60));
+    EXPECT_TRUE(store.queue.FinishRun({held, "bytes", "a verifier's", 1}, result));
+    EXPECT_EQ(store.queue.LeaseRun("next", 60)->id, later);
+    EXPECT_FALSE(store.queue.LeaseRun("next", 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FairPlayStore, ::testing::Values("sqlite", "postgres"),

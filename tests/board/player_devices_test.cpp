@@ -104,9 +104,10 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
         const std::string bytes = "run " + std::to_string(++runs_);
         const auto sent =
             store_->SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
-        const auto leased = store_->LeaseRun("v", 30);
+        const auto leased = store_->queue.LeaseRun("v", 30);
         EXPECT_TRUE(leased && leased->id == sent.id);
-        EXPECT_TRUE(store_->FinishRun(*leased, {true, score, outcome, frames, "", {}, {}, {}}));
+        EXPECT_TRUE(
+            store_->queue.FinishRun(*leased, {true, score, outcome, frames, "", {}, {}, {}}));
         return sent.id;
     }
 
@@ -290,8 +291,9 @@ TEST_P(PlayerDevices, TheFastestClearsGoFewestFramesFirstTheEarlierOnATie) {
     VerifiedRun(dee, "dead", 100);
     // A refused clear is on no table.
     store_->SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
-    ASSERT_TRUE(store_->FinishRun(*store_->LeaseRun("v", 30),
-                                  {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
+    ASSERT_TRUE(
+        store_->queue.FinishRun(*store_->queue.LeaseRun("v", 30),
+                                {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
 
     const std::vector<int64_t> order = {annsBest, bobs, cys};
     std::vector<int64_t> whole, walked;
