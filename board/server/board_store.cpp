@@ -4,6 +4,7 @@
 #include "player_name.h"
 #include "queue_sql.h"
 #include "store_rows.h"
+#include "take_turns.h"
 
 #include <algorithm>
 
@@ -98,11 +99,9 @@ BoardStore::NameClaim BoardStore::ClaimName(const std::string &name, const std::
         return Integer(held[0][1]) > 0 ? NameClaim::AlreadyYours : NameClaim::Taken;
     }
     if (perDay > 0) {
-        if (db_.Dialect() == SqlDialect::Postgres) {
-            // Claims from one address at once take turns, so that the count
-            // below holds (SQLite's write transaction already serialises).
-            db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text(address)});
-        }
+        // Claims from one address at once take turns, so that the count
+        // below holds.
+        TakeTurns(db_, address);
         const auto today =
             db_.Run("SELECT COUNT(*), MIN(claimed_at) + 86400 - {NOW} FROM name_claims "
                     "WHERE claimed_from = ? AND claimed_at > {NOW} - 86400",
@@ -362,7 +361,7 @@ AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::stri
     submission.submittedAt = Integer(added[1]);
     submission.status = "pending";
     if (dailyFrames) {
-        submission.daily = BoardStore(db).MarkDailyRun(playerId, submission.id, seed, *dailyFrames,
+        submission.daily = DailyStore(db).MarkDailyRun(playerId, submission.id, seed, *dailyFrames,
                                                        submission.submittedAt);
     }
     return submission;
@@ -391,7 +390,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     // Most runs are no day's: the daily run is looked for in the write only
     // when this read says it may be one.
     std::optional<int64_t> dailyFrames;
-    if (MayBeDailyRun(playerId, seed)) {
+    if (daily.MayBeDailyRun(playerId, seed)) {
         dailyFrames = frames;
     }
     std::optional<Submission> answer;

@@ -4,6 +4,8 @@
 // when the database fails.
 #pragma once
 
+#include "board_records.h"
+#include "daily_store.h"
 #include "database.h"
 #include "queue_store.h"
 #include "write_group.h"
@@ -12,18 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct Player {
-    int64_t id = 0;
-    std::string name;
-    std::string keyHash;
-    // The operator's reason, when the name is restricted (moderation.h).
-    std::optional<std::string> restriction;
-    // The device whose key asks (PlayerByKeyHash), and whether its last use
-    // was long enough ago to be written again.
-    int64_t deviceId = 0;
-    bool deviceUseStale = false;
-};
 
 // One of the keys that hold a name.
 struct Device {
@@ -34,24 +24,6 @@ struct Device {
 
 // Most devices one name is held on.
 constexpr int64_t DevicesAName = 10;
-
-// A run as GET /api/v1/runs/N shows it; the numbers only once verification
-// has played it.
-struct StoredRun {
-    int64_t id = 0;
-    std::string name;
-    uint32_t seed = 0;
-    bool live = false;
-    std::string status;
-    std::optional<int64_t> score, frames, errorFrame;
-    std::optional<std::string> outcome, error;
-    int64_t submittedAt = 0;
-    // The day whose daily run this is ("2026-12-15").
-    std::optional<std::string> daily;
-    // The operator's reasons for the run hidden, or its name restricted:
-    // either keeps it off every table.
-    std::optional<std::string> hidden, restricted;
-};
 
 // A player's daily run in their history.
 struct DailyResult {
@@ -84,9 +56,10 @@ class BoardStore {
     // Runs submitted through one `group` share write transactions with the
     // others sent at once; without, each has one of its own.
     explicit BoardStore(Database &database, WriteGroup *group = nullptr)
-        : queue(database), db_(database), group_(group) {}
+        : queue(database), daily(database), db_(database), group_(group) {}
 
     QueueStore queue;
+    DailyStore daily;
 
     void Ping();
     Database &Db() { return db_; }
@@ -178,7 +151,7 @@ class BoardStore {
         std::string status;
         // An added run's, by the database's clock.
         int64_t submittedAt = 0;
-        // The day whose daily run an added run became (MarkDailyRun).
+        // The day whose daily run an added run became (DailyStore::MarkDailyRun).
         std::optional<std::string> daily;
     };
     // Adds a run to the queue unless the same bytes are stored already, the
@@ -189,7 +162,7 @@ class BoardStore {
     // seed the board issued to this player, unused and unexpired, is live
     // and uses the seed up. Submissions of one player at once take turns, so
     // the caps hold. An added run of `frames` frames becomes the player's
-    // daily run, as MarkDailyRun says, in the same transaction.
+    // daily run, as DailyStore::MarkDailyRun says, in the same transaction.
     Submission SubmitRun(int64_t playerId, const std::string &replay, const std::string &digest,
                          const std::string &identity, uint32_t seed, int pendingCap,
                          int64_t byteCap = 0, const AddressBudget &budget = {}, int64_t frames = 0);
@@ -214,53 +187,6 @@ class BoardStore {
     // Removes the replays of runs refused over `keepRefusedSeconds` ago
     // (their rows and reasons stay) and every expired seed.
     Swept Sweep(int64_t keepRefusedSeconds);
-    // The daily run (daily_store.cpp). `now` is the board's clock
-    // (BoardNow). The day's seed is drawn once, by whichever board process
-    // asks first; `drawn` is this process's candidate.
-    struct DailyStart {
-        enum class Kind { Started, OtherAttempt, TooManyFromAddress } kind = Kind::Started;
-        std::string day;
-        uint32_t seed = 0;
-        // The start of the day's attempt of the name or key (OtherAttempt).
-        int64_t startedAt = 0;
-    };
-    // The day's one attempt of the player's folded name and of their key,
-    // whoever held either before; `address` (AddressKey) starts the day's
-    // run for `perAddress` names at most (0: no limit).
-    DailyStart StartDaily(const Player &player, const std::string &attempt, int64_t now,
-                          uint32_t drawn, const std::string &address = "", int perAddress = 0);
-    // The run, of `frames` frames, becomes the player's daily run, and live,
-    // when its seed is that of a day they started, it comes before that
-    // day's end and grace and within its play and DailySlackSeconds of the
-    // start, and no other run of theirs was the day's; the day, if so.
-    // Within the transaction open, if one is.
-    std::optional<std::string> MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
-                                            int64_t frames, int64_t now);
-    // The player holds a day's attempt on `seed` with no run yet: a run of
-    // theirs may become a daily run (read before the write lock is taken).
-    bool MayBeDailyRun(int64_t playerId, uint32_t seed);
-    struct DailyTable {
-        std::optional<uint32_t> seed;
-        int64_t players = 0;
-        // Verified daily runs after the cursor, highest first; `firstRank`
-        // is the first's place on the day.
-        std::vector<StoredRun> runs;
-        int64_t firstRank = 1;
-    };
-    // `after`: the score and id of the last run of the page before, if any.
-    DailyTable DailyPage(const std::string &day, int64_t limit,
-                         std::optional<std::pair<int64_t, int64_t>> after);
-    // The run's place on its day's table, once it is verified and daily.
-    std::optional<int64_t> DailyRank(const StoredRun &run);
-    struct DailyDay {
-        std::string day;
-        int64_t players = 0;
-    };
-    // The days whose seed was drawn, the latest first, at most `limit`.
-    std::vector<DailyDay> DailyDays(int64_t limit);
-    // The seed is that of a day whose runs may still be sent at `now` (the
-    // day or its grace): runs from it keep it and their replays hidden.
-    bool IsSeedOfDayInPlay(uint32_t seed, int64_t now);
 
   private:
     Database &db_;

@@ -3,6 +3,7 @@
 #include "board_store.h"
 #include "player_name.h"
 #include "store_rows.h"
+#include "take_turns.h"
 
 namespace {
 
@@ -15,12 +16,10 @@ constexpr int64_t MissesAWindow = 5;
 constexpr int64_t MissWindowSeconds = 10 * 60;
 
 // The seconds the address waits before it may send another code, or 0.
-// Within a write transaction; on PostgreSQL, one address's codes take turns
-// here, so that the count holds.
+// Within a write transaction; one address's codes take turns here, so that
+// the count holds.
 int64_t MissWait(Database &db, const std::string &address) {
-    if (db.Dialect() == SqlDialect::Postgres) {
-        db.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("codes " + address)});
-    }
+    TakeTurns(db, "codes " + address);
     const auto misses = db.Run("SELECT COUNT(*), MIN(missed_at) + ? - {NOW} FROM code_misses "
                                "WHERE address = ? AND missed_at > {NOW} - ?",
                                {SqlParam::Integer(MissWindowSeconds), SqlParam::Text(address),

@@ -67,7 +67,7 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
             run.status = "verified";
             run.daily = day;
             run.score = Integer(row[1]);
-            page.recentDaily.push_back({day, DailyRank(run).value_or(0), *run.score});
+            page.recentDaily.push_back({day, daily.DailyRank(run).value_or(0), *run.score});
         }
     }
     return page;

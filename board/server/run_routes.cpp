@@ -25,7 +25,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
         {"status", run.status}, {"live", run.live},  {"score", nullptr},
         {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)},
         {"daily", nullptr}};
-    if (store.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
+    if (store.daily.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
         json["seed"] = nullptr;
     }
     // Off every table, and why.
@@ -37,7 +37,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     }
     if (run.daily) {
         json["daily"] = *run.daily;
-        if (const std::optional<int64_t> rank = store.DailyRank(run)) {
+        if (const std::optional<int64_t> rank = store.daily.DailyRank(run)) {
             json["daily_rank"] = *rank;
         }
     }
@@ -156,7 +156,7 @@ void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse 
         return;
     }
     const std::optional<StoredRun> run = store.Run(RunId(request));
-    if (run && store.IsSeedOfDayInPlay(run->seed, BoardNow(store.Db()))) {
+    if (run && store.daily.IsSeedOfDayInPlay(run->seed, BoardNow(store.Db()))) {
         ReplyError(response, 403,
                    "this run is from the seed of a daily run still being played: it can be "
                    "watched once the day and its grace of " +

@@ -486,11 +486,11 @@ TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
 constexpr int64_t Noon = 1767225600 + 12 * 3600; // 2026-01-01T12:00:00Z
 
 TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThePlayer) {
-    using Kind = BoardStore::DailyStart::Kind;
+    using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &key) {
         EXPECT_EQ(store_.ClaimName(name, key), BoardStore::NameClaim::Claimed) << name;
         const Player player = *store_.PlayerByName(name);
-        return store_.StartDaily(player, "attempt of " + key, Noon, 5).kind;
+        return store_.daily.StartDaily(player, "attempt of " + key, Noon, 5).kind;
     };
     const auto remove = [&](const std::string &name) {
         store_.RemovePlayer(store_.PlayerByName(name)->id);
@@ -504,20 +504,21 @@ TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThe
     EXPECT_EQ(start("Dave", "carol's key"), Kind::OtherAttempt) << "the key under another name";
     EXPECT_EQ(start("Erin", "erin's key"), Kind::Started);
     EXPECT_EQ(
-        store_.StartDaily(*store_.PlayerByName("Erin"), "attempt of erin's key", Noon, 5).kind,
+        store_.daily.StartDaily(*store_.PlayerByName("Erin"), "attempt of erin's key", Noon, 5)
+            .kind,
         Kind::Started)
         << "the same attempt asked for again";
-    EXPECT_EQ(store_.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
-    EXPECT_EQ(store_.StartDaily(*store_.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
+    EXPECT_EQ(store_.daily.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
+    EXPECT_EQ(store_.daily.StartDaily(*store_.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
               Kind::Started)
         << "the next day";
 }
 
 TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
-    using Kind = BoardStore::DailyStart::Kind;
+    using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &address) {
         const Player player = *store_.PlayerByName(name);
-        return store_.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
+        return store_.daily.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
     };
     for (const char *name : {"Ann", "Bob", "Cy"}) {
         NewPlayer(name);
@@ -536,7 +537,8 @@ TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
     std::atomic<int> started{0};
     AtOnce(8, [&](BoardStore &store, int k) {
         const Player &player = players[static_cast<size_t>(k)];
-        started += store.StartDaily(player, "a", Noon, 5, "198.51.100.1", 2).kind == Kind::Started;
+        started +=
+            store.daily.StartDaily(player, "a", Noon, 5, "198.51.100.1", 2).kind == Kind::Started;
     });
     EXPECT_EQ(started, 2);
 }
@@ -545,7 +547,7 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     NewPlayer("Ann");
     const Player ann = *store_.PlayerByName("Ann");
     const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
-    const uint32_t seed = store_.StartDaily(ann, "a", now, 5).seed;
+    const uint32_t seed = store_.daily.StartDaily(ann, "a", now, 5).seed;
     std::vector<int64_t> runs;
     for (int k = 0; k < 10; ++k) {
         runs.push_back(Submit(ann.id, "daily " + std::to_string(k)));
@@ -553,7 +555,8 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     // Each run, once stored, claims the day's slot: all at once.
     std::atomic<int> daily{0};
     AtOnce(10, [&](BoardStore &store, int k) {
-        daily += store.MarkDailyRun(ann.id, runs[static_cast<size_t>(k)], seed, 600, now) ? 1 : 0;
+        daily +=
+            store.daily.MarkDailyRun(ann.id, runs[static_cast<size_t>(k)], seed, 600, now) ? 1 : 0;
     });
     EXPECT_EQ(daily, 1);
     EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL", {})[0][0], "1");
@@ -561,11 +564,11 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
 
 TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
     NewPlayer("Ann");
-    const uint32_t seed = store_.StartDaily(*store_.PlayerByName("Ann"), "a", Noon, 5).seed;
+    const uint32_t seed = store_.daily.StartDaily(*store_.PlayerByName("Ann"), "a", Noon, 5).seed;
     const int64_t midnight = Noon + 12 * 3600;
-    EXPECT_TRUE(store_.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
-    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
-    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed ^ 1, Noon));
+    EXPECT_TRUE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
+    EXPECT_FALSE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
+    EXPECT_FALSE(store_.daily.IsSeedOfDayInPlay(seed ^ 1, Noon));
 }
 
 TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
