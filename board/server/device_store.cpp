@@ -1,6 +1,7 @@
-// The devices part of BoardStore: the keys that hold a name, the link codes
+// The devices part of PlayerStore: the keys that hold a name, the link codes
 // that add one, the recovery code, and the wrong codes each address sent.
-#include "board_store.h"
+#include "player_store.h"
+
 #include "player_name.h"
 #include "store_rows.h"
 #include "take_turns.h"
@@ -59,7 +60,7 @@ Player PlayerOfId(Database &db, int64_t playerId) {
 
 } // namespace
 
-std::vector<Device> BoardStore::Devices(int64_t playerId) {
+std::vector<Device> PlayerStore::Devices(int64_t playerId) {
     std::vector<Device> devices;
     for (const SqlRow &row : db_.Run("SELECT id, label, added_at, used_at FROM devices "
                                      "WHERE player_id = ? ORDER BY id",
@@ -69,11 +70,11 @@ std::vector<Device> BoardStore::Devices(int64_t playerId) {
     return devices;
 }
 
-void BoardStore::TouchDevice(int64_t deviceId) {
+void PlayerStore::TouchDevice(int64_t deviceId) {
     db_.RunWrite("UPDATE devices SET used_at = {NOW} WHERE id = ?", {SqlParam::Integer(deviceId)});
 }
 
-BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
+PlayerStore::DeviceRemoval PlayerStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
     WriteTransaction transaction(db_);
     const auto found = db_.Run("SELECT id FROM devices WHERE id = ? AND player_id = ?",
                                {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
@@ -88,8 +89,8 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     return DeviceRemoval::Removed;
 }
 
-int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
-                                int lifetimeSeconds) {
+int64_t PlayerStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
+                                 int lifetimeSeconds) {
     WriteTransaction transaction(db_);
     // Codes that ran out are of no more use to anyone.
     db_.Run("DELETE FROM link_codes WHERE player_id = ? AND expires_at < {NOW}",
@@ -106,8 +107,9 @@ int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
     return Integer(rows[0][0]);
 }
 
-BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const std::string &keyHash,
-                                            const std::string &label, const std::string &address) {
+PlayerStore::Linking PlayerStore::UseLinkCode(const std::string &codeHash,
+                                              const std::string &keyHash, const std::string &label,
+                                              const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
@@ -141,10 +143,10 @@ BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const s
     return linking;
 }
 
-BoardStore::Linking BoardStore::Recover(const std::string &name, const std::string &recoveryHash,
-                                        const std::string &newRecoveryHash,
-                                        const std::string &keyHash, const std::string &label,
-                                        const std::string &address) {
+PlayerStore::Linking PlayerStore::Recover(const std::string &name, const std::string &recoveryHash,
+                                          const std::string &newRecoveryHash,
+                                          const std::string &keyHash, const std::string &label,
+                                          const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
@@ -181,7 +183,7 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     return linking;
 }
 
-int64_t BoardStore::SweepCodes() {
+int64_t PlayerStore::SweepCodes() {
     const auto codes =
         db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
     const auto misses =
@@ -190,12 +192,12 @@ int64_t BoardStore::SweepCodes() {
     return static_cast<int64_t>(codes.size() + misses.size());
 }
 
-void BoardStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
+void PlayerStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
     db_.RunWrite("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
                  {SqlParam::Text(recoveryHash), SqlParam::Integer(playerId)});
 }
 
-std::optional<int64_t> BoardStore::RecoveryMadeAt(int64_t playerId) {
+std::optional<int64_t> PlayerStore::RecoveryMadeAt(int64_t playerId) {
     const auto rows =
         db_.Run("SELECT recovery_made_at FROM players WHERE id = ? AND recovery_hash IS NOT NULL",
                 {SqlParam::Integer(playerId)});

@@ -72,7 +72,7 @@ void ShowPlayerRuns(BoardContext &context, const HttpRequest &request, HttpRespo
     }
     BoardStore store = ThreadStore(context);
     const std::string name = request.matches[1];
-    const std::optional<Player> player = store.PlayerByName(name);
+    const std::optional<Player> player = store.players.PlayerByName(name);
     if (!player) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;

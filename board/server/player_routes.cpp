@@ -29,30 +29,30 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     std::string holder;
     const std::string address = AddressKey(request.remote_addr);
     int64_t retryAfter = 0;
-    switch (store.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
-                            &retryAfter, &holder, label,
-                            Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)))) {
-    case BoardStore::NameClaim::Claimed:
+    switch (store.players.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
+                                    &retryAfter, &holder, label,
+                                    Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)))) {
+    case PlayerStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}, {"recovery", recovery}});
         break;
-    case BoardStore::NameClaim::AlreadyYours: {
+    case PlayerStore::NameClaim::AlreadyYours: {
         nlohmann::json answer = {{"name", holder.empty() ? claim.name : holder}, {"key", key}};
         // The holder learns that the name is restricted, and why.
-        if (const auto player = store.PlayerByKeyHash(Sha256Hex(key));
+        if (const auto player = store.players.PlayerByKeyHash(Sha256Hex(key));
             player && player->restriction) {
             answer["restricted"] = *player->restriction;
         }
         ReplyJson(response, 200, answer);
         break;
     }
-    case BoardStore::NameClaim::Taken:
+    case PlayerStore::NameClaim::Taken:
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
                        (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'") +
                        "; if it is yours, bring it to this device with a link code from a "
                        "device that holds it, or with its recovery code");
         break;
-    case BoardStore::NameClaim::TooManyFromAddress:
+    case PlayerStore::NameClaim::TooManyFromAddress:
         ReplyTooMany(response, static_cast<int>(retryAfter),
                      std::to_string(context.namesPerAddress) + " names were claimed from " +
                          address + " today, the most one address may");
@@ -63,7 +63,7 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
 void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     const std::string name = request.matches[1];
     BoardStore store = ThreadStore(context);
-    const std::optional<Player> holder = store.PlayerByName(name);
+    const std::optional<Player> holder = store.players.PlayerByName(name);
     if (!holder) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
@@ -71,13 +71,13 @@ void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse 
     std::string key;
     std::optional<Player> asking;
     if (BearerKey(request.get_header_value("Authorization"), key)) {
-        asking = store.PlayerByKeyHash(Sha256Hex(key));
+        asking = store.players.PlayerByKeyHash(Sha256Hex(key));
     }
     if (!asking || asking->id != holder->id) {
         ReplyError(response, 401, "only the key of '" + name + "' can take it off the board");
         return;
     }
-    store.RemovePlayer(holder->id);
+    store.players.RemovePlayer(holder->id);
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
@@ -109,7 +109,7 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
     std::string key;
     std::optional<Player> player;
     if (BearerKey(request.get_header_value("Authorization"), key)) {
-        player = store.PlayerByKeyHash(Sha256Hex(key));
+        player = store.players.PlayerByKeyHash(Sha256Hex(key));
     }
     if (!player) {
         ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
@@ -125,7 +125,7 @@ std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
         return std::nullopt;
     }
     if (player->deviceUseStale) {
-        store.TouchDevice(player->deviceId);
+        store.players.TouchDevice(player->deviceId);
     }
     return player;
 }

@@ -56,3 +56,7 @@ std::string QueueDepthSql(SqlDialect dialect) {
 std::string VacuumQueueSql(SqlDialect dialect) {
     return Postgres(dialect) ? "VACUUM (SKIP_LOCKED) queue" : "";
 }
+
+std::string RemoveQueuedOfPlayerSql(SqlDialect dialect) {
+    return Postgres(dialect) ? "DELETE FROM queue WHERE player_id = ?" : "";
+}

@@ -61,8 +61,9 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
     }
 
     int64_t NewPlayer(const std::string &name) {
-        EXPECT_EQ(store_.ClaimName(name, "hash of " + name), BoardStore::NameClaim::Claimed);
-        return store_.PlayerByName(name)->id;
+        EXPECT_EQ(store_.players.ClaimName(name, "hash of " + name),
+                  PlayerStore::NameClaim::Claimed);
+        return store_.players.PlayerByName(name)->id;
     }
 
     int64_t Submit(int64_t player, const std::string &bytes, int pendingCap = 100) {
@@ -220,11 +221,11 @@ TEST_P(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
 
 TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     const int64_t ann = NewPlayer("Ann");
-    EXPECT_EQ(store_.ClaimName("Ann", "hash of Ann"), BoardStore::NameClaim::AlreadyYours);
-    EXPECT_EQ(store_.ClaimName("Ann", "another"), BoardStore::NameClaim::Taken);
+    EXPECT_EQ(store_.players.ClaimName("Ann", "hash of Ann"), PlayerStore::NameClaim::AlreadyYours);
+    EXPECT_EQ(store_.players.ClaimName("Ann", "another"), PlayerStore::NameClaim::Taken);
     const int64_t run = Submit(ann, "one");
-    store_.RemovePlayer(ann);
-    EXPECT_FALSE(store_.PlayerByName("Ann"));
+    store_.players.RemovePlayer(ann);
+    EXPECT_FALSE(store_.players.PlayerByName("Ann"));
     EXPECT_FALSE(store_.Run(run));
     EXPECT_FALSE(store_.queue.LeaseRun("v", 30));
 }
@@ -256,28 +257,28 @@ TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
 TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
     int64_t wait = 0;
     for (const char *name : {"Ann", "Bob", "Cy"}) {
-        EXPECT_EQ(store_.ClaimName(name, name, "192.0.2.7", 3, &wait),
-                  BoardStore::NameClaim::Claimed);
+        EXPECT_EQ(store_.players.ClaimName(name, name, "192.0.2.7", 3, &wait),
+                  PlayerStore::NameClaim::Claimed);
     }
-    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.7", 3, &wait),
-              BoardStore::NameClaim::TooManyFromAddress);
+    EXPECT_EQ(store_.players.ClaimName("Dee", "Dee", "192.0.2.7", 3, &wait),
+              PlayerStore::NameClaim::TooManyFromAddress);
     EXPECT_GT(wait, 0);
     EXPECT_LE(wait, 86400);
-    EXPECT_FALSE(store_.PlayerByName("Dee")) << "nothing stored from a refused claim";
-    EXPECT_EQ(store_.ClaimName("Ann", "Ann", "192.0.2.7", 3, &wait),
-              BoardStore::NameClaim::AlreadyYours)
+    EXPECT_FALSE(store_.players.PlayerByName("Dee")) << "nothing stored from a refused claim";
+    EXPECT_EQ(store_.players.ClaimName("Ann", "Ann", "192.0.2.7", 3, &wait),
+              PlayerStore::NameClaim::AlreadyYours)
         << "a name already held is its holder's whatever the count";
-    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
-              BoardStore::NameClaim::Claimed);
+    EXPECT_EQ(store_.players.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
+              PlayerStore::NameClaim::Claimed);
 
     // Sixteen claims from one address at once: still three.
     std::atomic<int> claimed{0};
     AtOnce(16, [&](BoardStore &store, int k) {
         const std::string name = "at once " + std::to_string(k);
-        claimed +=
-            store.ClaimName(name, name, "198.51.100.1", 3, &wait) == BoardStore::NameClaim::Claimed
-                ? 1
-                : 0;
+        claimed += store.players.ClaimName(name, name, "198.51.100.1", 3, &wait) ==
+                           PlayerStore::NameClaim::Claimed
+                       ? 1
+                       : 0;
     });
     EXPECT_EQ(claimed, 3);
 }
@@ -447,18 +448,19 @@ TEST_P(BoardStoreTest, StatementsSentTogetherFailAsOneTransactionAndLeaveTheConn
 
 TEST_P(BoardStoreTest, ClaimsFromAnAddressCountForADayEvenOnceTheNameIsTakenOff) {
     for (const char *name : {"Ann", "Bob"}) {
-        ASSERT_EQ(store_.ClaimName(name, name, "192.0.2.7", 2), BoardStore::NameClaim::Claimed);
+        ASSERT_EQ(store_.players.ClaimName(name, name, "192.0.2.7", 2),
+                  PlayerStore::NameClaim::Claimed);
     }
-    store_.RemovePlayer(store_.PlayerByName("Ann")->id);
-    EXPECT_EQ(store_.ClaimName("Cy", "Cy", "192.0.2.7", 2),
-              BoardStore::NameClaim::TooManyFromAddress);
+    store_.players.RemovePlayer(store_.players.PlayerByName("Ann")->id);
+    EXPECT_EQ(store_.players.ClaimName("Cy", "Cy", "192.0.2.7", 2),
+              PlayerStore::NameClaim::TooManyFromAddress);
 }
 
 TEST_P(BoardStoreTest, ARunIdIsNeverGivenAgain) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
     const int64_t last = Submit(ann, "two");
-    store_.RemovePlayer(ann);
+    store_.players.RemovePlayer(ann);
     EXPECT_GT(Submit(NewPlayer("Bob"), "three"), last) << "run " << first << " was Ann's";
 }
 
@@ -474,7 +476,7 @@ TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
     using Kind = BoardStore::Submission::Kind;
     EXPECT_EQ(submit(ann, "123456", "192.0.2.7"), Kind::Added);
     EXPECT_EQ(submit(bob, "abcde", "192.0.2.7"), Kind::TooManyAddressBytes);
-    EXPECT_FALSE(store_.PlayerByName("Bob") && !store_.BoardPage(10, 0).empty());
+    EXPECT_FALSE(store_.players.PlayerByName("Bob") && !store_.BoardPage(10, 0).empty());
     EXPECT_EQ(submit(bob, "abcd", "192.0.2.7"), Kind::Added)
         << "10 bytes in all: the refused run counts nothing";
     EXPECT_EQ(submit(bob, "xyz", "192.0.2.7"), Kind::TooManyAddressBytes);
@@ -488,12 +490,12 @@ constexpr int64_t Noon = 1767225600 + 12 * 3600; // 2026-01-01T12:00:00Z
 TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThePlayer) {
     using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &key) {
-        EXPECT_EQ(store_.ClaimName(name, key), BoardStore::NameClaim::Claimed) << name;
-        const Player player = *store_.PlayerByName(name);
+        EXPECT_EQ(store_.players.ClaimName(name, key), PlayerStore::NameClaim::Claimed) << name;
+        const Player player = *store_.players.PlayerByName(name);
         return store_.daily.StartDaily(player, "attempt of " + key, Noon, 5).kind;
     };
     const auto remove = [&](const std::string &name) {
-        store_.RemovePlayer(store_.PlayerByName(name)->id);
+        store_.players.RemovePlayer(store_.players.PlayerByName(name)->id);
     };
     EXPECT_EQ(start("Carol", "carol's key"), Kind::Started);
     remove("Carol");
@@ -504,20 +506,22 @@ TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThe
     EXPECT_EQ(start("Dave", "carol's key"), Kind::OtherAttempt) << "the key under another name";
     EXPECT_EQ(start("Erin", "erin's key"), Kind::Started);
     EXPECT_EQ(
-        store_.daily.StartDaily(*store_.PlayerByName("Erin"), "attempt of erin's key", Noon, 5)
+        store_.daily
+            .StartDaily(*store_.players.PlayerByName("Erin"), "attempt of erin's key", Noon, 5)
             .kind,
         Kind::Started)
         << "the same attempt asked for again";
     EXPECT_EQ(store_.daily.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
-    EXPECT_EQ(store_.daily.StartDaily(*store_.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
-              Kind::Started)
+    EXPECT_EQ(
+        store_.daily.StartDaily(*store_.players.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
+        Kind::Started)
         << "the next day";
 }
 
 TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
     using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &address) {
-        const Player player = *store_.PlayerByName(name);
+        const Player player = *store_.players.PlayerByName(name);
         return store_.daily.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
     };
     for (const char *name : {"Ann", "Bob", "Cy"}) {
@@ -532,7 +536,7 @@ TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
     std::vector<Player> players;
     for (int k = 0; k < 8; ++k) {
         NewPlayer("at once " + std::to_string(k));
-        players.push_back(*store_.PlayerByName("at once " + std::to_string(k)));
+        players.push_back(*store_.players.PlayerByName("at once " + std::to_string(k)));
     }
     std::atomic<int> started{0};
     AtOnce(8, [&](BoardStore &store, int k) {
@@ -545,7 +549,7 @@ TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
 
 TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     NewPlayer("Ann");
-    const Player ann = *store_.PlayerByName("Ann");
+    const Player ann = *store_.players.PlayerByName("Ann");
     const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
     const uint32_t seed = store_.daily.StartDaily(ann, "a", now, 5).seed;
     std::vector<int64_t> runs;
@@ -564,7 +568,8 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
 
 TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
     NewPlayer("Ann");
-    const uint32_t seed = store_.daily.StartDaily(*store_.PlayerByName("Ann"), "a", Noon, 5).seed;
+    const uint32_t seed =
+        store_.daily.StartDaily(*store_.players.PlayerByName("Ann"), "a", Noon, 5).seed;
     const int64_t midnight = Noon + 12 * 3600;
     EXPECT_TRUE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
     EXPECT_FALSE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
@@ -605,15 +610,15 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
-    EXPECT_EQ(store_.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
+    EXPECT_EQ(store_.players.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
     EXPECT_EQ(store_.Run(runs[0])->restricted, "shared runs");
     EXPECT_EQ(store_.BoardPageAfter(10, 1000, 0).size(), 1u);
-    store_.RemovePlayer(ann);
-    EXPECT_EQ(store_.ClaimName("ann", "a new key"), BoardStore::NameClaim::Claimed);
-    EXPECT_EQ(store_.PlayerByName("ann")->restriction, "shared runs")
+    store_.players.RemovePlayer(ann);
+    EXPECT_EQ(store_.players.ClaimName("ann", "a new key"), PlayerStore::NameClaim::Claimed);
+    EXPECT_EQ(store_.players.PlayerByName("ann")->restriction, "shared runs")
         << "the name stays restricted whoever claims it";
     EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::Done);
-    EXPECT_FALSE(store_.PlayerByName("ann")->restriction);
+    EXPECT_FALSE(store_.players.PlayerByName("ann")->restriction);
     EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::NotFound);
 
     std::vector<std::string> log;

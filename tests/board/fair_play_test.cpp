@@ -123,14 +123,15 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
     EXPECT_EQ(board[0].id, original);
     EXPECT_EQ(board[1].id, copiersOwn) << "the copier's best is their own run again";
 
-    EXPECT_EQ(store.ClaimName("ace  pilot", "hash of ace  pilot"),
-              BoardStore::NameClaim::AlreadyYours)
+    EXPECT_EQ(store.players.ClaimName("ace  pilot", "hash of ace  pilot"),
+              PlayerStore::NameClaim::AlreadyYours)
         << "the later of two alike names keeps working";
-    EXPECT_EQ(store.ClaimName("Someone Else", "hash of ace  pilot"), BoardStore::NameClaim::Taken)
+    EXPECT_EQ(store.players.ClaimName("Someone Else", "hash of ace  pilot"),
+              PlayerStore::NameClaim::Taken)
         << "and can claim no other";
     std::string holder;
-    EXPECT_EQ(store.ClaimName("ACE PILOT", "a new key", "", 0, nullptr, &holder),
-              BoardStore::NameClaim::Taken);
+    EXPECT_EQ(store.players.ClaimName("ACE PILOT", "a new key", "", 0, nullptr, &holder),
+              PlayerStore::NameClaim::Taken);
     EXPECT_EQ(holder, "Ace Pilot");
 
     const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
