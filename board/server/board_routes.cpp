@@ -69,12 +69,12 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
     BoardStore store = ThreadStore(context);
     std::vector<StoredRun> rows;
     if (frames) {
-        rows = store.FastestClears(
+        rows = store.tables.FastestClears(
             limit, paged ? 0 : offset,
             paged ? std::make_optional(std::make_pair(cursor.score, cursor.runId)) : std::nullopt);
     } else {
-        rows = paged ? store.BoardPageAfter(limit, cursor.score, cursor.runId)
-                     : store.BoardPage(limit, offset);
+        rows = paged ? store.tables.BoardPageAfter(limit, cursor.score, cursor.runId)
+                     : store.tables.BoardPage(limit, offset);
     }
     // After a cursor without a rank the ranks are not known: counting the
     // rows above would cost what the cursor saves.

@@ -68,7 +68,7 @@ Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit
     const std::string day = DayOf(start);
     DailyStore::DailyTable table = store.daily.DailyPage(day, byFrames ? 0 : limit, after);
     if (byFrames) {
-        table.runs = store.DailyFastestClears(day, limit, after, table.firstRank);
+        table.runs = store.tables.DailyFastestClears(day, limit, after, table.firstRank);
     }
     // Its runs are sent until the grace is over: until then the seed would
     // let anyone play the day's run at leisure and send it as their own.

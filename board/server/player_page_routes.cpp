@@ -30,7 +30,7 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
     const int64_t now = BoardNow(store.Db());
     const std::string name = request.matches[1];
     const std::optional<PlayerPage> page =
-        store.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
+        store.tables.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
     if (!page) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
@@ -77,8 +77,8 @@ void ShowPlayerRuns(BoardContext &context, const HttpRequest &request, HttpRespo
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
     }
-    const std::vector<StoredRun> rows =
-        store.PlayerRuns(player->id, limit, paged ? std::make_optional(before) : std::nullopt);
+    const std::vector<StoredRun> rows = store.tables.PlayerRuns(
+        player->id, limit, paged ? std::make_optional(before) : std::nullopt);
     nlohmann::json runs = nlohmann::json::array();
     for (const StoredRun &run : rows) {
         runs.push_back({{"id", run.id},

@@ -94,7 +94,7 @@ void IssueSeed(BoardContext &context, const HttpRequest &request, HttpResponse &
         if (!RandomBytes(&seed, sizeof seed)) {
             break;
         }
-        if (store.IssueSeed(player->id, seed, expires, SeedLifetimeSeconds)) {
+        if (store.runs.IssueSeed(player->id, seed, expires, SeedLifetimeSeconds)) {
             ReplyJson(response, 201, {{"seed", seed}, {"expires", IsoTime(expires)}});
             return;
         }

@@ -41,7 +41,7 @@ std::chrono::milliseconds Sweeper::Round() {
 }
 
 void Sweeper::SweepOnce(BoardStore &store) {
-    const BoardStore::Swept swept = store.Sweep(int64_t{keepRefusedDays_} * 24 * 60 * 60);
+    const SweepStore::Swept swept = store.sweeping.Sweep(int64_t{keepRefusedDays_} * 24 * 60 * 60);
     // Said by no line: they are many and mean nothing on their own.
     store.players.SweepCodes();
     if (swept.replays > 0 || swept.seeds > 0) {

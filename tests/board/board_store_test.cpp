@@ -67,9 +67,9 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
     }
 
     int64_t Submit(int64_t player, const std::string &bytes, int pendingCap = 100) {
-        const auto submission =
-            store_.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, pendingCap);
-        EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added);
+        const auto submission = store_.runs.SubmitRun(player, bytes, "digest " + bytes,
+                                                      "identity " + bytes, 1, pendingCap);
+        EXPECT_EQ(submission.kind, RunStore::Submission::Kind::Added);
         return submission.id;
     }
 
@@ -148,23 +148,23 @@ TEST_P(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) 
     EXPECT_FALSE(store_.queue.FinishRun(*lost, Verified(1)));
     EXPECT_TRUE(store_.queue.FinishRun(*taken, Verified(128)));
     EXPECT_FALSE(store_.queue.FinishRun(*taken, Verified(999))) << "a result is written once";
-    EXPECT_EQ(store_.Run(taken->id)->score, 128);
+    EXPECT_EQ(store_.runs.Run(taken->id)->score, 128);
     EXPECT_FALSE(store_.queue.LeaseRun("another", 30)) << "a verified run leaves the queue";
 }
 
 TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
-    EXPECT_EQ(store_.SubmitRun(ann, "one", "digest one", "identity one", 1, 100).kind,
-              BoardStore::Submission::Kind::AlreadyStored)
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "one", "digest one", "identity one", 1, 100).kind,
+              RunStore::Submission::Kind::AlreadyStored)
         << "its sender again is answered with the stored run";
     const auto again =
-        store_.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
-    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy) << "anyone else holds a copy";
+        store_.runs.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
+    EXPECT_EQ(again.kind, RunStore::Submission::Kind::Copy) << "anyone else holds a copy";
     EXPECT_EQ(again.id, first);
     EXPECT_EQ(again.status, "pending");
-    EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
-              BoardStore::Submission::Kind::TooManyPending);
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
+              RunStore::Submission::Kind::TooManyPending);
 
     // A full queue is answered while another writer holds the database (and
     // the player's row), without waiting for it: a client that keeps sending
@@ -175,8 +175,8 @@ TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
         writer->Run("SELECT id FROM players WHERE id = ? FOR UPDATE", {SqlParam::Integer(ann)});
         database_->Run("SET lock_timeout = '10s'", {});
     }
-    EXPECT_EQ(store_.SubmitRun(ann, "three", "digest three", "identity three", 1, 1).kind,
-              BoardStore::Submission::Kind::TooManyPending);
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "three", "digest three", "identity three", 1, 1).kind,
+              RunStore::Submission::Kind::TooManyPending);
     writer->Rollback();
 }
 
@@ -197,26 +197,26 @@ TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
 
     std::vector<std::string> page;
-    for (const StoredRun &run : store_.BoardPage(10, 0)) {
+    for (const StoredRun &run : store_.tables.BoardPage(10, 0)) {
         page.push_back(run.name + " " + std::to_string(*run.score));
     }
     EXPECT_EQ(page, (std::vector<std::string>{"Ann 120", "Bob 90", "Cy 90"}));
-    ASSERT_EQ(store_.BoardPage(1, 2).size(), 1u);
-    EXPECT_EQ(store_.BoardPage(1, 2)[0].name, "Cy");
+    ASSERT_EQ(store_.tables.BoardPage(1, 2).size(), 1u);
+    EXPECT_EQ(store_.tables.BoardPage(1, 2)[0].name, "Cy");
 }
 
 TEST_P(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     int64_t expires = 0;
-    ASSERT_TRUE(store_.IssueSeed(ann, 77, expires, 86400));
-    EXPECT_FALSE(store_.IssueSeed(ann, 77, expires, 86400)) << "the player holds it already";
-    const auto bobs = store_.SubmitRun(bob, "b", "digest b", "identity b", 77, 100);
-    const auto first = store_.SubmitRun(ann, "a1", "digest a1", "identity a1", 77, 100);
-    const auto second = store_.SubmitRun(ann, "a2", "digest a2", "identity a2", 77, 100);
-    EXPECT_FALSE(store_.Run(bobs.id)->live) << "issued to another player";
-    EXPECT_TRUE(store_.Run(first.id)->live);
-    EXPECT_FALSE(store_.Run(second.id)->live) << "used up";
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 77, expires, 86400));
+    EXPECT_FALSE(store_.runs.IssueSeed(ann, 77, expires, 86400)) << "the player holds it already";
+    const auto bobs = store_.runs.SubmitRun(bob, "b", "digest b", "identity b", 77, 100);
+    const auto first = store_.runs.SubmitRun(ann, "a1", "digest a1", "identity a1", 77, 100);
+    const auto second = store_.runs.SubmitRun(ann, "a2", "digest a2", "identity a2", 77, 100);
+    EXPECT_FALSE(store_.runs.Run(bobs.id)->live) << "issued to another player";
+    EXPECT_TRUE(store_.runs.Run(first.id)->live);
+    EXPECT_FALSE(store_.runs.Run(second.id)->live) << "used up";
 }
 
 TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
@@ -226,7 +226,7 @@ TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     const int64_t run = Submit(ann, "one");
     store_.players.RemovePlayer(ann);
     EXPECT_FALSE(store_.players.PlayerByName("Ann"));
-    EXPECT_FALSE(store_.Run(run));
+    EXPECT_FALSE(store_.runs.Run(run));
     EXPECT_FALSE(store_.queue.LeaseRun("v", 30));
 }
 
@@ -240,16 +240,16 @@ TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
         ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(10 * (k % 3))));
     }
     std::vector<int64_t> whole, walked;
-    for (const StoredRun &run : store_.BoardPage(100, 0)) {
+    for (const StoredRun &run : store_.tables.BoardPage(100, 0)) {
         whole.push_back(run.id);
     }
     ASSERT_EQ(whole.size(), 23u);
-    std::vector<StoredRun> page = store_.BoardPage(4, 0);
+    std::vector<StoredRun> page = store_.tables.BoardPage(4, 0);
     while (!page.empty()) {
         for (const StoredRun &run : page) {
             walked.push_back(run.id);
         }
-        page = store_.BoardPageAfter(4, *page.back().score, page.back().id);
+        page = store_.tables.BoardPageAfter(4, *page.back().score, page.back().id);
     }
     EXPECT_EQ(walked, whole) << "no row twice, none missed";
 }
@@ -286,10 +286,10 @@ TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
 TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem) {
     const int64_t ann = NewPlayer("Ann");
     const auto submit = [&](const std::string &bytes) {
-        return store_.SubmitRun(ann, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 10)
+        return store_.runs.SubmitRun(ann, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 10)
             .kind;
     };
-    using Kind = BoardStore::Submission::Kind;
+    using Kind = RunStore::Submission::Kind;
     EXPECT_EQ(submit("123456"), Kind::Added);
     EXPECT_EQ(submit("abcde"), Kind::TooManyBytes);
     EXPECT_EQ(submit("abcd"), Kind::Added) << "10 bytes in all: the refused run counts nothing";
@@ -300,7 +300,7 @@ TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem)
     EXPECT_EQ(first->replay, "123456");
     ASSERT_TRUE(store_.queue.FinishRun(*first, Refused()));
     EXPECT_EQ(submit("xyz"), Kind::TooManyBytes) << "a refused run keeps its bytes for a while";
-    EXPECT_EQ(store_.Sweep(-10).replays, 1);
+    EXPECT_EQ(store_.sweeping.Sweep(-10).replays, 1);
     EXPECT_EQ(submit("xyz"), Kind::Added);
 }
 
@@ -311,24 +311,25 @@ TEST_P(BoardStoreTest, RefusedReplaysAndExpiredSeedsAreSwept) {
     const int64_t forged = Submit(ann, "forged");
     ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
     int64_t expires = 0;
-    ASSERT_TRUE(store_.IssueSeed(ann, 1, expires, -10));
-    ASSERT_TRUE(store_.IssueSeed(ann, 2, expires, 3600));
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 1, expires, -10));
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 2, expires, 3600));
 
-    const BoardStore::Swept early = store_.Sweep(3600);
+    const SweepStore::Swept early = store_.sweeping.Sweep(3600);
     EXPECT_EQ(early.replays, 0) << "refused a moment ago";
     EXPECT_EQ(early.seeds, 1);
-    EXPECT_EQ(store_.RunReplay(forged)->bytes, "forged");
+    EXPECT_EQ(store_.runs.RunReplay(forged)->bytes, "forged");
 
-    const BoardStore::Swept late = store_.Sweep(-10);
+    const SweepStore::Swept late = store_.sweeping.Sweep(-10);
     EXPECT_EQ(late.replays, 1);
     EXPECT_EQ(late.seeds, 0) << "the unexpired seed stays";
-    EXPECT_TRUE(store_.RunReplay(forged)->removed);
-    EXPECT_EQ(store_.RunReplay(forged)->bytes, "");
-    EXPECT_EQ(store_.Run(forged)->error, "the play state differs") << "the row and reason stay";
-    EXPECT_EQ(store_.RunReplay(kept)->bytes, "good") << "a verified run keeps its replay";
-    EXPECT_EQ(store_.Sweep(-10).replays, 0) << "each replay swept once";
-    EXPECT_EQ(store_.SubmitRun(ann, "forged", "digest forged", "identity forged", 1, 100).kind,
-              BoardStore::Submission::Kind::AlreadyStored)
+    EXPECT_TRUE(store_.runs.RunReplay(forged)->removed);
+    EXPECT_EQ(store_.runs.RunReplay(forged)->bytes, "");
+    EXPECT_EQ(store_.runs.Run(forged)->error, "the play state differs")
+        << "the row and reason stay";
+    EXPECT_EQ(store_.runs.RunReplay(kept)->bytes, "good") << "a verified run keeps its replay";
+    EXPECT_EQ(store_.sweeping.Sweep(-10).replays, 0) << "each replay swept once";
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "forged", "digest forged", "identity forged", 1, 100).kind,
+              RunStore::Submission::Kind::AlreadyStored)
         << "the same forged bytes again are still the refused run";
 }
 
@@ -353,7 +354,7 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
         const auto next =
             store_.queue.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
         ASSERT_TRUE(written && next);
-        EXPECT_EQ(store_.Run(verifier.id)->status, "verified");
+        EXPECT_EQ(store_.runs.Run(verifier.id)->status, "verified");
         verifier = *next;
         found = verifier.id == anns;
     }
@@ -369,7 +370,7 @@ TEST_P(BoardStoreTest, AVerdictWrittenWithTheNextLeaseNeverHandsOutTheRunJustJud
     bool written = false;
     EXPECT_FALSE(store_.queue.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
     EXPECT_TRUE(written);
-    EXPECT_EQ(store_.Run(late->id)->status, "verified");
+    EXPECT_EQ(store_.runs.Run(late->id)->status, "verified");
     // A verdict whose lease another verifier holds is not written, and the
     // next run is leased all the same.
     const int64_t two = Submit(ann, "two");
@@ -381,21 +382,21 @@ TEST_P(BoardStoreTest, AVerdictWrittenWithTheNextLeaseNeverHandsOutTheRunJustJud
     EXPECT_FALSE(written);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->id, three);
-    EXPECT_EQ(store_.Run(two)->status, "pending");
+    EXPECT_EQ(store_.runs.Run(two)->status, "pending");
 }
 TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun) {
     const int64_t ann = NewPlayer("Ann");
-    std::vector<BoardStore::Submission> answers(32);
+    std::vector<RunStore::Submission> answers(32);
     AtOnce(32, [&](BoardStore &store, int k) {
         answers[static_cast<size_t>(k)] =
-            store.SubmitRun(ann, "run " + std::to_string(k), "digest " + std::to_string(k),
-                            "identity " + std::to_string(k), 1, 5);
+            store.runs.SubmitRun(ann, "run " + std::to_string(k), "digest " + std::to_string(k),
+                                 "identity " + std::to_string(k), 1, 5);
     });
     int added = 0;
     for (const auto &answer : answers) {
-        added += answer.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
-        EXPECT_TRUE(answer.kind == BoardStore::Submission::Kind::Added ||
-                    answer.kind == BoardStore::Submission::Kind::TooManyPending);
+        added += answer.kind == RunStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(answer.kind == RunStore::Submission::Kind::Added ||
+                    answer.kind == RunStore::Submission::Kind::TooManyPending);
     }
     EXPECT_EQ(added, 5);
 
@@ -404,16 +405,16 @@ TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun)
     for (int k = 0; k < 8; ++k) {
         players.push_back(NewPlayer("twin " + std::to_string(k)));
     }
-    std::vector<BoardStore::Submission> twins(8);
+    std::vector<RunStore::Submission> twins(8);
     AtOnce(8, [&](BoardStore &store, int k) {
-        twins[static_cast<size_t>(k)] = store.SubmitRun(players[static_cast<size_t>(k)], "same",
-                                                        "digest same", "identity same", 1, 5);
+        twins[static_cast<size_t>(k)] = store.runs.SubmitRun(
+            players[static_cast<size_t>(k)], "same", "digest same", "identity same", 1, 5);
     });
     int stored = 0;
     for (const auto &twin : twins) {
-        stored += twin.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
-        EXPECT_TRUE(twin.kind == BoardStore::Submission::Kind::Added ||
-                    twin.kind == BoardStore::Submission::Kind::Copy);
+        stored += twin.kind == RunStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(twin.kind == RunStore::Submission::Kind::Added ||
+                    twin.kind == RunStore::Submission::Kind::Copy);
         EXPECT_EQ(twin.id, twins[0].id);
         EXPECT_EQ(twin.status, "pending");
     }
@@ -468,15 +469,15 @@ TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     const auto submit = [&](int64_t player, const std::string &bytes, const char *address) {
-        return store_
+        return store_.runs
             .SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 0,
                        {address, 10})
             .kind;
     };
-    using Kind = BoardStore::Submission::Kind;
+    using Kind = RunStore::Submission::Kind;
     EXPECT_EQ(submit(ann, "123456", "192.0.2.7"), Kind::Added);
     EXPECT_EQ(submit(bob, "abcde", "192.0.2.7"), Kind::TooManyAddressBytes);
-    EXPECT_FALSE(store_.players.PlayerByName("Bob") && !store_.BoardPage(10, 0).empty());
+    EXPECT_FALSE(store_.players.PlayerByName("Bob") && !store_.tables.BoardPage(10, 0).empty());
     EXPECT_EQ(submit(bob, "abcd", "192.0.2.7"), Kind::Added)
         << "10 bytes in all: the refused run counts nothing";
     EXPECT_EQ(submit(bob, "xyz", "192.0.2.7"), Kind::TooManyAddressBytes);
@@ -587,7 +588,7 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     }
     const auto board = [&] {
         std::string rows;
-        for (const StoredRun &run : store_.BoardPage(10, 0)) {
+        for (const StoredRun &run : store_.tables.BoardPage(10, 0)) {
             rows += run.name + " " + std::to_string(*run.score) + ", ";
         }
         return rows;
@@ -597,7 +598,7 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     const auto moderator = OpenDatabase(url_);
     EXPECT_EQ(HideRun(*moderator, runs[1], "played with a bug"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, Ann 50, ") << "Ann's best shown run";
-    EXPECT_EQ(store_.Run(runs[1])->hidden, "played with a bug");
+    EXPECT_EQ(store_.runs.Run(runs[1])->hidden, "played with a bug");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::Done);
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::NotFound) << "not hidden";
@@ -611,8 +612,8 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
     EXPECT_EQ(store_.players.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
-    EXPECT_EQ(store_.Run(runs[0])->restricted, "shared runs");
-    EXPECT_EQ(store_.BoardPageAfter(10, 1000, 0).size(), 1u);
+    EXPECT_EQ(store_.runs.Run(runs[0])->restricted, "shared runs");
+    EXPECT_EQ(store_.tables.BoardPageAfter(10, 1000, 0).size(), 1u);
     store_.players.RemovePlayer(ann);
     EXPECT_EQ(store_.players.ClaimName("ann", "a new key"), PlayerStore::NameClaim::Claimed);
     EXPECT_EQ(store_.players.PlayerByName("ann")->restriction, "shared runs")

@@ -103,7 +103,7 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
                         int32_t score = 100) {
         const std::string bytes = "run " + std::to_string(++runs_);
         const auto sent =
-            store_->SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
+            store_->runs.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
         const auto leased = store_->queue.LeaseRun("v", 30);
         EXPECT_TRUE(leased && leased->id == sent.id);
         EXPECT_TRUE(
@@ -275,7 +275,7 @@ TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFast
     EXPECT_EQ(devices[0].label, "first device");
     EXPECT_EQ(devices[0].addedAt, 1000);
     EXPECT_FALSE(store_->players.RecoveryMadeAt(old)) << "an old name has no recovery code yet";
-    const auto fastest = store_->FastestClears(10, 0, std::nullopt);
+    const auto fastest = store_->tables.FastestClears(10, 0, std::nullopt);
     ASSERT_EQ(fastest.size(), 1u);
     EXPECT_EQ(fastest[0].frames, 3000);
     EXPECT_EQ(fastest[0].id, 2) << "the earlier of two as fast";
@@ -294,32 +294,32 @@ TEST_P(PlayerDevices, TheFastestClearsGoFewestFramesFirstTheEarlierOnATie) {
     const int64_t cys = VerifiedRun(cy, "clear", 2800);
     VerifiedRun(dee, "dead", 100);
     // A refused clear is on no table.
-    store_->SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
+    store_->runs.SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
     ASSERT_TRUE(
         store_->queue.FinishRun(*store_->queue.LeaseRun("v", 30),
                                 {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
 
     const std::vector<int64_t> order = {annsBest, bobs, cys};
     std::vector<int64_t> whole, walked;
-    for (const StoredRun &run : store_->FastestClears(10, 0, std::nullopt)) {
+    for (const StoredRun &run : store_->tables.FastestClears(10, 0, std::nullopt)) {
         whole.push_back(run.id);
     }
     EXPECT_EQ(whole, order);
-    EXPECT_EQ(store_->FastestClears(1, 2, std::nullopt)[0].id, cys);
-    std::vector<StoredRun> page = store_->FastestClears(1, 0, std::nullopt);
+    EXPECT_EQ(store_->tables.FastestClears(1, 2, std::nullopt)[0].id, cys);
+    std::vector<StoredRun> page = store_->tables.FastestClears(1, 0, std::nullopt);
     while (!page.empty()) {
         walked.push_back(page[0].id);
-        page = store_->FastestClears(1, 0, std::make_pair(*page[0].frames, page[0].id));
+        page = store_->tables.FastestClears(1, 0, std::make_pair(*page[0].frames, page[0].id));
     }
     EXPECT_EQ(walked, order) << "by cursor across the tie";
 
-    const auto annsPage = store_->PlayerPageOf("ann", "2000-01-01");
+    const auto annsPage = store_->tables.PlayerPageOf("ann", "2000-01-01");
     ASSERT_TRUE(annsPage);
     EXPECT_EQ(annsPage->player.name, "Ann");
     EXPECT_EQ(annsPage->fastestClear->id, annsBest);
     EXPECT_EQ(annsPage->runs, 3);
     EXPECT_EQ(annsPage->days, 1);
-    EXPECT_FALSE(store_->PlayerPageOf("Dee", "2000-01-01")->fastestClear);
+    EXPECT_FALSE(store_->tables.PlayerPageOf("Dee", "2000-01-01")->fastestClear);
 }
 
 TEST_P(PlayerDevices, ADaysFastestClearsAreRankedOnAfterACursor) {
@@ -336,13 +336,14 @@ TEST_P(PlayerDevices, ADaysFastestClearsAreRankedOnAfterACursor) {
     daily(NewPlayer("Eve"), "clear", 1000, "2027-01-02");
     int64_t rank = 0;
     std::vector<int64_t> ids;
-    for (const StoredRun &run : store_->DailyFastestClears("2027-01-03", 10, std::nullopt, rank)) {
+    for (const StoredRun &run :
+         store_->tables.DailyFastestClears("2027-01-03", 10, std::nullopt, rank)) {
         ids.push_back(run.id);
     }
     EXPECT_EQ(ids, (std::vector<int64_t>{cy, ann, bob}));
     EXPECT_EQ(rank, 1);
     const auto after =
-        store_->DailyFastestClears("2027-01-03", 10, std::make_pair(2500, ann), rank);
+        store_->tables.DailyFastestClears("2027-01-03", 10, std::make_pair(2500, ann), rank);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].id, bob);
     EXPECT_EQ(rank, 3);
@@ -359,7 +360,7 @@ TEST_P(PlayerDevices, APlayersRunsComeNewestFirstByCursorAndTheirsAlone) {
     std::vector<int64_t> walked;
     std::optional<int64_t> before;
     for (;;) {
-        const auto page = store_->PlayerRuns(ann, 2, before);
+        const auto page = store_->tables.PlayerRuns(ann, 2, before);
         for (const StoredRun &run : page) {
             EXPECT_EQ(run.name, "Ann");
             walked.push_back(run.id);

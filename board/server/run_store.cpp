@@ -1,72 +1,12 @@
-#include "board_store.h"
+#include "run_store.h"
 
-#include "play_copies.h"
-#include "player_name.h"
+#include "daily_store.h"
 #include "queue_sql.h"
 #include "store_rows.h"
-#include "take_turns.h"
 
 #include <algorithm>
 
-int64_t Integer(const std::optional<std::string> &value) {
-    return value ? std::stoll(*value) : 0;
-}
-
-std::optional<int64_t> OptionalInteger(const std::optional<std::string> &value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::stoll(*value);
-}
-
-const char *const RunColumns =
-    "r.id, p.name, r.seed, r.live, r.status, r.score, r.frames, r.error_frame, r.outcome, "
-    "r.error, r.submitted_at, r.daily, r.hidden";
-
-const char *const ShownRun = "r.hidden IS NULL AND NOT EXISTS (SELECT 1 FROM restricted_names x "
-                             "WHERE x.folded_name = p.folded_name)";
-
-StoredRun ReadRun(const SqlRow &row) {
-    StoredRun run;
-    run.id = Integer(row[0]);
-    run.name = row[1].value_or("");
-    run.seed = static_cast<uint32_t>(Integer(row[2]));
-    run.live = Integer(row[3]) != 0;
-    run.status = row[4].value_or("");
-    run.score = OptionalInteger(row[5]);
-    run.frames = OptionalInteger(row[6]);
-    run.errorFrame = OptionalInteger(row[7]);
-    run.outcome = row[8];
-    run.error = row[9];
-    run.submittedAt = Integer(row[10]);
-    run.daily = row[11];
-    run.hidden = row[12];
-    return run;
-}
-
-void RecountBestRun(Database &database, int64_t playerId, const std::string &condition) {
-    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' " +
-                     (condition.empty() ? "" : "AND " + condition + " ") +
-                     "ORDER BY score DESC, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
-}
-
-void RecountFastestClear(Database &database, int64_t playerId) {
-    database.Run("DELETE FROM best_clears WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_clears (player_id, run_id, frames) SELECT player_id, id, frames "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' AND outcome = 'clear' "
-                 "AND hidden IS NULL ORDER BY frames, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
-}
-
-void BoardStore::Ping() {
-    db_.Run("SELECT 1", {});
-}
-
-bool BoardStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt,
-                           int lifetimeSeconds) {
+bool RunStore::IssueSeed(int64_t playerId, uint32_t seed, int64_t &expiresAt, int lifetimeSeconds) {
     WriteTransaction transaction(db_);
     // Seeds long expired are of no more use to anyone.
     db_.Run("DELETE FROM seeds WHERE player_id = ? AND expires_at < {NOW} - 86400",
@@ -166,11 +106,12 @@ bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
 // transaction: the answer, or none when the same bytes are stored or the
 // player was removed (answered from what is stored once it is over). Only an
 // Added answer keeps what was written.
-std::optional<BoardStore::Submission>
-AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::string &replay,
-              uint32_t seed, int pendingCap, int64_t byteCap, const AddressBudget &budget,
-              std::optional<int64_t> dailyFrames) {
-    using Submission = BoardStore::Submission;
+std::optional<RunStore::Submission> AddSubmission(Database &db, const std::vector<SqlParam> &checks,
+                                                  const std::string &replay, uint32_t seed,
+                                                  int pendingCap, int64_t byteCap,
+                                                  const AddressBudget &budget,
+                                                  std::optional<int64_t> dailyFrames) {
+    using Submission = RunStore::Submission;
     const int64_t playerId = checks[0].integer;
     const std::string &identity = checks[2].text;
     const bool postgres = db.Dialect() == SqlDialect::Postgres;
@@ -253,10 +194,10 @@ AddSubmission(Database &db, const std::vector<SqlParam> &checks, const std::stri
 
 } // namespace
 
-BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string &replay,
-                                             const std::string &digest, const std::string &identity,
-                                             uint32_t seed, int pendingCap, int64_t byteCap,
-                                             const AddressBudget &budget, int64_t frames) {
+RunStore::Submission RunStore::SubmitRun(int64_t playerId, const std::string &replay,
+                                         const std::string &digest, const std::string &identity,
+                                         uint32_t seed, int pendingCap, int64_t byteCap,
+                                         const AddressBudget &budget, int64_t frames) {
     Submission submission;
     const std::vector<SqlParam> checks = {SqlParam::Integer(playerId), SqlParam::Text(digest),
                                           SqlParam::Text(identity)};
@@ -274,7 +215,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     // Most runs are no day's: the daily run is looked for in the write only
     // when this read says it may be one.
     std::optional<int64_t> dailyFrames;
-    if (daily.MayBeDailyRun(playerId, seed)) {
+    if (DailyStore(db_).MayBeDailyRun(playerId, seed)) {
         dailyFrames = frames;
     }
     std::optional<Submission> answer;
@@ -305,7 +246,7 @@ BoardStore::Submission BoardStore::SubmitRun(int64_t playerId, const std::string
     return submission;
 }
 
-std::optional<StoredRun> BoardStore::Run(int64_t id) {
+std::optional<StoredRun> RunStore::Run(int64_t id) {
     const auto rows = db_.Run(std::string("SELECT ") + RunColumns +
                                   ", x.reason FROM runs r JOIN players p ON p.id = r.player_id "
                                   "LEFT JOIN restricted_names x ON x.folded_name = p.folded_name "
@@ -319,94 +260,11 @@ std::optional<StoredRun> BoardStore::Run(int64_t id) {
     return run;
 }
 
-std::optional<BoardStore::StoredReplay> BoardStore::RunReplay(int64_t id) {
+std::optional<RunStore::StoredReplay> RunStore::RunReplay(int64_t id) {
     const auto rows =
         db_.Run("SELECT replay, replay_removed FROM runs WHERE id = ?", {SqlParam::Integer(id)});
     if (rows.empty()) {
         return std::nullopt;
     }
     return StoredReplay{rows[0][0].value_or(""), Integer(rows[0][1]) != 0};
-}
-
-std::vector<StoredRun> ReadRuns(const std::vector<SqlRow> &rows) {
-    std::vector<StoredRun> runs;
-    runs.reserve(rows.size());
-    for (const SqlRow &row : rows) {
-        runs.push_back(ReadRun(row));
-    }
-    return runs;
-}
-
-namespace {
-
-// The board's rows, in the order of the index best_runs_order, but those
-// the operator keeps off it.
-const std::string BoardRows = std::string("SELECT ") + RunColumns +
-                              " FROM best_runs b JOIN runs r ON r.id = b.run_id "
-                              "JOIN players p ON p.id = b.player_id WHERE " +
-                              ShownRun + " ";
-
-// The page's length is written into the statement, a statement for each of
-// the few lengths a page may have: PostgreSQL plans a statement whose
-// LIMIT is a parameter for every call (a plan for any LIMIT would sort
-// the whole board), and planning costs more than the page itself.
-std::string PageLimit(int64_t limit) {
-    return " LIMIT " + std::to_string(limit);
-}
-
-} // namespace
-
-std::vector<StoredRun> BoardStore::BoardPage(int64_t limit, int64_t offset) {
-    const std::string order = BoardRows + "ORDER BY b.score DESC, b.run_id" + PageLimit(limit);
-    // The first page, the one most asked for, with one plan kept.
-    if (offset == 0) {
-        return ReadRuns(db_.Run(order, {}));
-    }
-    return ReadRuns(db_.Run(order + " OFFSET ?", {SqlParam::Integer(offset)}));
-}
-
-std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, int64_t runId) {
-    // The first condition is a range of the index; the second passes over
-    // the rows of the same score up to the cursor's.
-    return ReadRuns(
-        db_.Run(BoardRows +
-                    "AND b.score <= ? AND (b.score < ? OR b.run_id > ?) "
-                    "ORDER BY b.score DESC, b.run_id" +
-                    PageLimit(limit),
-                {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));
-}
-
-BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
-    // A few hundred at a time, so that no transaction holds the board long.
-    constexpr int64_t Batch = 500;
-    Swept swept;
-    for (;;) {
-        WriteTransaction transaction(db_);
-        const auto refused =
-            db_.Run("SELECT id, player_id, LENGTH(replay) FROM runs WHERE status = 'refused' "
-                    "AND replay_removed = 0 AND verified_at < {NOW} - ? LIMIT ?",
-                    {SqlParam::Integer(keepRefusedSeconds), SqlParam::Integer(Batch)});
-        for (const SqlRow &run : refused) {
-            // Another board process sweeping at once removes each replay once.
-            if (db_.Run("UPDATE runs SET replay = ?, replay_removed = 1 "
-                        "WHERE id = ? AND replay_removed = 0 RETURNING id",
-                        {SqlParam::Blob(""), SqlParam::Integer(Integer(run[0]))})
-                    .empty()) {
-                continue;
-            }
-            db_.Run("UPDATE players SET stored_bytes = stored_bytes - ? WHERE id = ?",
-                    {SqlParam::Integer(Integer(run[2])), SqlParam::Integer(Integer(run[1]))});
-            ++swept.replays;
-        }
-        transaction.Commit();
-        if (static_cast<int64_t>(refused.size()) < Batch) {
-            break;
-        }
-    }
-    swept.seeds = static_cast<int64_t>(
-        db_.RunWrite("DELETE FROM seeds WHERE expires_at < {NOW} RETURNING player_id", {}).size());
-    // Claims and bytes no limit counts any more.
-    db_.RunWrite("DELETE FROM name_claims WHERE claimed_at <= {NOW} - 86400", {});
-    db_.RunWrite("DELETE FROM address_bytes WHERE day < {NOW} / 86400", {});
-    return swept;
 }
