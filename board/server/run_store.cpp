@@ -61,30 +61,55 @@ const std::string ChecksAndAdd =
     "SELECT added.id, added.player_id, GREATEST(next_turn, queue_turn) FROM added, known) "
     "SELECT known.*, added.id, added.submitted_at FROM known LEFT JOIN added ON TRUE";
 
-// The player's row, locked (PostgreSQL) and counting the bytes: two runs of
-// one player sent at once take turns here. On PostgreSQL, two players
-// sending the same run at once take turns at the lock on its identity,
-// taken first, in the same order by everyone.
-std::string AddBytes(SqlDialect dialect) {
-    const std::string update = "UPDATE players SET stored_bytes = stored_bytes + ? ";
-    if (dialect == SqlDialect::Postgres) {
-        return "WITH locked AS (SELECT pg_advisory_xact_lock(hashtext(?))) " + update +
-               "FROM locked WHERE id = ? RETURNING stored_bytes";
-    }
-    return update + "WHERE id = ? RETURNING stored_bytes";
-}
-
 // The replay's bytes added to its address's of the day; the day's bytes.
 const char *const AddAddressBytes =
     "INSERT INTO address_bytes (address, day, bytes) VALUES (?, {NOW} / 86400, ?) "
     "ON CONFLICT (address, day) DO UPDATE SET bytes = address_bytes.bytes + excluded.bytes "
     "RETURNING bytes";
 
+// What a submission writes: the checks' parameters (the player, the digest
+// and the identity), the run's columns, and its address's bytes of the day.
+struct Intake {
+    std::vector<SqlParam> checks, run;
+    SqlStatement addressBytes;
+    bool countAddress = false;
+
+    int64_t Player() const { return checks[0].integer; }
+    const SqlParam &Seed() const { return run[4]; }
+    SqlParam Bytes() const { return SqlParam::Integer(static_cast<int64_t>(run[3].text.size())); }
+};
+
+// What the write found: the player's stored bytes (none once the player was
+// removed), the checks (SubmissionChecks), and the address's bytes of the
+// day when counted.
+struct Found {
+    std::vector<SqlRow> player;
+    SqlRow known = SqlRow(6);
+    std::vector<SqlRow> address;
+};
+
+// SQLite's checks, statement by statement in its write transaction, which
+// already lets one writer in at a time.
+Found CheckOnSqlite(Database &db, const Intake &intake) {
+    Found found;
+    found.player = db.Run("UPDATE players SET stored_bytes = stored_bytes + ? WHERE id = ? "
+                          "RETURNING stored_bytes",
+                          {intake.Bytes(), intake.checks[0]});
+    if (!found.player.empty()) {
+        found.known = db.Run(SubmissionChecks(SqlDialect::Sqlite), intake.checks)[0];
+        if (intake.countAddress) {
+            found.address = db.Run(intake.addressBytes.sql, intake.addressBytes.params);
+        }
+    }
+    return found;
+}
+
 // SQLite's seed used and run added, after the checks: the run's id and the
 // time it was received, or none if the same bytes were stored meanwhile.
-SqlRow AddRun(Database &db, const std::vector<SqlParam> &run, const SqlRow &known) {
-    const auto used = db.Run(std::string(UseSeed) + "RETURNING seed", {run[0], run[4]});
-    std::vector<SqlParam> values = run;
+SqlRow AddOnSqlite(Database &db, const Intake &intake, const SqlRow &known) {
+    const auto used =
+        db.Run(std::string(UseSeed) + "RETURNING seed", {intake.checks[0], intake.Seed()});
+    std::vector<SqlParam> values = intake.run;
     values.insert(values.end(),
                   {SqlParam::Integer(used.empty() ? 0 : 1),
                    SqlParam::Integer(std::max(Integer(known[1]), Integer(known[2])))});
@@ -93,6 +118,52 @@ SqlRow AddRun(Database &db, const std::vector<SqlParam> &run, const SqlRow &know
                                      "ON CONFLICT (digest) DO NOTHING RETURNING id, submitted_at",
                                  values);
     return inserted.empty() ? SqlRow(2) : inserted[0];
+}
+
+// PostgreSQL's bytes with their locks, then the checks and the run added
+// (ChecksAndAdd), in one round trip. The player's row is locked and counts
+// the bytes: two runs of one player sent at once take turns there. Two
+// players sending the same run at once take turns at the lock on its
+// identity, taken first, in the same order by everyone.
+Found CheckOnPostgres(Database &db, const Intake &intake) {
+    std::vector<SqlParam> checkAndAdd = intake.checks;
+    checkAndAdd.insert(checkAndAdd.end(), {intake.checks[0], intake.Seed()});
+    checkAndAdd.insert(checkAndAdd.end(), intake.run.begin(), intake.run.end());
+    std::vector<SqlStatement> statements = {
+        {"WITH locked AS (SELECT pg_advisory_xact_lock(hashtext(?))) UPDATE players SET "
+         "stored_bytes = stored_bytes + ? FROM locked WHERE id = ? RETURNING stored_bytes",
+         {intake.checks[2], intake.Bytes(), intake.checks[0]}},
+        {ChecksAndAdd, checkAndAdd}};
+    if (intake.countAddress) {
+        statements.push_back(intake.addressBytes);
+    }
+    auto results = db.RunEach(statements);
+    Found found;
+    found.player = std::move(results[0]);
+    found.known = std::move(results[1][0]);
+    if (intake.countAddress) {
+        found.address = std::move(results[2]);
+    }
+    return found;
+}
+
+// PostgreSQL's run was added with the checks: its id and time are their
+// last two columns.
+SqlRow AddOnPostgres(Database &, const Intake &, const SqlRow &known) {
+    return {known[6], known[7]};
+}
+
+// How each database checks a submission and adds its run.
+struct IntakeWay {
+    Found (*check)(Database &, const Intake &);
+    SqlRow (*add)(Database &, const Intake &, const SqlRow &known);
+};
+
+constexpr IntakeWay SqliteIntake = {CheckOnSqlite, AddOnSqlite};
+constexpr IntakeWay PostgresIntake = {CheckOnPostgres, AddOnPostgres};
+
+const IntakeWay &IntakeOf(SqlDialect dialect) {
+    return dialect == SqlDialect::Postgres ? PostgresIntake : SqliteIntake;
 }
 
 // A new run of a player whose queue is full: not the same bytes again, nor
@@ -106,56 +177,15 @@ bool QueueFull(const SqlRow &checks, int64_t playerId, int pendingCap) {
 // transaction: the answer, or none when the same bytes are stored or the
 // player was removed (answered from what is stored once it is over). Only an
 // Added answer keeps what was written.
-std::optional<RunStore::Submission> AddSubmission(Database &db, const std::vector<SqlParam> &checks,
-                                                  const std::string &replay, uint32_t seed,
-                                                  int pendingCap, int64_t byteCap,
-                                                  const AddressBudget &budget,
+std::optional<RunStore::Submission> AddSubmission(Database &db, const IntakeWay &way,
+                                                  const Intake &intake, int pendingCap,
+                                                  int64_t byteCap, int64_t bytesADay,
                                                   std::optional<int64_t> dailyFrames) {
     using Submission = RunStore::Submission;
-    const int64_t playerId = checks[0].integer;
-    const std::string &identity = checks[2].text;
-    const bool postgres = db.Dialect() == SqlDialect::Postgres;
-    std::vector<SqlParam> bytes = {SqlParam::Integer(static_cast<int64_t>(replay.size())),
-                                   SqlParam::Integer(playerId)};
-    if (postgres) {
-        bytes.insert(bytes.begin(), SqlParam::Text(identity));
-    }
-    const std::vector<SqlParam> run = {checks[0], checks[1], checks[2], SqlParam::Blob(replay),
-                                       SqlParam::Integer(seed)};
-    const SqlStatement addressBytes = {
-        AddAddressBytes,
-        {SqlParam::Text(budget.address), SqlParam::Integer(static_cast<int64_t>(replay.size()))}};
-    const bool countAddress = budget.bytesADay > 0;
-    std::vector<SqlRow> player, address;
-    SqlRow known(6);
-    if (postgres) {
-        // The bytes with their locks, then the checks and the run added, in
-        // one round trip.
-        std::vector<SqlParam> checkAndAdd = checks;
-        checkAndAdd.insert(checkAndAdd.end(),
-                           {SqlParam::Integer(playerId), SqlParam::Integer(seed)});
-        checkAndAdd.insert(checkAndAdd.end(), run.begin(), run.end());
-        std::vector<SqlStatement> statements = {{AddBytes(db.Dialect()), bytes},
-                                                {ChecksAndAdd, checkAndAdd}};
-        if (countAddress) {
-            statements.push_back(addressBytes);
-        }
-        auto results = db.RunEach(statements);
-        player = std::move(results[0]);
-        known = std::move(results[1][0]);
-        if (countAddress) {
-            address = std::move(results[2]);
-        }
-    } else {
-        player = db.Run(AddBytes(db.Dialect()), bytes);
-        if (!player.empty()) {
-            known = db.Run(SubmissionChecks(SqlDialect::Sqlite), checks)[0];
-            if (countAddress) {
-                address = db.Run(addressBytes.sql, addressBytes.params);
-            }
-        }
-    }
-    if (player.empty() || known[3]) {
+    const int64_t playerId = intake.Player();
+    const Found found = way.check(db, intake);
+    const SqlRow &known = found.known;
+    if (found.player.empty() || known[3]) {
         return std::nullopt;
     }
     Submission submission;
@@ -168,15 +198,15 @@ std::optional<RunStore::Submission> AddSubmission(Database &db, const std::vecto
         submission.kind = Submission::Kind::TooManyPending;
         return submission;
     }
-    if (byteCap > 0 && Integer(player[0][0]) > byteCap) {
+    if (byteCap > 0 && Integer(found.player[0][0]) > byteCap) {
         submission.kind = Submission::Kind::TooManyBytes;
         return submission;
     }
-    if (countAddress && Integer(address.at(0).at(0)) > budget.bytesADay) {
+    if (intake.countAddress && Integer(found.address.at(0).at(0)) > bytesADay) {
         submission.kind = Submission::Kind::TooManyAddressBytes;
         return submission;
     }
-    const SqlRow added = postgres ? SqlRow{known[6], known[7]} : AddRun(db, run, known);
+    const SqlRow added = way.add(db, intake, known);
     // Two players sending the same bytes at once: the second finds the
     // first's run once it is committed.
     if (!added[0]) {
@@ -186,8 +216,9 @@ std::optional<RunStore::Submission> AddSubmission(Database &db, const std::vecto
     submission.submittedAt = Integer(added[1]);
     submission.status = "pending";
     if (dailyFrames) {
-        submission.daily = DailyStore(db).MarkDailyRun(playerId, submission.id, seed, *dailyFrames,
-                                                       submission.submittedAt);
+        submission.daily = DailyStore(db).MarkDailyRun(playerId, submission.id,
+                                                       static_cast<uint32_t>(intake.Seed().integer),
+                                                       *dailyFrames, submission.submittedAt);
     }
     return submission;
 }
@@ -218,9 +249,16 @@ RunStore::Submission RunStore::SubmitRun(int64_t playerId, const std::string &re
     if (DailyStore(db_).MayBeDailyRun(playerId, seed)) {
         dailyFrames = frames;
     }
+    const Intake intake = {
+        checks,
+        {checks[0], checks[1], checks[2], SqlParam::Blob(replay), SqlParam::Integer(seed)},
+        {AddAddressBytes,
+         {SqlParam::Text(budget.address), SqlParam::Integer(static_cast<int64_t>(replay.size()))}},
+        budget.bytesADay > 0};
     std::optional<Submission> answer;
     const WriteGroup::Write write = [&](Database &db) {
-        answer = AddSubmission(db, checks, replay, seed, pendingCap, byteCap, budget, dailyFrames);
+        answer = AddSubmission(db, IntakeOf(db.Dialect()), intake, pendingCap, byteCap,
+                               budget.bytesADay, dailyFrames);
         return answer && answer->kind == Submission::Kind::Added;
     };
     if (group_ != nullptr) {
