@@ -111,12 +111,4 @@ void AddBoardRoutes(HttpRouter &server, BoardContext &context) {
     server.Get("/api/v1/board", Guarded([&context](const auto &request, auto &response) {
                    ShowBoard(context, request, response);
                }));
-    server.Get("/api/v1/health", Guarded([&context](const auto &, auto &response) {
-                   ThreadStore(context).Ping();
-                   if (context.verifiersRunning && context.verifiersRunning() == 0) {
-                       ReplyError(response, 503, "no verifier is running; runs wait unverified");
-                       return;
-                   }
-                   ReplyJson(response, 200, {{"status", "ok"}});
-               }));
 }

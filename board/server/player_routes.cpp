@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
-
 void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     NameClaimRequest claim;
     std::string error, label;
@@ -81,54 +79,7 @@ void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse 
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
-void IssueSeed(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
-    BoardStore store = ThreadStore(context);
-    const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
-    if (!player) {
-        return;
-    }
-    // A draw that meets a seed the player already holds draws again.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        uint32_t seed = 0;
-        int64_t expires = 0;
-        if (!RandomBytes(&seed, sizeof seed)) {
-            break;
-        }
-        if (store.runs.IssueSeed(player->id, seed, expires, SeedLifetimeSeconds)) {
-            ReplyJson(response, 201, {{"seed", seed}, {"expires", IsoTime(expires)}});
-            return;
-        }
-    }
-    ReplyError(response, 500, "the board could not draw a seed");
-}
-
 } // namespace
-
-std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const HttpRequest &request, HttpResponse &response) {
-    std::string key;
-    std::optional<Player> player;
-    if (BearerKey(request.get_header_value("Authorization"), key)) {
-        player = store.players.PlayerByKeyHash(Sha256Hex(key));
-    }
-    if (!player) {
-        ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
-        return std::nullopt;
-    }
-    if (player->restriction) {
-        ReplyError(response, 403,
-                   "'" + player->name + "' is restricted on this board: " + *player->restriction);
-        return std::nullopt;
-    }
-    if (const int wait = context.playerLimit.Take(player->name)) {
-        ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
-        return std::nullopt;
-    }
-    if (player->deviceUseStale) {
-        store.players.TouchDevice(player->deviceId);
-    }
-    return player;
-}
 
 void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/players", Guarded([&context](const auto &request, auto &response) {
@@ -138,7 +89,4 @@ void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
                   Guarded([&context](const auto &request, auto &response) {
                       RemoveName(context, request, response);
                   }));
-    server.Post("/api/v1/seeds", Guarded([&context](const auto &request, auto &response) {
-                    IssueSeed(context, request, response);
-                }));
 }
