@@ -14,7 +14,6 @@ constexpr int64_t LinkCodesAPlayer = 5;
 
 // Wrong codes one address may send in the window before it waits.
 constexpr int64_t MissesAWindow = 5;
-constexpr int64_t MissWindowSeconds = 10 * 60;
 
 // The seconds the address waits before it may send another code, or 0.
 // Within a write transaction; one address's codes take turns here, so that
@@ -181,15 +180,6 @@ PlayerStore::Linking PlayerStore::Recover(const std::string &name, const std::st
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;
     return linking;
-}
-
-int64_t PlayerStore::SweepCodes() {
-    const auto codes =
-        db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
-    const auto misses =
-        db_.RunWrite("DELETE FROM code_misses WHERE missed_at <= {NOW} - ? RETURNING missed_at",
-                     {SqlParam::Integer(MissWindowSeconds)});
-    return static_cast<int64_t>(codes.size() + misses.size());
 }
 
 void PlayerStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {

@@ -21,6 +21,9 @@ struct Device {
 // Most devices one name is held on.
 constexpr int64_t DevicesAName = 10;
 
+// How long an address's wrong codes count against it.
+constexpr int64_t MissWindowSeconds = 10 * 60;
+
 class PlayerStore {
   public:
     explicit PlayerStore(Database &database) : db_(database) {}
@@ -70,9 +73,6 @@ class PlayerStore {
     Linking Recover(const std::string &name, const std::string &recoveryHash,
                     const std::string &newRecoveryHash, const std::string &keyHash,
                     const std::string &label, const std::string &address);
-    // Link codes run out and wrong codes older than their window: neither
-    // counts any more. How many rows went.
-    int64_t SweepCodes();
     // A new recovery code for the player; the old one answers no more.
     void SetRecoveryCode(int64_t playerId, const std::string &recoveryHash);
     // When the player's recovery code was made, if it has one.

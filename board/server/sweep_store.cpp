@@ -1,5 +1,6 @@
 #include "sweep_store.h"
 
+#include "player_store.h"
 #include "store_rows.h"
 
 SweepStore::Swept SweepStore::Sweep(int64_t keepRefusedSeconds) {
@@ -35,4 +36,13 @@ SweepStore::Swept SweepStore::Sweep(int64_t keepRefusedSeconds) {
     db_.RunWrite("DELETE FROM name_claims WHERE claimed_at <= {NOW} - 86400", {});
     db_.RunWrite("DELETE FROM address_bytes WHERE day < {NOW} / 86400", {});
     return swept;
+}
+
+int64_t SweepStore::SweepCodes() {
+    const auto codes =
+        db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
+    const auto misses =
+        db_.RunWrite("DELETE FROM code_misses WHERE missed_at <= {NOW} - ? RETURNING missed_at",
+                     {SqlParam::Integer(MissWindowSeconds)});
+    return static_cast<int64_t>(codes.size() + misses.size());
 }

@@ -43,7 +43,7 @@ std::chrono::milliseconds Sweeper::Round() {
 void Sweeper::SweepOnce(BoardStore &store) {
     const SweepStore::Swept swept = store.sweeping.Sweep(int64_t{keepRefusedDays_} * 24 * 60 * 60);
     // Said by no line: they are many and mean nothing on their own.
-    store.players.SweepCodes();
+    store.sweeping.SweepCodes();
     if (swept.replays > 0 || swept.seeds > 0) {
         std::fprintf(stderr,
                      "zeku-board: removed %lld replays of refused runs and %lld expired seeds\n",

@@ -164,7 +164,7 @@ TEST_P(PlayerDevices, APlayerHoldsAFewCodesAtOnceAndSweptCodesAndMissesAreGone) 
     database_->Run("INSERT INTO code_misses (address, missed_at) VALUES ('old', 0), ('new', "
                    "{NOW})",
                    {});
-    EXPECT_EQ(store_->players.SweepCodes(), 2) << "the code run out and the old miss";
+    EXPECT_EQ(store_->sweeping.SweepCodes(), 2) << "the code run out and the old miss";
     EXPECT_EQ(Link("code 7", "tablet"), Kind::Linked) << "good codes stay";
 }
 
