@@ -567,6 +567,40 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL", {})[0][0], "1");
 }
 
+TEST_P(BoardStoreTest, ADailyRunIsTheDaysInTheWriteThatStoresItAndOnlyOnce) {
+    NewPlayer("Ann");
+    NewPlayer("Bob");
+    const Player ann = *store_.players.PlayerByName("Ann");
+    const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
+    const DailyStore::DailyStart start = store_.daily.StartDaily(ann, "a", now, 5);
+    using Kind = RunStore::Submission::Kind;
+    const auto submit = [&](BoardStore &store, int64_t player, const std::string &bytes,
+                            int64_t byteCap) {
+        return store.runs.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes,
+                                    start.seed, 100, byteCap, {}, 600);
+    };
+    // Turned away by a cap: the day's slot stays free.
+    const auto tooBig = submit(store_, ann.id, "too many bytes for the cap", 10);
+    EXPECT_EQ(tooBig.kind, Kind::TooManyBytes);
+    EXPECT_FALSE(tooBig.daily);
+    // Bob never started the day: his run of its seed is no day's.
+    EXPECT_FALSE(submit(store_, store_.players.PlayerByName("Bob")->id, "bob's", 0).daily);
+    std::atomic<int> daily{0};
+    AtOnce(10, [&](BoardStore &store, int k) {
+        const auto submission = submit(store, ann.id, "daily " + std::to_string(k), 0);
+        EXPECT_EQ(submission.kind, Kind::Added);
+        if (submission.daily) {
+            EXPECT_EQ(*submission.daily, start.day);
+            ++daily;
+        }
+    });
+    EXPECT_EQ(daily, 1);
+    EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL AND live = 1 "
+                             "AND player_id = ?",
+                             {SqlParam::Integer(ann.id)})[0][0],
+              "1");
+}
+
 TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
     NewPlayer("Ann");
     const uint32_t seed =
