@@ -1,8 +1,10 @@
-// The devices part of BoardStore: the keys that hold a name, the link codes
+// The devices part of PlayerStore: the keys that hold a name, the link codes
 // that add one, the recovery code, and the wrong codes each address sent.
-#include "board_store.h"
+#include "player_store.h"
+
 #include "player_name.h"
 #include "store_rows.h"
+#include "take_turns.h"
 
 namespace {
 
@@ -12,15 +14,12 @@ constexpr int64_t LinkCodesAPlayer = 5;
 
 // Wrong codes one address may send in the window before it waits.
 constexpr int64_t MissesAWindow = 5;
-constexpr int64_t MissWindowSeconds = 10 * 60;
 
 // The seconds the address waits before it may send another code, or 0.
-// Within a write transaction; on PostgreSQL, one address's codes take turns
-// here, so that the count holds.
+// Within a write transaction; one address's codes take turns here, so that
+// the count holds.
 int64_t MissWait(Database &db, const std::string &address) {
-    if (db.Dialect() == SqlDialect::Postgres) {
-        db.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("codes " + address)});
-    }
+    TakeTurns(db, "codes " + address);
     const auto misses = db.Run("SELECT COUNT(*), MIN(missed_at) + ? - {NOW} FROM code_misses "
                                "WHERE address = ? AND missed_at > {NOW} - ?",
                                {SqlParam::Integer(MissWindowSeconds), SqlParam::Text(address),
@@ -66,7 +65,7 @@ void EndLinkCodes(Database &db, int64_t playerId) {
 
 } // namespace
 
-std::vector<Device> BoardStore::Devices(int64_t playerId) {
+std::vector<Device> PlayerStore::Devices(int64_t playerId) {
     std::vector<Device> devices;
     for (const SqlRow &row : db_.Run("SELECT id, label, added_at, used_at FROM devices "
                                      "WHERE player_id = ? ORDER BY id",
@@ -76,11 +75,11 @@ std::vector<Device> BoardStore::Devices(int64_t playerId) {
     return devices;
 }
 
-void BoardStore::TouchDevice(int64_t deviceId) {
+void PlayerStore::TouchDevice(int64_t deviceId) {
     db_.RunWrite("UPDATE devices SET used_at = {NOW} WHERE id = ?", {SqlParam::Integer(deviceId)});
 }
 
-BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
+PlayerStore::DeviceRemoval PlayerStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
     WriteTransaction transaction(db_);
     const auto found = db_.Run("SELECT added_at FROM devices WHERE id = ? AND player_id = ?",
                                {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
@@ -102,8 +101,8 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     return DeviceRemoval::Removed;
 }
 
-int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
-                                int lifetimeSeconds) {
+int64_t PlayerStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
+                                 int lifetimeSeconds) {
     WriteTransaction transaction(db_);
     // Codes that ran out are of no more use to anyone.
     db_.Run("DELETE FROM link_codes WHERE player_id = ? AND expires_at < {NOW}",
@@ -120,8 +119,9 @@ int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
     return Integer(rows[0][0]);
 }
 
-BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const std::string &keyHash,
-                                            const std::string &label, const std::string &address) {
+PlayerStore::Linking PlayerStore::UseLinkCode(const std::string &codeHash,
+                                              const std::string &keyHash, const std::string &label,
+                                              const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
@@ -155,10 +155,10 @@ BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const s
     return linking;
 }
 
-BoardStore::Linking BoardStore::Recover(const std::string &name, const std::string &recoveryHash,
-                                        const std::string &newRecoveryHash,
-                                        const std::string &keyHash, const std::string &label,
-                                        const std::string &address) {
+PlayerStore::Linking PlayerStore::Recover(const std::string &name, const std::string &recoveryHash,
+                                          const std::string &newRecoveryHash,
+                                          const std::string &keyHash, const std::string &label,
+                                          const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
@@ -201,21 +201,12 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     return linking;
 }
 
-int64_t BoardStore::SweepCodes() {
-    const auto codes =
-        db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
-    const auto misses =
-        db_.RunWrite("DELETE FROM code_misses WHERE missed_at <= {NOW} - ? RETURNING missed_at",
-                     {SqlParam::Integer(MissWindowSeconds)});
-    return static_cast<int64_t>(codes.size() + misses.size());
-}
-
-void BoardStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
+void PlayerStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
     db_.RunWrite("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
                  {SqlParam::Text(recoveryHash), SqlParam::Integer(playerId)});
 }
 
-std::optional<int64_t> BoardStore::RecoveryMadeAt(int64_t playerId) {
+std::optional<int64_t> PlayerStore::RecoveryMadeAt(int64_t playerId) {
     const auto rows =
         db_.Run("SELECT recovery_made_at FROM players WHERE id = ? AND recovery_hash IS NOT NULL",
                 {SqlParam::Integer(playerId)});

@@ -30,7 +30,7 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
     const int64_t now = BoardNow(store.Db());
     const std::string name = request.matches[1];
     const std::optional<PlayerPage> page =
-        store.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
+        store.tables.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
     if (!page) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
@@ -74,13 +74,13 @@ void ShowPlayerRuns(BoardContext &context, const HttpRequest &request, HttpRespo
     }
     BoardStore store = ThreadStore(context);
     const std::string name = request.matches[1];
-    const std::optional<Player> player = store.PlayerByName(name);
+    const std::optional<Player> player = store.players.PlayerByName(name);
     if (!player) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
     }
-    const std::vector<StoredRun> rows =
-        store.PlayerRuns(player->id, limit, paged ? std::make_optional(before) : std::nullopt);
+    const std::vector<StoredRun> rows = store.tables.PlayerRuns(
+        player->id, limit, paged ? std::make_optional(before) : std::nullopt);
     nlohmann::json runs = nlohmann::json::array();
     for (const StoredRun &run : rows) {
         nlohmann::json &entry = runs.emplace_back(nlohmann::json{

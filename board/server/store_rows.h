@@ -1,7 +1,13 @@
-// Reading the rows of the board's tables, shared by the files of BoardStore.
+// Reading the rows of the board's tables, shared by the board's stores.
 #pragma once
 
-#include "board_store.h"
+#include "board_records.h"
+#include "database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 // A column's integer; 0 for NULL.
 int64_t Integer(const std::optional<std::string> &value);
