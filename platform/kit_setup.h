@@ -89,9 +89,9 @@ void SetPadFilter(PadFilter filter);
 // one after another within one, as a replay's viewer jumps.
 void FeedPad(int32_t pad);
 
-// Called once in every PresentFrame, before the frame is shown (and before
-// the options or a screenshot look at it); it may draw over the frame. The
-// program runs its frame's stages from it (app/frame_stages.cpp).
+// Called once in every PresentFrame, before the frame is shown (so the
+// options and a screenshot see what it drew); it may draw over the frame. The
+// one place the program around the game acts on each frame.
 using BeforeShowHook = void (*)();
 void SetBeforeShowHook(BeforeShowHook hook);
 
