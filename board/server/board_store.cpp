@@ -482,6 +482,24 @@ std::vector<StoredRun> BoardStore::BoardPageAfter(int64_t limit, int64_t score, 
                 {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));
 }
 
+std::optional<int64_t> BoardStore::BoardRank(const StoredRun &run) {
+    if (run.status != "verified" || run.hidden || run.restricted ||
+        db_.Run("SELECT 1 FROM runs r JOIN best_runs b ON b.player_id = r.player_id "
+                "WHERE r.id = ? AND b.run_id = r.id",
+                {SqlParam::Integer(run.id)})
+            .empty()) {
+        return std::nullopt;
+    }
+    const int64_t score = run.score.value_or(0);
+    return Integer(db_.Run("SELECT COUNT(*) FROM best_runs b JOIN runs r ON r.id = b.run_id "
+                           "JOIN players p ON p.id = b.player_id WHERE " +
+                               std::string(ShownRun) +
+                               " AND b.score >= ? AND (b.score > ? OR b.run_id < ?)",
+                           {SqlParam::Integer(score), SqlParam::Integer(score),
+                            SqlParam::Integer(run.id)})[0][0]) +
+           1;
+}
+
 BoardStore::Swept BoardStore::Sweep(int64_t keepRefusedSeconds) {
     // A few hundred at a time, so that no transaction holds the board long.
     constexpr int64_t Batch = 500;

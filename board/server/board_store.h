@@ -226,6 +226,9 @@ class BoardStore {
     // The page after the row of `score` and run `runId` in that order: read
     // from the index where that row is, however deep.
     std::vector<StoredRun> BoardPageAfter(int64_t limit, int64_t score, int64_t runId);
+    // The run's place on the board, when it is its player's best and shown:
+    // the shown rows ahead of it, read from the index up to its own.
+    std::optional<int64_t> BoardRank(const StoredRun &run);
 
     struct Swept {
         int64_t replays = 0, seeds = 0;
