@@ -90,31 +90,44 @@ bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day) {
 }
 
 bool ReadDailyRunId(const std::string &body, int64_t &id) {
-    const nlohmann::json answer = Parse(body);
-    uint64_t value = 0;
     std::string day;
-    if (!answer.is_object() ||
-        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value) ||
-        !ReadDay(answer, "daily", day)) {
+    int64_t read = 0;
+    if (!ReadRunId(body, read) || !ReadDay(Parse(body), "daily", day)) {
         return false;
     }
-    id = static_cast<int64_t>(value);
+    id = read;
     return true;
 }
 
-bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refusal) {
+bool ReadRunVerdict(const std::string &body, RunVerdict &verdict) {
     const nlohmann::json answer = Parse(body);
     const auto found = answer.is_object() ? answer.find("status") : answer.end();
     if (found == answer.end() || !found->is_string()) {
         return false;
     }
     const std::string status = found->get<std::string>();
-    uint64_t value = 0;
-    rank = ReadNumber(answer, "daily_rank", std::numeric_limits<int64_t>::max(), value)
-               ? static_cast<int64_t>(value)
-               : 0;
-    refusal = status == "refused" ? RefusalReason(body) : "";
+    const auto number = [&answer](const char *key) {
+        uint64_t value = 0;
+        return ReadNumber(answer, key, std::numeric_limits<int64_t>::max(), value)
+                   ? static_cast<int64_t>(value)
+                   : 0;
+    };
+    verdict.score = number("score");
+    verdict.rank = number("rank");
+    verdict.dailyRank = number("daily_rank");
+    verdict.refusal = status == "refused" ? RefusalReason(body) : "";
     return status == "verified" || status == "refused";
+}
+
+bool ReadRunId(const std::string &body, int64_t &id) {
+    const nlohmann::json answer = Parse(body);
+    uint64_t value = 0;
+    if (!answer.is_object() ||
+        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value)) {
+        return false;
+    }
+    id = static_cast<int64_t>(value);
+    return true;
 }
 
 bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes) {

@@ -5,6 +5,7 @@
 #include "daily_reason.h"
 #include "kit.h"
 #include "kit_setup.h"
+#include "last_run.h"
 #include "media.h"
 
 #include <chrono>
@@ -28,7 +29,7 @@ constexpr int32_t LineY = 252;
 constexpr int32_t LineTextSize = 16;
 // Half-width characters of the line: it stays on the screen.
 constexpr int32_t CharacterWidth = 8;
-constexpr size_t LongestLine = 72;
+constexpr size_t LongestLine = 78;
 
 enum class Daily { Offered, Asking, Starting, Playing, Sent, Said };
 
@@ -104,8 +105,12 @@ std::string Verdict() {
 
 std::string Line() {
     switch (state) {
-    case Daily::Offered:
-        return "D: today's run";
+    case Daily::Offered: {
+        // The last run shares the offer's line: the rest of the title is the
+        // figures'.
+        const std::string last = LastRunLine(LastRunOnBoard());
+        return last.empty() ? "D: today's run" : "D: today's run | " + last;
+    }
     case Daily::Asking:
     case Daily::Starting:
         return "asking the board for today's run...";
@@ -164,6 +169,11 @@ void DailyRunFrame() {
 }
 
 void DailyGameSaved(const Replay &replay) {
+    // The daily run's verdict holds the line until another game is played:
+    // then the offer and that game's own line are back.
+    if (state == Daily::Sent || state == Daily::Said) {
+        state = Daily::Offered;
+    }
     if (state != Daily::Playing || replay.seed != dailySeed) {
         return;
     }

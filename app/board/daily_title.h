@@ -3,8 +3,9 @@
 // Pressing it asks the sender for the day's seed while the title goes on;
 // the answer starts a game from that seed as a fire press would, and its run
 // goes through the outbox like any other. The line then tells what the board
-// made of it. Drawn over the game's frames: the game never knows. The way to
-// the board is daily_link.h's.
+// made of it. After any other game the offer's line also tells how that
+// game fared on the board (last_run.h). Drawn over the game's frames: the
+// game never knows. The way to the board is daily_link.h's.
 #pragma once
 
 #include "replay_file.h"
