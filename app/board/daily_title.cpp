@@ -27,9 +27,10 @@ constexpr int32_t NorthButtonBit = PadFire << 3;
 // whole width, clear of the ship's flames at the foot of the screen.
 constexpr int32_t LineY = 252;
 constexpr int32_t LineTextSize = 16;
-// Half-width characters of the line: it stays on the screen.
-constexpr int32_t CharacterWidth = 8;
-constexpr size_t LongestLine = 78;
+// The face's half-width characters at the line's size are 9 pixels wide:
+// a line of 70 stays on the screen.
+constexpr int32_t CharacterWidth = 9;
+constexpr size_t LongestLine = 70;
 
 enum class Daily { Offered, Asking, Starting, Playing, Sent, Said };
 
