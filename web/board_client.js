@@ -217,7 +217,7 @@ Module['zekuBoard'] = (function () {
 
   // The last run queued, followed to the board's verdict for the title's
   // line: its stage as the game numbers them (app/board/last_run.h).
-  var WAITING = 1, UNREACHABLE = 2, ON_BOARD = 3, VERIFIED = 4, REFUSED = 5;
+  var WAITING = 1, UNREACHABLE = 2, ON_BOARD = 3, VERIFIED = 4, REFUSED = 5, NOT_SENT = 6;
   var lastFile = null;
   var lastRunId = null;
   var lastRun = null;
@@ -414,6 +414,8 @@ Module['zekuBoard'] = (function () {
       } else if (step !== STOP) {
         failures = 0;
         sendWaiting();
+      } else if (lastFile !== null) {
+        setLastRun(NOT_SENT, 0, 0, 'the board does not take the name ' + name);
       }
     });
   }
@@ -518,6 +520,10 @@ Module['zekuBoard'] = (function () {
     },
     dailyVerdict: function () { return dailyVerdict; },
     lastRun: function () { return lastRun; },
+    // The board's line on the game's title, in words for a screen reader.
+    titleLine: function (text) {
+      document.getElementById('board-title-line').textContent = text;
+    },
     // Asked by the game once a frame.
     takeTypedName: function () {
       var typed = typedName;

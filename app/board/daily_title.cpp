@@ -125,12 +125,16 @@ std::string Line() {
     return "";
 }
 
+// The line drawn at this frame.
+std::string shown;
+
 void DrawLine(std::string line) {
-    if (line.empty()) {
-        return;
-    }
     if (line.size() > LongestLine) {
         line.resize(LongestLine);
+    }
+    shown = line;
+    if (line.empty()) {
+        return;
     }
     const int32_t textSize = kit::CurrentTextSize();
     SetTextSize(LineTextSize);
@@ -143,6 +147,7 @@ void DrawLine(std::string line) {
 } // namespace
 
 void DailyRunFrame() {
+    shown.clear();
     if (!IsDailyRunOffered()) {
         return;
     }
@@ -184,4 +189,8 @@ void DailyGameSaved(const Replay &replay) {
     }
     WatchDailyRun(dailySeed);
     state = Daily::Sent;
+}
+
+const std::string &BoardLineShown() {
+    return shown;
 }

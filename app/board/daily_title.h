@@ -10,9 +10,15 @@
 
 #include "replay_file.h"
 
+#include <string>
+
 // Each frame, before it is shown: reads the press, hands the seed over and
 // draws the line.
 void DailyRunFrame();
 
 // A game was saved: when it is the daily run's, the sender watches it.
 void DailyGameSaved(const Replay &replay);
+
+// The board's line drawn at the last frame, empty when none: the page tells
+// it in words to those who cannot see the picture.
+const std::string &BoardLineShown();

@@ -96,6 +96,12 @@ EM_JS(int, PageLastRun, (double *score, double *rank, char *why, int size), {
     return last.stage;
 });
 
+EM_JS(void, TellPageBoardLine, (const char *line), {
+    if (Module['zekuBoard']) {
+        Module['zekuBoard'].titleLine(UTF8ToString(line));
+    }
+});
+
 // 1 with the board's address (`page` 0) or the page's (`page` 1) in
 // `address`, 0 when no board serves the page.
 EM_JS(int, BoardAddressOfPage, (int page, char *address, int size), {
@@ -132,6 +138,11 @@ void OfferRun(const Replay &replay, std::time_t when) {
 // allow it, as the options keep one; the page hears which.
 void KeepTypedName() {
     DailyRunFrame();
+    static std::string told;
+    if (BoardLineShown() != told) {
+        told = BoardLineShown();
+        TellPageBoardLine(told.c_str());
+    }
     char typed[64];
     if (TakeTypedName(typed, sizeof typed) == 0) {
         return;
