@@ -16,6 +16,17 @@ start_board() {
     poll 30 curl -sf -o /dev/null "$BOARD/api/v1/health" || fail "zeku-board answers on $BOARD"
 }
 
+# The board's verifiers held (SIGSTOP) and let go: a run sent meanwhile is
+# seen waiting for its verdict.
+hold_verifiers() {
+    HELD_VERIFIERS=$(pgrep -P "$BOARD_PID")
+    kill -STOP $HELD_VERIFIERS
+}
+
+release_verifiers() {
+    kill -CONT $HELD_VERIFIERS
+}
+
 # Stops it with SIGTERM and waits for its end.
 stop_board() {
     kill -TERM "$BOARD_PID"

@@ -6,7 +6,7 @@
 source "$E2E_DIR/board.sh"
 
 run_case() {
-    local dir replay today offer verifiers
+    local dir replay today offer
     start_board
     board_settings "Daily Player"
     dir=$(new_game_dir)
@@ -19,12 +19,11 @@ run_case() {
     hold_until d "D on the title starts a game from the day's seed" play_scene_shown
     pass "D on the title starts a game"
     # The verifiers held, so that the title is seen waiting for the verdict.
-    verifiers=$(pgrep -P "$BOARD_PID")
-    kill -STOP $verifiers
+    hold_verifiers
     play_until_game_over
     poll 30 title_at_rest || fail "the title returns after \"GAME OVER\""
     poll 30 line_changed_from "$offer" sent || fail "the title's line says the run is sent"
-    kill -CONT $verifiers
+    release_verifiers
     replay=$(newest_replay "$dir")
     today=$(date -u +%F)
     check "the game played the day's seed ($(header seed "$replay"))" \

@@ -23,7 +23,7 @@ unreachable_said() {
 }
 
 run_case() {
-    local dir offer sent verifiers
+    local dir offer sent
     start_board
     board_settings "Last Run Player"
     dir=$(new_game_dir)
@@ -32,8 +32,7 @@ run_case() {
     poll 30 title_at_rest || fail "the title comes to rest with the board's line under it"
     offer=$(daily_line title)
     # The verifiers held, so that the title is seen waiting for the verdict.
-    verifiers=$(pgrep -P "$BOARD_PID")
-    kill -STOP $verifiers
+    hold_verifiers
     start_play
     play_until_game_over
     poll 30 title_at_rest || fail "the title returns after \"GAME OVER\""
@@ -42,7 +41,7 @@ run_case() {
     sent=$(daily_line sent)
     check "the title's line now says more than the offer ($offer, then $sent white pixels)" \
         [ "$sent" -gt "$offer" ]
-    kill -CONT $verifiers
+    release_verifiers
     poll 60 run_verified 1 || fail "the run appears on the board, verified"
     check "the board gives its rank on the board: 1 ($(run_field 1 rank))" [ "$(run_field 1 rank)" = 1 ]
     poll 30 line_changed_from "$sent" ranked ||
