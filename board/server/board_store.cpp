@@ -490,13 +490,19 @@ std::optional<int64_t> BoardStore::BoardRank(const StoredRun &run) {
             .empty()) {
         return std::nullopt;
     }
-    const int64_t score = run.score.value_or(0);
-    return Integer(db_.Run("SELECT COUNT(*) FROM best_runs b JOIN runs r ON r.id = b.run_id "
-                           "JOIN players p ON p.id = b.player_id WHERE " +
-                               std::string(ShownRun) +
-                               " AND b.score >= ? AND (b.score > ? OR b.run_id < ?)",
-                           {SqlParam::Integer(score), SqlParam::Integer(score),
-                            SqlParam::Integer(run.id)})[0][0]) +
+    // The rows ahead counted on the index alone (a join for each row would
+    // cost seconds a million rows down), less those of the few restricted
+    // names, found from their list (CROSS JOIN keeps SQLite to that order);
+    // best_runs holds no hidden run, since hiding one recounts its player's.
+    const std::string ahead = " b.score >= ? AND (b.score > ? OR b.run_id < ?)";
+    const SqlParam score = SqlParam::Integer(run.score.value_or(0));
+    const SqlParam id = SqlParam::Integer(run.id);
+    return Integer(db_.Run("SELECT (SELECT COUNT(*) FROM best_runs b WHERE" + ahead +
+                               ") - (SELECT COUNT(*) FROM restricted_names x CROSS JOIN "
+                               "players p CROSS JOIN best_runs b WHERE p.folded_name = "
+                               "x.folded_name AND b.player_id = p.id AND" +
+                               ahead + ")",
+                           {score, score, id, score, score, id})[0][0]) +
            1;
 }
 

@@ -615,6 +615,7 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
+    EXPECT_EQ(store_.BoardRank(*store_.Run(runs[2])), 1) << "a restricted name is ahead of no one";
     EXPECT_EQ(store_.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
     EXPECT_EQ(store_.Run(runs[0])->restricted, "shared runs");
     EXPECT_EQ(store_.BoardPageAfter(10, 1000, 0).size(), 1u);
