@@ -33,8 +33,6 @@ std::string ChooseDataFolder(const std::string &namedFolder) {
     return home.empty() ? "" : home + "/.local/share/zeku";
 }
 
-} // namespace
-
 // A folder that is gone by the time the game saves: creating a file in it fails.
 void EnterVanishedFolder() {
     const char *temporary = std::getenv("TMPDIR");
@@ -50,6 +48,8 @@ void EnterVanishedFolder() {
         kit::ReportFailure("cannot leave the working directory: %s", std::strerror(errno));
     }
 }
+
+} // namespace
 
 bool EnterDataFolder(const std::string &namedFolder) {
     const std::string folder = ChooseDataFolder(namedFolder);

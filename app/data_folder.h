@@ -18,7 +18,3 @@
 // standard error says why nothing will be saved; the game plays on. True
 // when the data folder is entered and takes files.
 bool EnterDataFolder(const std::string &namedFolder);
-
-// Enters an empty private folder that is removed at once, so that every later
-// save fails instead of writing anywhere.
-void EnterVanishedFolder();

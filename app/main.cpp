@@ -1,6 +1,7 @@
 // The program: reads the command line, configures the kit and starts the game.
 #include "command_line.h"
 #include "data_folder.h"
+#include "frame_stages.h"
 #include "kit_setup.h"
 #include "options_screen.h"
 #include "pause_rule.h"
@@ -112,6 +113,7 @@ int main(int argc, char **argv) {
     const bool saving = EnterDataFolder(options.dataDir);
     if (!options.replay.empty()) {
         PlayBack(replay);
+        SwitchOnStages(StageGroup::Playback);
 #if defined(__EMSCRIPTEN__)
         LinkViewerToPage();
 #endif
@@ -122,6 +124,8 @@ int main(int argc, char **argv) {
 #if defined(__EMSCRIPTEN__)
     if (saving) {
         OfferRunsToPage(savedSettings, settingsPath);
+        SwitchOnStages(StageGroup::Recording);
+        SwitchOnStages(StageGroup::Board);
     }
 #else
     BoardSettings board = savedSettings.board;
@@ -131,10 +135,12 @@ int main(int argc, char **argv) {
     if (!options.boardUrl.empty() || !options.boardName.empty()) {
         ShowBoardOfCommandLine(board);
     }
+    if (saving) {
+        SwitchOnStages(StageGroup::Recording);
+    }
     if (saving && StartBoard(board)) {
-        RecordEveryGame(PutGameInOutbox, HandBoardSeedOver);
-    } else if (saving) {
-        RecordEveryGame();
+        TellOfSavedGames(PutGameInOutbox);
+        SwitchOnStages(StageGroup::Board);
     }
 #endif
 #if defined(__EMSCRIPTEN__)

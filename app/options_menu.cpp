@@ -71,7 +71,10 @@ std::string WithFirstOfKindReplaced(const std::string &list, const std::string &
 
 bool IsItemOffered(OptionItem item) {
 #if defined(__EMSCRIPTEN__)
-    return item != OptionItem::Scale && item != OptionItem::FullScreen;
+    // The board's own page links a browser to a name, and shows its codes.
+    return item != OptionItem::Scale && item != OptionItem::FullScreen &&
+           item != OptionItem::BoardLink && item != OptionItem::BoardRecovery &&
+           item != OptionItem::BoardUseCode;
 #else
     (void)item;
     return true;
@@ -84,7 +87,6 @@ OptionItem NextItem(OptionItem from, int32_t step) {
     do {
         index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
     } while (static_cast<OptionItem>(index) == OptionItem::BoardAddress ||
-             static_cast<OptionItem>(index) == OptionItem::BoardLink ||
              !IsItemOffered(static_cast<OptionItem>(index)));
 #else
     index = (index + step % OptionItemCount + OptionItemCount) % OptionItemCount;
@@ -131,6 +133,40 @@ std::string AddressWithTyped(const std::string &address, const std::string &type
         }
     }
     return result;
+}
+
+namespace {
+
+// A link code's letters, as the board makes them.
+constexpr std::string_view CodeLetters = "BCDFGHJKMNPRTVWX";
+constexpr size_t LinkCodeLength = 8;
+
+} // namespace
+
+std::string CodeWithTyped(const std::string &code, const std::string &typed) {
+    std::string result = code;
+    for (char c : typed) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+        if (result.size() < LinkCodeLength && CodeLetters.find(c) != std::string_view::npos) {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string CodeWithLetterStepped(const std::string &code, int32_t step) {
+    if (code.empty()) {
+        return std::string(1, CodeLetters[0]);
+    }
+    const auto count = static_cast<int32_t>(CodeLetters.size());
+    const auto at = static_cast<int32_t>(CodeLetters.find(code.back()));
+    return code.substr(0, code.size() - 1) + CodeLetters[((at + step) % count + count) % count];
+}
+
+std::string ShownCode(const std::string &letters) {
+    return letters.size() > 4 ? letters.substr(0, 4) + "-" + letters.substr(4) : letters;
 }
 
 std::string NameWithLetterStepped(const std::string &name, int32_t step) {

@@ -25,18 +25,21 @@ enum class OptionItem : int32_t {
     BoardName,
     BoardAddress,
     BoardLink,
+    BoardRecovery,
+    BoardUseCode,
     Back,
 };
-constexpr int32_t OptionItemCount = 17;
+constexpr int32_t OptionItemCount = 19;
 
 // Whether this build shows the item: the page has no window of its own to
-// scale or to make full screen.
+// scale or to make full screen, and links to names and codes on the board's
+// own page.
 bool IsItemOffered(OptionItem item);
 
 // The item `step` items away (1 down, -1 up), round the list. In the
 // browser the board's address is shown, never chosen (the page sends to the
-// board it came from), and link codes are the board's page's: the cursor
-// passes over both there.
+// board it came from): the cursor passes over it there, as over the items
+// not offered.
 OptionItem NextItem(OptionItem from, int32_t step);
 
 // The action a key item binds; false for the other items.
@@ -54,6 +57,15 @@ std::string NameWithTyped(const std::string &name, const std::string &typed);
 // The board's address with typed text added: printable characters without
 // spaces, at most 200 of them.
 std::string AddressWithTyped(const std::string &address, const std::string &typed);
+// A link code's letters with typed text added: the code's own letters (in
+// either case; the dash and spaces between its groups dropped), 8 at most.
+std::string CodeWithTyped(const std::string &code, const std::string &typed);
+// Its last letter changed through the code's letters, for a joypad, as a
+// name's is; an empty code gets the first.
+std::string CodeWithLetterStepped(const std::string &code, int32_t step);
+// "WDJBMJHT" shown as "WDJB-MJHT"; a part as far as it goes.
+std::string ShownCode(const std::string &letters);
+
 // The last letter of the name changed through the characters a name may
 // hold, for a joypad: 1 the next, -1 the one before; an empty name gets "A".
 std::string NameWithLetterStepped(const std::string &name, int32_t step);

@@ -1,9 +1,9 @@
 #include "options_screen.h"
 
 #include "board_address.h"
+#include "board_codes.h"
 #include "board_status.h"
 #include "kit.h"
-#include "link_code.h"
 #include "options_menu.h"
 #include "player_name.h"
 
@@ -20,16 +20,17 @@ namespace {
 
 Settings *saved = nullptr;
 std::string settingsPath;
-// How a link code is asked of the board, once the sender runs.
-std::optional<LinkCodeWay> linkCodes;
+// How the codes for other devices are asked of the board, once the sender
+// runs.
+std::optional<BoardCodeWay> boardCodes;
 // What --board and --name chose for this run, if they were given.
 std::optional<BoardSettings> commandLineBoard;
 
-enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress };
+enum class Mode { Browsing, AwaitingPress, EditingName, EditingAddress, EditingCode };
 
 using Clock = std::chrono::steady_clock;
-// A board that has not answered for a link code in this long is given up on.
-constexpr auto LinkCodeWait = std::chrono::seconds(10);
+// A board that has not answered for a code in this long is given up on.
+constexpr auto CodeWait = std::chrono::seconds(10);
 
 struct Screen {
     bool open = false;
@@ -42,11 +43,13 @@ struct Screen {
     kit::Action pendingHolder = kit::ActionUp;
     std::string nameDraft;
     std::string addressDraft;
-    // A link code for another device: asked, and the one shown until it
-    // runs out.
-    bool linkAsked = false;
-    Clock::time_point linkAskedAt;
-    std::string linkCode;
+    std::string codeDraft;
+    // A code for another device: asked, and the one shown (a link code
+    // until it runs out, a recovery code while the options are open).
+    bool codeAsked = false;
+    BoardCode codeKind = BoardCode::Link;
+    Clock::time_point codeAskedAt;
+    std::string code;
     Clock::time_point linkUntil;
     int64_t linkMinutesShown = 0;
 };
@@ -124,6 +127,8 @@ const char *Label(OptionItem item) {
                                                         "Name on the board",
                                                         "Board address",
                                                         "Link another device",
+                                                        "New recovery code",
+                                                        "Use a code",
                                                         "Back"};
     return labels[static_cast<int32_t>(item)];
 }
@@ -196,18 +201,31 @@ void KeepAddress() {
                       : KeyRefusalNote;
 }
 
-// A link code for another device --------------------------------------
+// Codes for another device --------------------------------------------
 
-void AskForLinkCode() {
-    if (!linkCodes) {
+void AskForCode(BoardCode kind) {
+    if (!boardCodes) {
         screen.note = "Switch sending on and start again: the board starts with the game.";
         return;
     }
-    linkCodes->ask();
-    screen.linkAsked = true;
-    screen.linkAskedAt = Clock::now();
-    screen.linkCode.clear();
+    boardCodes->ask(kind, screen.codeDraft);
+    screen.codeAsked = true;
+    screen.codeKind = kind;
+    screen.codeAskedAt = Clock::now();
+    screen.code.clear();
     screen.note = "Asking the board for a code...";
+}
+
+// A code used: this game holds the name it brought, kept in the settings
+// as the name runs go under.
+void UseCodeAnswered(const BoardCodeAnswer &answer) {
+    if (!answer.made) {
+        screen.note = "The code brings nothing: " + answer.reason;
+        return;
+    }
+    saved->board.name = answer.name;
+    Save();
+    screen.note = "This game now holds " + answer.name + " on the board.";
 }
 
 int64_t LinkMinutesLeft() {
@@ -215,32 +233,37 @@ int64_t LinkMinutesLeft() {
     return (std::chrono::duration_cast<std::chrono::seconds>(left).count() + 59) / 60;
 }
 
-// The board's answer taken in, the code's minutes counted down; true when
-// the screen changes.
-bool FollowLinkCode() {
-    if (screen.linkAsked) {
-        LinkCodeAnswer answer;
-        if (linkCodes->take(answer)) {
-            screen.linkAsked = false;
+// The board's answer taken in, a link code's minutes counted down; true
+// when the screen changes.
+bool FollowCode() {
+    if (screen.codeAsked) {
+        BoardCodeAnswer answer;
+        if (boardCodes->take(answer)) {
+            screen.codeAsked = false;
+            if (screen.codeKind == BoardCode::Use) {
+                UseCodeAnswered(answer);
+                return true;
+            }
             screen.note = answer.made ? "" : "No code: " + answer.reason;
-            screen.linkCode = answer.made ? answer.code : "";
+            screen.code = answer.made ? answer.code : "";
             screen.linkUntil = Clock::now() + std::chrono::minutes(answer.minutes);
             screen.linkMinutesShown = answer.minutes;
             return true;
         }
-        if (Clock::now() - screen.linkAskedAt > LinkCodeWait) {
-            screen.linkAsked = false;
+        if (Clock::now() - screen.codeAskedAt > CodeWait) {
+            screen.codeAsked = false;
             screen.note = "The board did not answer: no code.";
             return true;
         }
         return false;
     }
-    if (screen.linkCode.empty() || LinkMinutesLeft() == screen.linkMinutesShown) {
+    if (screen.code.empty() || screen.codeKind != BoardCode::Link ||
+        LinkMinutesLeft() == screen.linkMinutesShown) {
         return false;
     }
     screen.linkMinutesShown = LinkMinutesLeft();
     if (screen.linkMinutesShown <= 0) {
-        screen.linkCode.clear();
+        screen.code.clear();
         screen.note = "The code ran out: choose the item for another.";
     }
     return true;
@@ -302,7 +325,14 @@ void Choose() {
         screen.addressDraft = saved->board.url;
         break;
     case OptionItem::BoardLink:
-        AskForLinkCode();
+        AskForCode(BoardCode::Link);
+        break;
+    case OptionItem::BoardRecovery:
+        AskForCode(BoardCode::Recovery);
+        break;
+    case OptionItem::BoardUseCode:
+        screen.mode = Mode::EditingCode;
+        screen.codeDraft.clear();
         break;
     case OptionItem::Back:
         screen.open = false;
@@ -376,6 +406,35 @@ void EditName(const kit::MenuPress &press) {
     }
 }
 
+// A link code from another device, typed on the keyboard or made letter by
+// letter on a joypad as a name is; Enter (or the south button) uses it.
+void EditCode(const kit::MenuPress &press) {
+    const bool button = press.binding.rfind("button ", 0) == 0;
+    std::string &draft = screen.codeDraft;
+    if (!press.text.empty()) {
+        draft = CodeWithTyped(draft, press.text);
+    } else if (press.move == kit::MenuMove::Close) {
+        screen.mode = Mode::Browsing;
+        screen.note.clear();
+    } else if (press.binding == "Return" || press.binding == "Keypad Enter" ||
+               (button && press.move == kit::MenuMove::Choose)) {
+        if (draft.size() != 8) {
+            screen.note = "A link code is 8 letters, as WDJB-MJHT.";
+            return;
+        }
+        screen.mode = Mode::Browsing;
+        AskForCode(BoardCode::Use);
+    } else if (press.binding == "Backspace" || press.move == kit::MenuMove::Left) {
+        if (!draft.empty()) {
+            draft.pop_back();
+        }
+    } else if (press.move == kit::MenuMove::Up || press.move == kit::MenuMove::Down) {
+        draft = CodeWithLetterStepped(draft, press.move == kit::MenuMove::Up ? 1 : -1);
+    } else if (press.move == kit::MenuMove::Right) {
+        draft = CodeWithTyped(draft, "B");
+    }
+}
+
 // Typed on the keyboard (an address is no joypad's to spell).
 void EditAddress(const kit::MenuPress &press) {
     std::string &draft = screen.addressDraft;
@@ -405,6 +464,9 @@ void Handle(const kit::MenuPress &press) {
     case Mode::EditingAddress:
         EditAddress(press);
         break;
+    case Mode::EditingCode:
+        EditCode(press);
+        break;
     }
 }
 
@@ -424,7 +486,7 @@ constexpr int32_t PanelBottom = 470;
 constexpr int32_t LabelX = 56;
 constexpr int32_t ValueX = 300;
 constexpr int32_t FirstRowY = 56;
-constexpr int32_t RowHeight = 21;
+constexpr int32_t RowHeight = 19;
 constexpr int32_t NoteY = FirstRowY + OptionItemCount * RowHeight + 6;
 constexpr int32_t HintY = NoteY + RowHeight;
 
@@ -460,6 +522,13 @@ const char *OnOff(bool on) {
 std::string Fitted(const std::string &value) {
     constexpr size_t Widest = 38;
     return value.size() <= Widest ? value : "..." + value.substr(value.size() - (Widest - 3));
+}
+
+// The item of the code asked or shown.
+OptionItem CodeItem() {
+    return screen.codeKind == BoardCode::Link       ? OptionItem::BoardLink
+           : screen.codeKind == BoardCode::Recovery ? OptionItem::BoardRecovery
+                                                    : OptionItem::BoardUseCode;
 }
 
 std::string OrNone(const std::string &value) {
@@ -520,8 +589,14 @@ std::string Value(OptionItem item) {
         }
         return Fitted(
             InForce(OrNone(saved->board.name), commandLineBoard ? commandLineBoard->name : ""));
+    case OptionItem::BoardUseCode:
+        if (screen.mode == Mode::EditingCode) {
+            return ShownCode(screen.codeDraft) + "_";
+        }
+        [[fallthrough]];
     case OptionItem::BoardLink:
-        return screen.linkAsked ? "asking the board..." : "";
+    case OptionItem::BoardRecovery:
+        return screen.codeAsked && item == CodeItem() ? "asking the board..." : "";
     case OptionItem::BoardAddress:
         return BoardAddress();
     default:
@@ -537,6 +612,8 @@ const char *Hint() {
         return "Type it (joypad: Up, Down, Right)   Enter: keep   Esc: cancel";
     case Mode::EditingAddress:
         return "Type it   Enter: keep (empty: none)   Esc: cancel";
+    case Mode::EditingCode:
+        return "Type it (joypad: Up, Down, Right)   Enter: use   Esc: cancel";
     default:
         return "Arrows: move and change   Z, Enter: select   Esc, F1: close";
     }
@@ -566,8 +643,12 @@ std::string BoardInForce() {
                                                               : saved->board.url;
 }
 
-// While a link code is shown: where to type it and how long it lasts.
-std::string LinkNote() {
+// While a code is shown: where to type a link code and how long it lasts;
+// that a recovery code replaces the old one.
+std::string CodeNote() {
+    if (screen.codeKind == BoardCode::Recovery) {
+        return "Write it down: it replaces the old one, shown only now.";
+    }
     return "Type it on the other device at " + Fitted(BoardInForce()) + ", " +
            std::to_string(screen.linkMinutesShown) + " min";
 }
@@ -598,14 +679,19 @@ void Redraw() {
         Text(LabelX, y, Label(item), colour);
         Text(ValueX, y, Value(item), colour);
     }
-    if (!screen.linkCode.empty()) {
-        // Large, to be read across a room and typed on a phone.
-        const int32_t y = FirstRowY + static_cast<int32_t>(OptionItem::BoardLink) * RowHeight;
-        kit::DrawTextOnto(picture, ValueX, y - 4, TitleSize, screen.linkCode.c_str(), Yellow);
+    if (!screen.code.empty()) {
+        const int32_t y = FirstRowY + static_cast<int32_t>(CodeItem()) * RowHeight;
+        // A link code large, to be read across a room and typed on a phone;
+        // a recovery code, five groups, as wide as the row has room for.
+        if (screen.codeKind == BoardCode::Link) {
+            kit::DrawTextOnto(picture, ValueX, y - 4, TitleSize, screen.code.c_str(), Yellow);
+        } else {
+            Text(ValueX, y, screen.code, Yellow);
+        }
     }
-    const std::string note = !screen.note.empty()       ? screen.note
-                             : !screen.linkCode.empty() ? LinkNote()
-                                                        : BoardNote();
+    const std::string note = !screen.note.empty()   ? screen.note
+                             : !screen.code.empty() ? CodeNote()
+                                                    : BoardNote();
     Text(LabelX, NoteY, note, Yellow);
     Text(LabelX, HintY, Hint(), Grey);
     kit::ShowInPlaceOfFrame(picture);
@@ -622,7 +708,7 @@ void RunOptions() {
                 Handle(press);
             }
         }
-        if ((FollowLinkCode() || !presses.empty()) && screen.open) {
+        if ((FollowCode() || !presses.empty()) && screen.open) {
             Redraw();
         }
     }
@@ -630,8 +716,8 @@ void RunOptions() {
 
 } // namespace
 
-void OfferLinkCodes(LinkCodeWay way) {
-    linkCodes = way;
+void OfferBoardCodes(BoardCodeWay way) {
+    boardCodes = way;
 }
 
 void ShowBoardOfCommandLine(const BoardSettings &board) {

@@ -1,7 +1,7 @@
 #include "replay_playback.h"
 
 #include "actors.h"
-#include "data_folder.h"
+#include "best_score.h"
 #include "kit.h"
 #include "kit_setup.h"
 #include "replay_viewer.h"
@@ -12,7 +12,6 @@ namespace {
 const Replay *playing = nullptr;
 int32_t titleReads = 0;
 bool gameStarted = false;
-bool savesDisabled = false;
 size_t checkedFrames = 0;
 bool wentItsOwnWay = false;
 // The scene of the frame shown before: play's last frame comes with the
@@ -33,9 +32,37 @@ int32_t ReplayPad(int32_t held) {
     return 0;
 }
 
+bool IsResult(int32_t scene) {
+    return scene == SceneGameOver || scene == SceneClear;
+}
+
+// Play's frames, and the result's first frame, which play's last frame shows.
+bool ShowsPlay() {
+    return SceneNumber == ScenePlay || (IsResult(SceneNumber) && lastScene == ScenePlay);
+}
+
+} // namespace
+
+// The best score was loaded at start-up: from the first frame on nothing is
+// saved.
+void SwitchSavingOff() {
+    savingSwitchedOff = true;
+}
+
+void ViewReplayFrame() {
+    if (ShowsPlay()) {
+        ViewPlayFrame();
+    } else {
+        ViewOtherFrame();
+    }
+}
+
 // A replay of another version of the game may go its own way: said once, at
 // the first state hash that differs; the playback goes on.
-void CheckState() {
+void CheckReplayState() {
+    if (SceneNumber == SceneTitle) {
+        return;
+    }
     const size_t frame = static_cast<size_t>(frameCount);
     const size_t hashes = frame / HashInterval;
     if (wentItsOwnWay || frame == checkedFrames || frame % HashInterval != 0 || hashes == 0 ||
@@ -50,32 +77,15 @@ void CheckState() {
     }
 }
 
-bool IsResult(int32_t scene) {
-    return scene == SceneGameOver || scene == SceneClear;
-}
-
-// Before each frame is shown. The best score was loaded at start-up; from
-// the first frame on nothing can be saved. The game ends once the result
-// screen has been shown (the title is next), or when a game that was quit
-// midway reaches the frame where it was quit.
-void OnFrame() {
-    if (!savesDisabled) {
-        EnterVanishedFolder();
-        savesDisabled = true;
-    }
-    // The viewer may take the play state to another frame.
-    if (SceneNumber == ScenePlay || (IsResult(SceneNumber) && lastScene == ScenePlay)) {
-        ViewPlayFrame();
-    } else {
-        ViewOtherFrame();
-    }
-    if (SceneNumber != SceneTitle) {
-        CheckState();
-    }
-    // The result screen's notice says what the run's own result screen said.
+void ShowRecordedResultNotice() {
     if (IsResult(SceneNumber) && lastScene == ScenePlay) {
         bestScore = playing->bestScore ? score - 1 : score;
     }
+}
+
+// The game ends once the result screen has been shown (the title is next),
+// or when a game that was quit midway reaches the frame where it was quit.
+void EndReplayWhenOver() {
     lastScene = SceneNumber;
     if (SceneNumber == ScenePlay) {
         gameStarted = true;
@@ -88,13 +98,10 @@ void OnFrame() {
     }
 }
 
-} // namespace
-
 void PlayBack(const Replay &replay) {
     playing = &replay;
     kit::SupplyGameSeed(replay.seed);
     kit::SetPadFilter(ReplayPad);
-    kit::SetPresentHook(OnFrame);
     // P holds the picture in the viewer instead.
     kit::SetPauseAllowed(nullptr);
     StartViewer(replay);

@@ -15,7 +15,6 @@ const char *const ReplayFolder = "replays";
 bool recording = false;
 Replay replay;
 GameSavedListener savedListener = nullptr;
-kit::PresentHook otherFrameHook = nullptr;
 
 void Save(bool beatBest) {
     recording = false;
@@ -31,12 +30,14 @@ void Save(bool beatBest) {
     replay = Replay{};
 }
 
+} // namespace
+
 // Before each frame is shown. The frame that hands the title over to play
 // shows frame 0, whatever left the title: fire, or Escape tapped and let go
 // before the next frame; each play frame then counts one more frame; the
 // result screen's frame (the count unchanged, the scene a result) ends the
 // game. padState is what both reads of the frame saw.
-void Record() {
+void RecordGameFrame() {
     if (!recording) {
         if (SceneNumber == ScenePlay && frameCount == 0) {
             replay = StartRecording(kit::GameSeed());
@@ -55,19 +56,8 @@ void Record() {
     }
 }
 
-void OnFrame() {
-    Record();
-    if (otherFrameHook != nullptr) {
-        otherFrameHook();
-    }
-}
-
-} // namespace
-
-void RecordEveryGame(GameSavedListener onSaved, kit::PresentHook alsoEachFrame) {
+void TellOfSavedGames(GameSavedListener onSaved) {
     savedListener = onSaved;
-    otherFrameHook = alsoEachFrame;
-    kit::SetPresentHook(OnFrame);
 }
 
 // Escape held on the title hands over to play and ends the program before a

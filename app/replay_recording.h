@@ -2,7 +2,6 @@
 // its end, and saved in replays/ of the data folder (the working directory).
 #pragma once
 
-#include "kit_setup.h"
 #include "replay_file.h"
 
 #include <ctime>
@@ -10,9 +9,11 @@
 // Told of each game saved, with the time it ended, on the game's thread.
 using GameSavedListener = void (*)(const Replay &replay, std::time_t when);
 
-// Before RunGame: watches every frame the game presents. `onSaved`, when
-// set, hears of every game saved; `alsoEachFrame`, when set, runs before
-// every frame is shown, after the recording's own look at it.
-void RecordEveryGame(GameSavedListener onSaved = nullptr, kit::PresentHook alsoEachFrame = nullptr);
+// A frame's stage (frame_stages.cpp), before each frame is shown: starts a
+// recording on play's first frame, records each play frame's pad, and saves
+// the game on its result screen.
+void RecordGameFrame();
+// Before RunGame: `onSaved` hears of every game saved.
+void TellOfSavedGames(GameSavedListener onSaved);
 // After RunGame: saves a game quit midway (one of no play frame is left out).
 void SaveUnfinishedGame();

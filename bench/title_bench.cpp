@@ -29,7 +29,7 @@ void BM_TitleFrame(benchmark::State &state) {
         return;
     }
     bestScore = 12345;
-    HeadlessSetPresentHook(PresentTitleFrame);
+    HeadlessSetAfterPresentHook(PresentTitleFrame);
     int64_t frames = 0;
     for (auto _ : state) {
         titleFramesShown = 0;
@@ -37,7 +37,7 @@ void BM_TitleFrame(benchmark::State &state) {
         TitleScene();
         frames += titleFramesShown;
     }
-    HeadlessSetPresentHook(nullptr);
+    HeadlessSetAfterPresentHook(nullptr);
     HeadlessSetPad(0);
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames) / static_cast<double>(state.iterations()));

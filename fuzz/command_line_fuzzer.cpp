@@ -5,6 +5,7 @@
 // Input: the arguments, each ended by a NUL byte (the last one by the end of
 // the input).
 #include "command_line.h"
+#include "fuzz_arguments.h"
 #include "fuzz_check.h"
 
 #include <algorithm>
@@ -34,23 +35,8 @@ bool GivenAsDataFolder(const std::vector<std::string> &arguments, const std::str
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    std::vector<std::string> arguments{"zeku"};
-    std::string argument;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            arguments.push_back(argument);
-            argument.clear();
-        } else {
-            argument.push_back(static_cast<char>(data[i]));
-        }
-    }
-    if (size > 0) {
-        arguments.push_back(argument);
-    }
-    std::vector<const char *> argv;
-    for (const std::string &a : arguments) {
-        argv.push_back(a.c_str());
-    }
+    const std::vector<std::string> arguments = FuzzArguments("zeku", data, size);
+    const std::vector<const char *> argv = ArgumentPointers(arguments);
     Options options;
     std::string error;
     if (!ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, error)) {

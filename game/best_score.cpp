@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 int32_t failingSaveStep = NoSaveStep;
+bool savingSwitchedOff = false;
 
 namespace {
 
@@ -103,6 +104,9 @@ bool WriteAndClose(FILE *file, const char *text, int32_t step) {
 }
 
 void ReplacePair(const char *scoreText, const char *multiplierText) {
+    if (savingSwitchedOff) {
+        return;
+    }
     FinishInterruptedSave();
 
     FILE *newScore = OpenNewFile(NewScoreFile, OpenNewScoreFile);

@@ -32,3 +32,7 @@ enum SaveStep : int32_t {
     NoSaveStep
 };
 extern int32_t failingSaveStep;
+
+// While set, a save still draws its numbers and raises bestScore, but no file
+// is touched: a replay's playback changes nothing on disk.
+extern bool savingSwitchedOff;

@@ -89,10 +89,11 @@ void SetPadFilter(PadFilter filter);
 // one after another within one, as a replay's viewer jumps.
 void FeedPad(int32_t pad);
 
-// Called at the start of every PresentFrame, before the frame is shown; it
-// may draw over the frame.
-using PresentHook = void (*)();
-void SetPresentHook(PresentHook hook);
+// Called once in every PresentFrame, before the frame is shown (so the
+// options and a screenshot see what it drew); it may draw over the frame. The
+// one place the program around the game acts on each frame.
+using BeforeShowHook = void (*)();
+void SetBeforeShowHook(BeforeShowHook hook);
 
 // Shows one frame in `count` and passes over the others without waiting:
 // the game runs `count` times faster. 1 shows every frame.

@@ -17,11 +17,37 @@ struct GivenOption {
     std::string value;
 };
 
+// A word that starts a part of the program with options of its own, and
+// takes the words after it that none of them takes: "zeku-board moderate
+// --database URL log". An option has one meaning in the whole program: a
+// flag in one part is a flag in all.
+struct SubcommandName {
+    const char *name;
+    std::vector<OptionName> options;
+};
+
+struct GivenCommand {
+    // The subcommand's index; -1 for the program itself.
+    int subcommand = -1;
+    // The subcommand's options when one is given, else the program's.
+    std::vector<GivenOption> options;
+    // The subcommand's other words in their order, "-x" among them.
+    std::vector<std::string> words;
+};
+
 // Reads argv[1..] into the options given, in the order given. Returns false
 // with a one-line reason for a word that names no option ("unknown option
 // 'saves'", as for "-", "--" or "--bogus=1"), then, in the order given, for a
 // flag with a value ("--help takes no value") or an option without one, last
 // or before another option ("--scale needs a value N"). A value that starts
-// with "-" is given as --name=value.
+// with "-" is given as --name=value. A short name stands alone: "-h" is
+// --help, "-hx" no option.
 bool ReadOptions(int argc, const char *const *argv, const std::vector<OptionName> &names,
                  std::vector<GivenOption> &given, std::string &error);
+
+// ReadOptions for a program with subcommands. Refuses as well an option of
+// the program before a subcommand ("--workers cannot go with moderate"). The
+// subcommand is known in `command` when its own options are refused.
+bool ReadCommand(int argc, const char *const *argv, const std::vector<OptionName> &names,
+                 const std::vector<SubcommandName> &subcommands, GivenCommand &command,
+                 std::string &error);

@@ -1,5 +1,7 @@
 #include "board_answer.h"
 
+#include "player_name.h"
+
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -89,6 +91,17 @@ bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day) {
     return ReadIssuedSeed(body, seed) && ReadDay(answer, "day", day);
 }
 
+bool ReadRunId(const std::string &body, int64_t &id) {
+    const nlohmann::json answer = Parse(body);
+    uint64_t value = 0;
+    if (!answer.is_object() ||
+        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value)) {
+        return false;
+    }
+    id = static_cast<int64_t>(value);
+    return true;
+}
+
 bool ReadDailyRunId(const std::string &body, int64_t &id) {
     std::string day;
     int64_t read = 0;
@@ -119,34 +132,64 @@ bool ReadRunVerdict(const std::string &body, RunVerdict &verdict) {
     return status == "verified" || status == "refused";
 }
 
-bool ReadRunId(const std::string &body, int64_t &id) {
-    const nlohmann::json answer = Parse(body);
-    uint64_t value = 0;
-    if (!answer.is_object() ||
-        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value)) {
-        return false;
-    }
-    id = static_cast<int64_t>(value);
-    return true;
-}
+namespace {
 
-bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes) {
-    const nlohmann::json answer = Parse(body);
-    uint64_t lasting = 0;
-    if (!answer.is_object() || !ReadNumber(answer, "minutes", 60, lasting) || lasting == 0) {
+// Groups of `group` capital letters joined by '-', `letters` in all.
+bool IsGroupedCode(const std::string &text, size_t letters, size_t group) {
+    if (text.size() != letters + letters / group - 1) {
         return false;
     }
-    const auto found = answer.find("code");
-    if (found == answer.end() || !found->is_string()) {
-        return false;
-    }
-    const std::string text = found->get<std::string>();
     for (size_t k = 0; k < text.size(); ++k) {
-        if (text.size() != 9 || (k == 4 ? text[k] != '-' : text[k] < 'A' || text[k] > 'Z')) {
+        const bool dash = k % (group + 1) == group;
+        if (dash ? text[k] != '-' : text[k] < 'A' || text[k] > 'Z') {
             return false;
         }
     }
-    code = text;
+    return true;
+}
+
+// The code at `key` of the answer, so grouped.
+bool ReadCode(const std::string &body, const char *key, size_t letters, size_t group,
+              std::string &code, nlohmann::json &answer) {
+    answer = Parse(body);
+    if (!answer.is_object()) {
+        return false;
+    }
+    const auto found = answer.find(key);
+    if (found == answer.end() || !found->is_string() ||
+        !IsGroupedCode(found->get<std::string>(), letters, group)) {
+        return false;
+    }
+    code = found->get<std::string>();
+    return true;
+}
+
+} // namespace
+
+bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes) {
+    nlohmann::json answer;
+    std::string read;
+    uint64_t lasting = 0;
+    if (!ReadCode(body, "code", 8, 4, read, answer) ||
+        !ReadNumber(answer, "minutes", 60, lasting) || lasting == 0) {
+        return false;
+    }
+    code = read;
     minutes = static_cast<int64_t>(lasting);
-    return !code.empty();
+    return true;
+}
+
+bool ReadRecoveryCode(const std::string &body, std::string &code) {
+    nlohmann::json answer;
+    return ReadCode(body, "recovery", 25, 5, code, answer);
+}
+
+bool ReadLinkedName(const std::string &body, std::string &name) {
+    const nlohmann::json answer = Parse(body);
+    const auto found = answer.is_object() ? answer.find("name") : answer.end();
+    if (found == answer.end() || !found->is_string() || !IsPlayerName(found->get<std::string>())) {
+        return false;
+    }
+    name = found->get<std::string>();
+    return true;
 }

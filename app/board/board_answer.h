@@ -24,6 +24,14 @@ bool ReadDailyRunId(const std::string &body, int64_t &id);
 // the code of 4 and 4 capital letters, N from 1 to 60.
 bool ReadLinkCode(const std::string &body, std::string &code, int64_t &minutes);
 
+// A POST /api/v1/links answer: {"name": "...", "key": ..., ...} with a name
+// a player may hold.
+bool ReadLinkedName(const std::string &body, std::string &name);
+
+// A POST /api/v1/me/recovery answer: {"recovery": "XGFHP-JFPNT-...", ...},
+// five groups of five capital letters.
+bool ReadRecoveryCode(const std::string &body, std::string &code);
+
 // A GET /api/v1/runs/N answer once the board has played the run: its score,
 // its place on the board and on its day (0 if none) or, refused, the reason.
 // False while it waits.

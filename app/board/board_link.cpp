@@ -30,14 +30,17 @@ bool StartBoard(const BoardSettings &board) {
     return true;
 }
 
-void HandBoardSeedOver() {
+void StartSenderOnce() {
     // Once the window shows: a second copy of the game, which the kit turns
     // away at its start, never touches the outbox.
     if (!senderStarted) {
         StartBoardSender(chosenBoard.url, chosenBoard.name, dataFolder);
-        OfferLinkCodes({AskLinkCode, TakeLinkCode});
+        OfferBoardCodes({AskBoardCode, TakeBoardCode});
         senderStarted = true;
     }
+}
+
+void HandBoardSeedToNextGame() {
     if (SceneNumber != SceneTitle) {
         WantBoardSeed(false);
     } else {
@@ -47,8 +50,6 @@ void HandBoardSeedOver() {
         }
         WantBoardSeed(!kit::IsNextGameSeedSupplied());
     }
-    // After the board's seed: the day's, once answered, takes its place.
-    DailyRunFrame();
 }
 
 void PutGameInOutbox(const Replay &replay, std::time_t when) {

@@ -15,10 +15,13 @@
 // (nothing will start) otherwise.
 bool StartBoard(const BoardSettings &board);
 
-// Each frame: starts the sender at the first; on the title, hands a board's
-// seed to the next game when one is ready, and has the sender keep one ready;
-// then the daily run's line and press (daily_title.h).
-void HandBoardSeedOver();
+// The frame's stages of the board (frame_stages.cpp). At the first frame
+// shown: starts the sender and offers the options its board codes.
+void StartSenderOnce();
+// On the title: hands a board's seed to the next game when one is ready, and
+// has the sender keep one ready; elsewhere the sender keeps none. Before the
+// daily run's stage, whose seed, once answered, takes its place.
+void HandBoardSeedToNextGame();
 
 // A game was saved: with a score above 0 it goes in the outbox.
 void PutGameInOutbox(const Replay &replay, std::time_t when);

@@ -1,5 +1,6 @@
 #include "board_sender.h"
 
+#include "atomic_file.h"
 #include "board_answer.h"
 #include "board_key.h"
 #include "board_status.h"
@@ -66,12 +67,14 @@ struct Shared {
     int64_t lastScore = 0;
     int64_t lastRunId = 0;
     LastRun lastRun;
-    // Why the worker stopped sending, for the runs put in the outbox since.
-    std::string halted;
-    // A link code for another device: asked, and its answer.
-    bool linkWanted = false;
-    bool linkAnswered = false;
-    LinkCodeAnswer link;
+    // Why the worker sends nothing, for the runs put in the outbox since.
+    std::string haltedBecause;
+    // A code for the options: asked, and its answer.
+    bool codeWanted = false;
+    BoardCode codeKind = BoardCode::Link;
+    std::string codeTyped;
+    bool codeAnswered = false;
+    BoardCodeAnswer code;
     std::atomic<bool> abandon{false};
 };
 
@@ -100,6 +103,9 @@ struct Sender {
     // 401 on a run right after a claim: the board is not taking the key.
     int32_t refusedKeys = 0;
     bool saidUnreachable = false;
+    // The board would not take the name: nothing is sent, but a link code
+    // typed in the options may still bring another name here.
+    bool halted = false;
     // What the board last asked to wait before the next try.
     std::chrono::seconds askedPause{0};
 };
@@ -167,11 +173,11 @@ Step Claim(Sender &sender) {
     if (answer.status == 409) {
         kit::ReportFailure("the name \"%s\" is held by another key on the board at %s: nothing "
                            "is sent, the runs stay in the outbox; if the name is yours, bring it "
-                           "to this device with a link code from a device that holds it, or "
-                           "with its recovery code (POST /api/v1/links or /api/v1/recover with "
-                           "the key in board-key: docs/board.md)",
+                           "to this device with a link code from a device that holds it (\"Use "
+                           "a code\" in the options), or with its recovery code (POST "
+                           "/api/v1/recover: docs/board.md)",
                            sender.name.c_str(), sender.url.c_str());
-        TellBoardStatus("Name held elsewhere: bring it with a link or recovery code.");
+        TellBoardStatus("Name held elsewhere: Use a code brings it from there.");
     } else {
         kit::ReportFailure("the board at %s refuses the name \"%s\": %s; nothing is sent",
                            sender.url.c_str(), sender.name.c_str(), Reason(answer).c_str());
@@ -258,6 +264,15 @@ Step PollRun(Sender &sender, int64_t id) {
     return Step::Again;
 }
 
+// Nothing is sent, or sent again: the last run says why.
+void SetHalted(Shared &shared, const std::string &why) {
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.haltedBecause = why;
+    if (shared.watchingLast && !why.empty()) {
+        shared.lastRun = {LastRun::Stage::NotSent, 0, 0, why};
+    }
+}
+
 void AnswerDaily(Sender &sender, DailyStart start) {
     const std::lock_guard<std::mutex> lock(sender.shared->mutex);
     sender.shared->dailyAttempt.clear();
@@ -287,25 +302,65 @@ Step AskDaily(Sender &sender, const std::string &attempt) {
     return Step::Again;
 }
 
-void AnswerLink(Sender &sender, LinkCodeAnswer link) {
+void AnswerCode(Sender &sender, BoardCodeAnswer code) {
     const std::lock_guard<std::mutex> lock(sender.shared->mutex);
-    sender.shared->linkWanted = false;
-    sender.shared->link = std::move(link);
-    sender.shared->linkAnswered = true;
+    sender.shared->codeWanted = false;
+    sender.shared->code = std::move(code);
+    sender.shared->codeAnswered = true;
 }
 
-Step AskLink(Sender &sender) {
-    const BoardAnswer answer = Post(sender, "/me/links", "", "application/json", sender.key);
+Step AskCode(Sender &sender, BoardCode kind) {
+    const bool link = kind == BoardCode::Link;
+    const BoardAnswer answer =
+        Post(sender, link ? "/me/links" : "/me/recovery", "", "application/json", sender.key);
     if (answer.status == 401) {
         return KeyRefused(sender);
     }
-    LinkCodeAnswer link;
-    if (answer.status == 201 && ReadLinkCode(answer.body, link.code, link.minutes)) {
-        link.made = true;
+    BoardCodeAnswer code;
+    if (answer.status == 201 && (link ? ReadLinkCode(answer.body, code.code, code.minutes)
+                                      : ReadRecoveryCode(answer.body, code.code))) {
+        code.made = true;
     } else {
-        link.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
+        code.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
     }
-    AnswerLink(sender, link);
+    AnswerCode(sender, code);
+    return Step::Again;
+}
+
+// A link code typed in the options: the name it brings is held here from
+// now on, with a key of this game's own; the key before is kept beside it in
+// board-key.old (it may hold a name still).
+Step UseCode(Sender &sender, const std::string &typed) {
+    std::string key, error;
+    if (!RandomHex(32, key, error)) {
+        AnswerCode(sender, {false, "", 0, error, ""});
+        return Step::Again;
+    }
+    const nlohmann::json request = {{"code", typed}, {"key", key}, {"label", "desktop game"}};
+    const BoardAnswer answer = Post(sender, "/links", request.dump(), "application/json", "");
+    std::string name;
+    if (answer.status != 201 || !ReadLinkedName(answer.body, name)) {
+        AnswerCode(sender, {false, "", 0,
+                            IsPassing(answer.status) ? UnreachableLine
+                            : answer.status == 404   ? "no such code: it ran out or was used"
+                                                     : Reason(answer),
+                            ""});
+        return Step::Again;
+    }
+    if ((!sender.key.empty() && !ReplaceFile(sender.keyPath + ".old", sender.key + "\n", error)) ||
+        !ReplaceFile(sender.keyPath, key + "\n", error)) {
+        kit::ReportFailure("the key that brings %s here cannot be kept: %s", name.c_str(),
+                           error.c_str());
+        AnswerCode(sender, {false, "", 0, "the key cannot be kept: " + error, ""});
+        return Step::Again;
+    }
+    sender.key = key;
+    sender.name = name;
+    sender.claimed = true;
+    sender.halted = false;
+    SetHalted(*sender.shared, "");
+    sender.refusedKeys = 0;
+    AnswerCode(sender, {true, "", 0, "", name});
     return Step::Again;
 }
 
@@ -365,7 +420,9 @@ Step DoNextThing(Sender &sender) {
     bool seedWanted = false;
     std::string dailyAttempt;
     int64_t followed = 0;
-    bool linkWanted = false;
+    bool codeWanted = false;
+    BoardCode codeKind = BoardCode::Link;
+    std::string codeTyped;
     {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
@@ -373,29 +430,40 @@ Step DoNextThing(Sender &sender) {
         // The older first, as the board plays them.
         const int64_t daily = sender.shared->dailyRunId, last = sender.shared->lastRunId;
         followed = daily == 0 ? last : last == 0 ? daily : std::min(daily, last);
-        linkWanted = sender.shared->linkWanted;
+        codeWanted = sender.shared->codeWanted;
+        codeKind = sender.shared->codeKind;
+        codeTyped = sender.shared->codeTyped;
+    }
+    // A code used needs no name claimed: it brings one.
+    if (codeWanted && codeKind == BoardCode::Use) {
+        return UseCode(sender, codeTyped);
+    }
+    if (sender.halted) {
+        if (codeWanted) {
+            AnswerCode(sender, {false, "", 0, "the board does not take the name", ""});
+        }
+        return Step::Idle;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
-    if (runs.empty() && !seedWanted && dailyAttempt.empty() && followed == 0 && !linkWanted) {
+    if (runs.empty() && !seedWanted && dailyAttempt.empty() && followed == 0 && !codeWanted) {
         return Step::Idle;
     }
     if (!sender.claimed) {
         const Step step = Claim(sender);
         // The player waits on the title for the daily run, or in the options
-        // for a link code: a board that cannot take the name answers at once.
+        // for a code: a board that cannot take the name answers at once.
         const char *why = step == Step::Halt ? "the board does not take the name" : UnreachableLine;
         if (step != Step::Again && !dailyAttempt.empty()) {
             AnswerDaily(sender, {false, 0, "", why});
         }
-        if (step != Step::Again && linkWanted) {
-            AnswerLink(sender, {false, "", 0, why});
+        if (step != Step::Again && codeWanted) {
+            AnswerCode(sender, {false, "", 0, why, ""});
         }
-
         return step;
     }
     // Asked in the options, where the player waits for it.
-    if (linkWanted) {
-        return AskLink(sender);
+    if (codeWanted) {
+        return AskCode(sender, codeKind);
     }
     if (!runs.empty()) {
         return SendRun(sender, runs.front());
@@ -411,21 +479,12 @@ Step DoNextThing(Sender &sender) {
     return AskSeed(sender);
 }
 
-// Nothing more is sent in this run of the game: the last run says why.
-void Halt(Shared &shared, const std::string &why) {
-    const std::lock_guard<std::mutex> lock(shared.mutex);
-    shared.halted = why;
-    if (shared.watchingLast) {
-        shared.lastRun = {LastRun::Stage::NotSent, 0, 0, why};
-    }
-}
-
 void Work(Sender sender) {
     Shared &shared = *sender.shared;
     std::string error;
     if (!LoadOrMakeBoardKey(sender.keyPath, sender.key, error)) {
         kit::ReportFailure("nothing is sent to the board: %s", error.c_str());
-        Halt(shared, "the key in board-key cannot be read");
+        SetHalted(shared, "the key in board-key cannot be read");
     } else {
         int32_t failures = 0;
         for (;;) {
@@ -438,10 +497,12 @@ void Work(Sender sender) {
                 seen = shared.calls;
             }
             const Step step = DoNextThing(sender);
+            // Nothing more is sent; the worker waits for a code to use.
             if (step == Step::Halt) {
-                Halt(shared, sender.claimed ? "a run cannot be set aside in the outbox"
-                                            : "the board does not take the name");
-                break;
+                sender.halted = true;
+                SetHalted(shared, sender.claimed ? "a run cannot be set aside in the outbox"
+                                                 : "the board does not take the name");
+                continue;
             }
             if (step == Step::Again) {
                 failures = 0;
@@ -471,6 +532,21 @@ void Call(const std::function<void(Shared &)> &change) {
     change(*running);
     ++running->calls;
     running->wake.notify_all();
+}
+
+// The worker's answer `value`, handed over once: false while `answered` is not set.
+template <typename Answer>
+bool TakeAnswer(bool Shared::*answered, Answer Shared::*value, Answer &answer) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    if (!((*running).*answered)) {
+        return false;
+    }
+    (*running).*answered = false;
+    answer = (*running).*value;
+    return true;
 }
 
 } // namespace
@@ -538,9 +614,9 @@ void WatchLastRun(uint32_t seed, int32_t score) {
         shared.lastSeed = seed;
         shared.lastScore = score;
         shared.lastRunId = 0;
-        shared.lastRun = shared.halted.empty()
+        shared.lastRun = shared.haltedBecause.empty()
                              ? LastRun{LastRun::Stage::Waiting, score, 0, ""}
-                             : LastRun{LastRun::Stage::NotSent, score, 0, shared.halted};
+                             : LastRun{LastRun::Stage::NotSent, score, 0, shared.haltedBecause};
     });
 }
 
@@ -556,24 +632,17 @@ bool IsDailyRunOffered() {
     return running != nullptr;
 }
 
-void AskLinkCode() {
-    Call([](Shared &shared) {
-        shared.linkWanted = true;
-        shared.linkAnswered = false;
+void AskBoardCode(BoardCode kind, const std::string &typed) {
+    Call([kind, &typed](Shared &shared) {
+        shared.codeWanted = true;
+        shared.codeKind = kind;
+        shared.codeTyped = typed;
+        shared.codeAnswered = false;
     });
 }
 
-bool TakeLinkCode(LinkCodeAnswer &answer) {
-    if (!running) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->linkAnswered) {
-        return false;
-    }
-    running->linkAnswered = false;
-    answer = running->link;
-    return true;
+bool TakeBoardCode(BoardCodeAnswer &answer) {
+    return TakeAnswer(&Shared::codeAnswered, &Shared::code, answer);
 }
 
 bool NewDailyAttempt(std::string &attempt, std::string &error) {
@@ -588,16 +657,7 @@ void AskDailyRun(const std::string &attempt) {
 }
 
 bool TakeDailyStart(DailyStart &start) {
-    if (!running) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    if (!running->dailyAnswered) {
-        return false;
-    }
-    running->dailyAnswered = false;
-    start = running->dailyStart;
-    return true;
+    return TakeAnswer(&Shared::dailyAnswered, &Shared::dailyStart, start);
 }
 
 void WatchDailyRun(uint32_t seed) {

@@ -1,10 +1,11 @@
 // The sender: one worker thread that claims the player's name, sends the
 // runs of the outbox to the board, the oldest first, and fetches a seed while
-// the title shows. The game's thread only hands things over and never waits
+// the title shows; a board that will not take the name leaves it waiting for
+// a link code typed in the options. The game's thread only hands things over and never waits
 // for it or for the network.
 #pragma once
 
-#include "link_code.h"
+#include "board_codes.h"
 
 #include <cstdint>
 #include <string>
@@ -30,9 +31,9 @@ bool TakeBoardSeed(uint32_t &seed);
 void WatchLastRun(uint32_t seed, int32_t score);
 
 // The daily run's part, for daily_title.cpp: daily_link.h.
-// A link code for another device (link_code.h), asked of the board.
-void AskLinkCode();
-bool TakeLinkCode(LinkCodeAnswer &answer);
+// A code for the options (board_codes.h), asked of the board.
+void AskBoardCode(BoardCode kind, const std::string &typed);
+bool TakeBoardCode(BoardCodeAnswer &answer);
 
 // Tells the worker to stop, giving it a moment to finish what needs no
 // network; a transfer in flight is abandoned and its run stays in the

@@ -134,15 +134,11 @@ void OfferRun(const Replay &replay, std::time_t when) {
     }
 }
 
+} // namespace
+
 // A name typed on the page is kept in the settings when the board's rules
 // allow it, as the options keep one; the page hears which.
-void KeepTypedName() {
-    DailyRunFrame();
-    static std::string told;
-    if (BoardLineShown() != told) {
-        told = BoardLineShown();
-        TellPageBoardLine(told.c_str());
-    }
+void KeepNameTypedOnPage() {
     char typed[64];
     if (TakeTypedName(typed, sizeof typed) == 0) {
         return;
@@ -155,7 +151,13 @@ void KeepTypedName() {
     AnswerTypedName(kept ? 1 : 0);
 }
 
-} // namespace
+void TellBoardLineToPage() {
+    static std::string told;
+    if (BoardLineShown() != told) {
+        told = BoardLineShown();
+        TellPageBoardLine(told.c_str());
+    }
+}
 
 bool IsDailyRunOffered() {
     return saved != nullptr && IsBoardHere() != 0;
@@ -238,5 +240,5 @@ void OfferRunsToPage(Settings &settings, const std::string &settingsPath) {
     if (getcwd(folder, sizeof folder) != nullptr) {
         StartPageBoard(folder, settings.board.name.c_str());
     }
-    RecordEveryGame(OfferRun, KeepTypedName);
+    TellOfSavedGames(OfferRun);
 }

@@ -8,11 +8,19 @@
 
 #include <string>
 
-// Before RunGame, in the data folder: records every game, hands each one with
-// a score to the page, and lets the page send the runs still waiting from
+// Before RunGame, in the data folder: hands each game recorded with a score
+// to the page, and lets the page send the runs still waiting from
 // earlier visits. The page's name changes are kept in `saved` and written to
 // the file at `settingsPath`.
 void OfferRunsToPage(Settings &saved, const std::string &settingsPath);
+
+// A frame's stage (frame_stages.cpp), after the daily run's: a name typed on
+// the page is kept when the board's rules allow it, and the page hears which.
+void KeepNameTypedOnPage();
+
+// A frame's stage, after the daily run's: the title's board line, in words
+// for the page's screen readers, whenever it changes.
+void TellBoardLineToPage();
 
 // The board that serves the page ("https://host/"), and the page's own
 // address there; both empty when no board serves it.

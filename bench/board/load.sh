@@ -183,8 +183,9 @@ submitted() {
     local ceiling_before ceiling_after frames game_ms games
     : >"$used_up"
     empty_board "$database"
+    # Every player sends from the loopback: no per-address limit may count them.
     start_board "${name}_submit" --address-rate 0 --player-rate 0 --names-per-address 0 \
-        --connections-per-address 0 --workers "$3"
+        --connections-per-address 0 --address-bytes-per-day 0 --workers "$3"
     BOARD_PID=$(eval echo "\$PID_${name}_submit") URL=$(eval echo "\$URL_${name}_submit")
     if [ -n "$REST_CPUS" ]; then
         pin "$REST_CPUS" "$BOARD_PID" $(database_processes "$database")

@@ -123,3 +123,12 @@ std::string RefusalKind(const std::string &error) {
     }
     return "replay";
 }
+
+std::string MethodLabel(const std::string &method) {
+    for (const char *known : {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"}) {
+        if (method == known) {
+            return method;
+        }
+    }
+    return method.empty() ? "none" : "other";
+}

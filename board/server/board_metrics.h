@@ -19,6 +19,10 @@ struct MetricsNow {
     int64_t oldestPendingSeconds = 0;
 };
 
+// The methods HTTP names; any other counts as one, so that made-up methods
+// cannot make the metrics grow.
+std::string MethodLabel(const std::string &method);
+
 class BoardMetrics {
   public:
     void CountRequest(const std::string &method, const std::string &route, int status);

@@ -1,10 +1,11 @@
 #include "board_options.h"
 
+#include "command_options.h"
 #include "open_database.h"
+#include "pad_notation.h"
 
 #include <cstdlib>
-#include <functional>
-#include <map>
+#include <vector>
 
 const char *const BoardUsage =
     "usage: zeku-board [--listen ADDRESS:PORT] [--database URL] [--workers N] [--site DIR]\n"
@@ -49,10 +50,11 @@ const char *const BoardUsage =
 
 namespace {
 
+// Digits alone, as zeku's and zeku-sim's numbers.
 bool ParseInteger(const std::string &text, long low, long high, int &value) {
-    char *end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || number < low || number > high || text[0] == '+') {
+    uint64_t number = 0;
+    if (!ParseDecimal(text, static_cast<uint64_t>(high), number) ||
+        number < static_cast<uint64_t>(low)) {
         return false;
     }
     value = static_cast<int>(number);
@@ -97,85 +99,114 @@ bool ParseListen(const std::string &text, BoardOptions &options) {
     return ParseInteger(text.substr(colon + 1), 0, 65535, options.port);
 }
 
+bool ReadDatabaseUrl(const std::string &text, std::string &url, std::string &error) {
+    url = text;
+    return IsDatabaseUrl(text, error);
+}
+
+// Stores the option's value into the options; false when it is malformed,
+// with the reason when there is more to say than "bad value".
+using ApplyOption = bool (*)(BoardOptions &options, const std::string &value, std::string &error);
+
+struct BoardOption {
+    OptionName name;
+    ApplyOption apply;
+};
+
+// The readers of the options that differ only in their field (and range).
+template <int BoardOptions::*Field, long Low, long High>
+bool Whole(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseInteger(value, Low, High, options.*Field);
+}
+
+template <double BoardOptions::*Field>
+bool Rate(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseRate(value, options.*Field);
+}
+
+template <int64_t BoardOptions::*Field>
+bool Bytes(BoardOptions &options, const std::string &value, std::string &) {
+    return ParseBytes(value, options.*Field);
+}
+
+const BoardOption BoardOptionTable[] = {
+    {{"-h,--help", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) { return o.help = true; }},
+    {{"--version", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) { return o.version = true; }},
+    {{"--metrics-from-anywhere", nullptr},
+     [](BoardOptions &o, const std::string &, std::string &) {
+         return o.metricsFromAnywhere = true;
+     }},
+    {{"--listen", "ADDRESS:PORT"},
+     [](BoardOptions &o, const std::string &v, std::string &) { return ParseListen(v, o); }},
+    {{"--database", "URL"},
+     [](BoardOptions &o, const std::string &v, std::string &error) {
+         return ReadDatabaseUrl(v, o.database, error);
+     }},
+    {{"--workers", "N"}, Whole<&BoardOptions::workers, 1, 256>},
+    {{"--request-threads", "N"}, Whole<&BoardOptions::requestThreads, 1, 256>},
+    {{"--site", "DIR"},
+     [](BoardOptions &o, const std::string &v, std::string &) {
+         o.site = v;
+         return !v.empty();
+     }},
+    {{"--address-rate", "R"}, Rate<&BoardOptions::addressRate>},
+    {{"--player-rate", "R"}, Rate<&BoardOptions::playerRate>},
+    {{"--pending-cap", "N"}, Whole<&BoardOptions::pendingCap, 1, 1000000>},
+    {{"--lease", "S"}, Whole<&BoardOptions::leaseSeconds, 1, 3600>},
+    {{"--names-per-address", "N"}, Whole<&BoardOptions::namesPerAddress, 0, 1000000>},
+    {{"--daily-attempts-per-address", "N"},
+     Whole<&BoardOptions::dailyAttemptsPerAddress, 0, 1000000>},
+    {{"--player-storage", "BYTES"}, Bytes<&BoardOptions::playerStorage>},
+    {{"--address-bytes-per-day", "BYTES"}, Bytes<&BoardOptions::addressBytesPerDay>},
+    {{"--keep-refused", "DAYS"}, Whole<&BoardOptions::keepRefusedDays, 0, 36500>},
+    {{"--max-connections", "N"}, Whole<&BoardOptions::maxConnections, 0, 1000000>},
+    {{"--connections-per-address", "N"}, Whole<&BoardOptions::connectionsPerAddress, 0, 1000000>},
+    {{"--trusted-proxy", "ADDRESS"},
+     [](BoardOptions &o, const std::string &v, std::string &) { return o.trustedProxies.Add(v); }},
+    // The descriptors a verifier process is started with (verifier_pool.cpp).
+    {{"--verifier-worker", "FD"}, Whole<&BoardOptions::verifierWakeFd, 0, 65535>},
+    {{"--verifier-report", "FD"}, Whole<&BoardOptions::verifierReportFd, 0, 65535>},
+};
+
+const SubcommandName ModerateSubcommand = {"moderate",
+                                           {{"-h,--help", nullptr}, {"--database", "URL"}}};
+
+bool ApplyModerateOptions(const GivenCommand &command, ModerateOptions &moderation,
+                          std::string &error) {
+    moderation.words = command.words;
+    for (const GivenOption &option : command.options) {
+        if (option.name == "--help") {
+            moderation.help = true;
+        } else if (!ReadDatabaseUrl(option.value, moderation.database, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string &error) {
-    using Setter = std::function<bool(const std::string &)>;
-    const std::map<std::string, Setter> valued = {
-        {"--listen", [&](const std::string &v) { return ParseListen(v, options); }},
-        {"--database",
-         [&](const std::string &v) {
-             options.database = v;
-             return IsDatabaseUrl(v, error);
-         }},
-        {"--workers",
-         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.workers); }},
-        {"--request-threads",
-         [&](const std::string &v) { return ParseInteger(v, 1, 256, options.requestThreads); }},
-        {"--site",
-         [&](const std::string &v) {
-             options.site = v;
-             return !v.empty();
-         }},
-        {"--address-rate", [&](const std::string &v) { return ParseRate(v, options.addressRate); }},
-        {"--player-rate", [&](const std::string &v) { return ParseRate(v, options.playerRate); }},
-        {"--pending-cap",
-         [&](const std::string &v) { return ParseInteger(v, 1, 1000000, options.pendingCap); }},
-        {"--lease",
-         [&](const std::string &v) { return ParseInteger(v, 1, 3600, options.leaseSeconds); }},
-        {"--names-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.namesPerAddress);
-         }},
-        {"--daily-attempts-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.dailyAttemptsPerAddress);
-         }},
-        {"--player-storage",
-         [&](const std::string &v) { return ParseBytes(v, options.playerStorage); }},
-        {"--address-bytes-per-day",
-         [&](const std::string &v) { return ParseBytes(v, options.addressBytesPerDay); }},
-        {"--keep-refused",
-         [&](const std::string &v) { return ParseInteger(v, 0, 36500, options.keepRefusedDays); }},
-        {"--max-connections",
-         [&](const std::string &v) { return ParseInteger(v, 0, 1000000, options.maxConnections); }},
-        {"--connections-per-address",
-         [&](const std::string &v) {
-             return ParseInteger(v, 0, 1000000, options.connectionsPerAddress);
-         }},
-        {"--trusted-proxy", [&](const std::string &v) { return options.trustedProxies.Add(v); }},
-        {"--verifier-worker",
-         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierWakeFd); }},
-        {"--verifier-report",
-         [&](const std::string &v) { return ParseInteger(v, 0, 65535, options.verifierReportFd); }},
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (option == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (option == "--metrics-from-anywhere") {
-            options.metricsFromAnywhere = true;
-            continue;
-        }
-        const auto setter = valued.find(option);
-        if (setter == valued.end()) {
-            error = "unknown option '" + option + "'";
-            return false;
-        }
-        if (i + 1 >= argc) {
-            error = option + " needs a value";
-            return false;
-        }
-        const std::string value = argv[++i];
-        if (!setter->second(value)) {
+bool ParseBoardCommandLine(int argc, const char *const *argv, BoardCommandLine &line,
+                           std::string &error) {
+    std::vector<OptionName> names;
+    for (const BoardOption &option : BoardOptionTable) {
+        names.push_back(option.name);
+    }
+    GivenCommand command;
+    const bool read = ReadCommand(argc, argv, names, {ModerateSubcommand}, command, error);
+    line.moderate = command.subcommand >= 0;
+    if (!read) {
+        return false;
+    }
+    if (line.moderate) {
+        return ApplyModerateOptions(command, line.moderation, error);
+    }
+    for (const GivenOption &option : command.options) {
+        if (!BoardOptionTable[option.option].apply(line.options, option.value, error)) {
             if (error.empty()) {
-                error = "bad value '" + value + "' for " + option;
+                error = "bad value '" + option.value + "' for " + option.name;
             }
             return false;
         }

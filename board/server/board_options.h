@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern const char *const BoardUsage;
 
@@ -55,8 +56,26 @@ struct BoardOptions {
     int verifierReportFd = -1;
 };
 
-// False with a one-line reason for an unknown option or a bad value.
-bool ParseBoardOptions(int argc, char **argv, BoardOptions &options, std::string &error);
+// zeku-board moderate's command line.
+struct ModerateOptions {
+    // Empty: the board's default (DefaultDatabaseUrl).
+    std::string database;
+    bool help = false;
+    // The action and its arguments, unchecked.
+    std::vector<std::string> words;
+};
+
+struct BoardCommandLine {
+    // "zeku-board moderate ...": the moderation, not the server.
+    bool moderate = false;
+    BoardOptions options;
+    ModerateOptions moderation;
+};
+
+// False with a one-line reason for an unknown option or a bad value; whether
+// the line was for moderate is known then too, for the usage to show.
+bool ParseBoardCommandLine(int argc, const char *const *argv, BoardCommandLine &line,
+                           std::string &error);
 
 // sqlite:$XDG_DATA_HOME/zeku-board/board.sqlite, or under ~/.local/share.
 std::string DefaultDatabaseUrl();

@@ -69,12 +69,12 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
     BoardStore store = ThreadStore(context);
     std::vector<StoredRun> rows;
     if (frames) {
-        rows = store.FastestClears(
+        rows = store.tables.FastestClears(
             limit, paged ? 0 : offset,
             paged ? std::make_optional(std::make_pair(cursor.score, cursor.runId)) : std::nullopt);
     } else {
-        rows = paged ? store.BoardPageAfter(limit, cursor.score, cursor.runId)
-                     : store.BoardPage(limit, offset);
+        rows = paged ? store.tables.BoardPageAfter(limit, cursor.score, cursor.runId)
+                     : store.tables.BoardPage(limit, offset);
     }
     // After a cursor without a rank the ranks are not known: counting the
     // rows above would cost what the cursor saves.
@@ -110,13 +110,5 @@ void ShowBoard(BoardContext &context, const HttpRequest &request, HttpResponse &
 void AddBoardRoutes(HttpRouter &server, BoardContext &context) {
     server.Get("/api/v1/board", Guarded([&context](const auto &request, auto &response) {
                    ShowBoard(context, request, response);
-               }));
-    server.Get("/api/v1/health", Guarded([&context](const auto &, auto &response) {
-                   ThreadStore(context).Ping();
-                   if (context.verifiersRunning && context.verifiersRunning() == 0) {
-                       ReplyError(response, 503, "no verifier is running; runs wait unverified");
-                       return;
-                   }
-                   ReplyJson(response, 200, {{"status", "ok"}});
                }));
 }

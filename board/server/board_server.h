@@ -1,6 +1,7 @@
 // What the board answers over HTTP: the API, /metrics and the pages, with the
-// address's rate, JSON for every error, the security headers and the count of
-// every answer.
+// address's rate (address_rate.h), JSON for every error (refusal_reasons.h),
+// the security headers (security_headers.h) and the count of every answer
+// (board_metrics.h).
 #pragma once
 
 #include "board_context.h"
@@ -27,6 +28,3 @@ struct BoardServerParts {
 // `pageFolder`: the board's own page, served at /; empty when not found.
 HttpHandlers BoardHandlers(HttpRouter &router, const BoardServerParts &parts,
                            const BoardOptions &options, const std::string &pageFolder);
-
-// The Content-Security-Policy of an answer to `path`.
-std::string SecurityPolicy(const std::string &path);

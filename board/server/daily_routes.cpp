@@ -41,12 +41,12 @@ Answer StartDailyRun(BoardStore &store, const BoardContext &context, const Playe
         return Refusal(500, "the board could not draw a seed");
     }
     const int64_t now = BoardNow(store.Db());
-    const BoardStore::DailyStart start =
-        store.StartDaily(player, attempt, now, drawn, address, context.dailyAttemptsPerAddress);
-    if (start.kind == BoardStore::DailyStart::Kind::OtherAttempt) {
+    const DailyStore::DailyStart start = store.daily.StartDaily(
+        player, attempt, now, drawn, address, context.dailyAttemptsPerAddress);
+    if (start.kind == DailyStore::DailyStart::Kind::OtherAttempt) {
         return Refusal(409, "today's run was started at " + ClockTime(start.startedAt));
     }
-    if (start.kind == BoardStore::DailyStart::Kind::TooManyFromAddress) {
+    if (start.kind == DailyStore::DailyStart::Kind::TooManyFromAddress) {
         return {429,
                 {{"error", std::to_string(context.dailyAttemptsPerAddress) +
                                " names started today's run from " + address +
@@ -66,9 +66,9 @@ Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit
         return Refusal(404, "no day '" + dayName + "': a day is YYYY-MM-DD or today");
     }
     const std::string day = DayOf(start);
-    BoardStore::DailyTable table = store.DailyPage(day, byFrames ? 0 : limit, after);
+    DailyStore::DailyTable table = store.daily.DailyPage(day, byFrames ? 0 : limit, after);
     if (byFrames) {
-        table.runs = store.DailyFastestClears(day, limit, after, table.firstRank);
+        table.runs = store.tables.DailyFastestClears(day, limit, after, table.firstRank);
     }
     // Its runs are sent until the grace is over: until then the seed would
     // let anyone play the day's run at leisure and send it as their own.
@@ -103,7 +103,7 @@ Answer DailyTableOf(BoardStore &store, const std::string &dayName, int64_t limit
 Answer DailyDays(BoardStore &store) {
     const int64_t now = BoardNow(store.Db());
     nlohmann::json days = nlohmann::json::array();
-    for (const BoardStore::DailyDay &day : store.DailyDays(LongestDayList)) {
+    for (const DailyStore::DailyDay &day : store.daily.DailyDays(LongestDayList)) {
         days.push_back({{"day", day.day}, {"players", day.players}});
     }
     return {200, {{"today", DayOf(now)}, {"ends", DayEnd(DayStart(now))}, {"days", days}}};

@@ -1,9 +1,10 @@
-// The daily run's part of BoardStore: one seed a UTC day for everyone, one
-// attempt a name and a key, and the day's table of verified daily runs.
-#include "board_store.h"
+#include "daily_store.h"
+
+#include "board_clock.h"
 #include "daily_day.h"
 #include "player_name.h"
 #include "store_rows.h"
+#include "take_turns.h"
 
 namespace {
 
@@ -29,25 +30,35 @@ namespace {
 std::vector<SqlRow> AttemptHolding(Database &db, const std::string &day, int64_t playerId,
                                    const std::string &folded, const std::string &keyHash) {
     return db.Run("SELECT attempt, started_at, player_id FROM daily_attempts WHERE day = ? "
-                  "AND (player_id = ? OR folded_name = ? OR key_hash = ?) "
+                  "AND (player_id = ? OR folded_name = ? OR key_hash = ? OR player_id IN "
+                  "(SELECT player_id FROM daily_keys WHERE day = ? AND key_hash = ?)) "
                   "ORDER BY started_at LIMIT 1",
                   {SqlParam::Text(day), SqlParam::Integer(playerId), SqlParam::Text(folded),
-                   SqlParam::Text(keyHash)});
+                   SqlParam::Text(keyHash), SqlParam::Text(day), SqlParam::Text(keyHash)});
 }
 
 } // namespace
 
-BoardStore::DailyStart BoardStore::StartDaily(const Player &player, const std::string &attempt,
+void KeepDailyKeys(Database &database, int64_t playerId, const std::string &devices) {
+    database.Run("INSERT INTO daily_keys (day, key_hash, player_id) SELECT a.day, d.key_hash, "
+                 "a.player_id FROM daily_attempts a JOIN devices d ON d.player_id = a.player_id "
+                 "WHERE a.player_id = ? AND a.day >= ? AND " +
+                     devices + " ON CONFLICT DO NOTHING",
+                 {SqlParam::Integer(playerId),
+                  SqlParam::Text(DayOf(BoardNow(database) - DailyGraceSeconds))});
+}
+
+DailyStore::DailyStart DailyStore::StartDaily(const Player &player, const std::string &attempt,
                                               int64_t now, uint32_t drawn,
                                               const std::string &address, int perAddress) {
     WriteTransaction transaction(db_);
     DailyStart start;
     start.day = DayOf(now);
     const std::string folded = FoldedPlayerName(player.name);
-    if (perAddress > 0 && db_.Dialect() == SqlDialect::Postgres) {
+    if (perAddress > 0) {
         // Starts from one address at once take turns, so that the count
-        // below holds (SQLite's write transaction already serialises).
-        db_.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("daily " + address)});
+        // below holds.
+        TakeTurns(db_, "daily " + address);
     }
     // The first board process to ask draws the day's seed; every other reads it.
     db_.Run("INSERT INTO daily_seeds (day, seed) VALUES (?, ?) ON CONFLICT DO NOTHING",
@@ -79,7 +90,7 @@ BoardStore::DailyStart BoardStore::StartDaily(const Player &player, const std::s
     return start;
 }
 
-std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
+std::optional<std::string> DailyStore::MarkDailyRun(int64_t playerId, int64_t runId, uint32_t seed,
                                                     int64_t frames, int64_t now) {
     // 60 frames a second.
     const int64_t playSeconds = frames / 60 + 1;
@@ -93,12 +104,6 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
              SqlParam::Text(DayOf(now - DailyGraceSeconds)),
              SqlParam::Integer(now - playSeconds - DailySlackSeconds)});
     };
-    // Looked at before the write lock is taken: most runs are no day's, and
-    // a write transaction a run for nothing keeps other writers waiting.
-    if (openDay().empty()) {
-        return std::nullopt;
-    }
-    WriteTransaction transaction(db_);
     const auto days = openDay();
     if (days.empty()) {
         return std::nullopt;
@@ -116,11 +121,17 @@ std::optional<std::string> BoardStore::MarkDailyRun(int64_t playerId, int64_t ru
     // Played on a seed the board handed out for it: live, as a seed's run is.
     db_.Run("UPDATE runs SET daily = ?, live = 1 WHERE id = ?",
             {SqlParam::Text(day), SqlParam::Integer(runId)});
-    transaction.Commit();
     return day;
 }
 
-BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t limit,
+bool DailyStore::MayBeDailyRun(int64_t playerId, uint32_t seed) {
+    return !db_.Run("SELECT 1 FROM daily_attempts a JOIN daily_seeds s ON s.day = a.day "
+                    "WHERE a.player_id = ? AND s.seed = ? AND a.run_id IS NULL LIMIT 1",
+                    {SqlParam::Integer(playerId), SqlParam::Integer(seed)})
+                .empty();
+}
+
+DailyStore::DailyTable DailyStore::DailyPage(const std::string &day, int64_t limit,
                                              std::optional<std::pair<int64_t, int64_t>> after) {
     DailyTable table;
     const auto seed = db_.Run("SELECT seed FROM daily_seeds WHERE day = ?", {SqlParam::Text(day)});
@@ -146,20 +157,20 @@ BoardStore::DailyTable BoardStore::DailyPage(const std::string &day, int64_t lim
     return table;
 }
 
-std::optional<int64_t> BoardStore::DailyRank(const StoredRun &run) {
+std::optional<int64_t> DailyStore::DailyRank(const StoredRun &run) {
     if (!run.daily || run.status != "verified" || run.hidden || run.restricted) {
         return std::nullopt;
     }
     return RunsAhead(db_, *run.daily, run.score.value_or(0), run.id) + 1;
 }
 
-bool BoardStore::IsSeedOfDayInPlay(uint32_t seed, int64_t now) {
+bool DailyStore::IsSeedOfDayInPlay(uint32_t seed, int64_t now) {
     return !db_.Run("SELECT day FROM daily_seeds WHERE seed = ? AND day >= ?",
                     {SqlParam::Integer(seed), SqlParam::Text(DayOf(now - DailyGraceSeconds))})
                 .empty();
 }
 
-std::vector<BoardStore::DailyDay> BoardStore::DailyDays(int64_t limit) {
+std::vector<DailyStore::DailyDay> DailyStore::DailyDays(int64_t limit) {
     std::vector<DailyDay> days;
     for (const SqlRow &row : db_.Run("SELECT s.day, COUNT(a.player_id) FROM daily_seeds s "
                                      "LEFT JOIN daily_attempts a ON a.day = s.day GROUP BY s.day "

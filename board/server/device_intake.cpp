@@ -10,12 +10,38 @@ namespace {
 
 constexpr size_t LongestLabel = 40;
 
+// A control character of UTF-8 text at `at`: C0, DEL, C1, or one that
+// turns the direction of what follows (so that a label a finder gave his
+// device reads as another in the owner's list).
+bool IsControlAt(const std::string &text, size_t at) {
+    const auto byte = [&](size_t i) -> unsigned {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const unsigned c = byte(at);
+    if (c < 0x20 || c == 0x7f) {
+        return true;
+    }
+    if (c == 0xc2) {
+        return byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9f;
+    }
+    if (c == 0xd8) {
+        return byte(at + 1) == 0x9c; // U+061C
+    }
+    if (c != 0xe2) {
+        return false;
+    }
+    const unsigned second = byte(at + 1), third = byte(at + 2);
+    return (second == 0x80 && ((third >= 0x8e && third <= 0x8f) ||   // U+200E, U+200F
+                               (third >= 0xaa && third <= 0xae))) || // U+202A to U+202E
+           (second == 0x81 && third >= 0xa6 && third <= 0xa9);       // U+2066 to U+2069
+}
+
 bool IsLabel(const std::string &label) {
     if (label.empty() || label.size() > LongestLabel) {
         return false;
     }
-    for (const char c : label) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+    for (size_t at = 0; at < label.size(); ++at) {
+        if (IsControlAt(label, at)) {
             return false;
         }
     }

@@ -1,8 +1,10 @@
-// The devices part of BoardStore: the keys that hold a name, the link codes
+// The devices part of PlayerStore: the keys that hold a name, the link codes
 // that add one, the recovery code, and the wrong codes each address sent.
-#include "board_store.h"
+#include "player_store.h"
+
 #include "player_name.h"
 #include "store_rows.h"
+#include "take_turns.h"
 
 namespace {
 
@@ -12,15 +14,12 @@ constexpr int64_t LinkCodesAPlayer = 5;
 
 // Wrong codes one address may send in the window before it waits.
 constexpr int64_t MissesAWindow = 5;
-constexpr int64_t MissWindowSeconds = 10 * 60;
 
 // The seconds the address waits before it may send another code, or 0.
-// Within a write transaction; on PostgreSQL, one address's codes take turns
-// here, so that the count holds.
+// Within a write transaction; one address's codes take turns here, so that
+// the count holds.
 int64_t MissWait(Database &db, const std::string &address) {
-    if (db.Dialect() == SqlDialect::Postgres) {
-        db.Run("SELECT pg_advisory_xact_lock(hashtext(?))", {SqlParam::Text("codes " + address)});
-    }
+    TakeTurns(db, "codes " + address);
     const auto misses = db.Run("SELECT COUNT(*), MIN(missed_at) + ? - {NOW} FROM code_misses "
                                "WHERE address = ? AND missed_at > {NOW} - ?",
                                {SqlParam::Integer(MissWindowSeconds), SqlParam::Text(address),
@@ -58,9 +57,15 @@ Player PlayerOfId(Database &db, int64_t playerId) {
     return {playerId, row.empty() ? "" : row[0][0].value_or(""), "", std::nullopt};
 }
 
+// The name's link codes, once a device that may have made them is in other
+// hands (taken away, or lost before a recovery): none links another device.
+void EndLinkCodes(Database &db, int64_t playerId) {
+    db.Run("DELETE FROM link_codes WHERE player_id = ?", {SqlParam::Integer(playerId)});
+}
+
 } // namespace
 
-std::vector<Device> BoardStore::Devices(int64_t playerId) {
+std::vector<Device> PlayerStore::Devices(int64_t playerId) {
     std::vector<Device> devices;
     for (const SqlRow &row : db_.Run("SELECT id, label, added_at, used_at FROM devices "
                                      "WHERE player_id = ? ORDER BY id",
@@ -70,13 +75,13 @@ std::vector<Device> BoardStore::Devices(int64_t playerId) {
     return devices;
 }
 
-void BoardStore::TouchDevice(int64_t deviceId) {
+void PlayerStore::TouchDevice(int64_t deviceId) {
     db_.RunWrite("UPDATE devices SET used_at = {NOW} WHERE id = ?", {SqlParam::Integer(deviceId)});
 }
 
-BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
+PlayerStore::DeviceRemoval PlayerStore::RemoveDevice(int64_t playerId, int64_t deviceId) {
     WriteTransaction transaction(db_);
-    const auto found = db_.Run("SELECT id FROM devices WHERE id = ? AND player_id = ?",
+    const auto found = db_.Run("SELECT added_at FROM devices WHERE id = ? AND player_id = ?",
                                {SqlParam::Integer(deviceId), SqlParam::Integer(playerId)});
     if (found.empty()) {
         return DeviceRemoval::NotFound;
@@ -84,13 +89,20 @@ BoardStore::DeviceRemoval BoardStore::RemoveDevice(int64_t playerId, int64_t dev
     if (LockedDeviceCount(db_, playerId) <= 1) {
         return DeviceRemoval::LastOne;
     }
+    KeepDailyKeys(db_, playerId, "d.id = " + std::to_string(deviceId));
     db_.Run("DELETE FROM devices WHERE id = ?", {SqlParam::Integer(deviceId)});
+    EndLinkCodes(db_, playerId);
+    // A recovery code made after the device was added may be of its making,
+    // and would bring the name back to whoever holds it.
+    db_.Run("UPDATE players SET recovery_hash = NULL, recovery_made_at = NULL "
+            "WHERE id = ? AND recovery_made_at > ?",
+            {SqlParam::Integer(playerId), SqlParam::Integer(Integer(found[0][0]))});
     transaction.Commit();
     return DeviceRemoval::Removed;
 }
 
-int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
-                                int lifetimeSeconds) {
+int64_t PlayerStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
+                                 int lifetimeSeconds) {
     WriteTransaction transaction(db_);
     // Codes that ran out are of no more use to anyone.
     db_.Run("DELETE FROM link_codes WHERE player_id = ? AND expires_at < {NOW}",
@@ -107,8 +119,9 @@ int64_t BoardStore::AddLinkCode(int64_t playerId, const std::string &codeHash,
     return Integer(rows[0][0]);
 }
 
-BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const std::string &keyHash,
-                                            const std::string &label, const std::string &address) {
+PlayerStore::Linking PlayerStore::UseLinkCode(const std::string &codeHash,
+                                              const std::string &keyHash, const std::string &label,
+                                              const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
@@ -142,21 +155,26 @@ BoardStore::Linking BoardStore::UseLinkCode(const std::string &codeHash, const s
     return linking;
 }
 
-BoardStore::Linking BoardStore::Recover(const std::string &name, const std::string &recoveryHash,
-                                        const std::string &newRecoveryHash,
-                                        const std::string &keyHash, const std::string &label,
-                                        const std::string &address) {
+PlayerStore::Linking PlayerStore::Recover(const std::string &name, const std::string &recoveryHash,
+                                          const std::string &newRecoveryHash,
+                                          const std::string &keyHash, const std::string &label,
+                                          const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
     if ((linking.retryAfter = MissWait(db_, address)) > 0) {
         linking.kind = Linking::Kind::TooManyMisses;
         return linking;
     }
-    // The name as a person copies it from paper, in any case.
-    const auto held = db_.Run("SELECT id, name FROM players WHERE (name = ? OR folded_name = ?) "
-                              "AND recovery_hash = ?",
-                              {SqlParam::Text(name), SqlParam::Text(FoldedPlayerName(name)),
-                               SqlParam::Text(recoveryHash)});
+    // The name as a person copies it from paper, in any case. The code is
+    // used up in the statement that finds it: of recoveries sent at once,
+    // one finds it (PostgreSQL's others wait for the row, then find the new
+    // code); a recovery that fails below rolls it back.
+    const auto held =
+        db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} "
+                "WHERE (name = ? OR folded_name = ?) AND recovery_hash = ? "
+                "RETURNING id, name",
+                {SqlParam::Text(newRecoveryHash), SqlParam::Text(name),
+                 SqlParam::Text(FoldedPlayerName(name)), SqlParam::Text(recoveryHash)});
     if (held.empty()) {
         CountMiss(db_, address);
         transaction.Commit();
@@ -167,36 +185,28 @@ BoardStore::Linking BoardStore::Recover(const std::string &name, const std::stri
     // A player who recovers has likely lost devices: the one least lately
     // used makes room for the new.
     if (LockedDeviceCount(db_, playerId) >= DevicesAName) {
-        db_.Run("DELETE FROM devices WHERE id = (SELECT id FROM devices WHERE player_id = ? "
-                "ORDER BY used_at, id LIMIT 1)",
-                {SqlParam::Integer(playerId)});
+        const std::string leastUsed =
+            "(SELECT id FROM devices WHERE player_id = " + std::to_string(playerId) +
+            " ORDER BY used_at, id LIMIT 1)";
+        KeepDailyKeys(db_, playerId, "d.id = " + leastUsed);
+        db_.Run("DELETE FROM devices WHERE id = " + leastUsed, {});
     }
     if ((linking.deviceId = AddDevice(db_, playerId, keyHash, label)) == 0) {
         linking.kind = Linking::Kind::KeyTaken;
         return linking;
     }
-    db_.Run("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
-            {SqlParam::Text(newRecoveryHash), SqlParam::Integer(playerId)});
+    EndLinkCodes(db_, playerId);
     transaction.Commit();
     linking.kind = Linking::Kind::Linked;
     return linking;
 }
 
-int64_t BoardStore::SweepCodes() {
-    const auto codes =
-        db_.RunWrite("DELETE FROM link_codes WHERE expires_at < {NOW} RETURNING player_id", {});
-    const auto misses =
-        db_.RunWrite("DELETE FROM code_misses WHERE missed_at <= {NOW} - ? RETURNING missed_at",
-                     {SqlParam::Integer(MissWindowSeconds)});
-    return static_cast<int64_t>(codes.size() + misses.size());
-}
-
-void BoardStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
+void PlayerStore::SetRecoveryCode(int64_t playerId, const std::string &recoveryHash) {
     db_.RunWrite("UPDATE players SET recovery_hash = ?, recovery_made_at = {NOW} WHERE id = ?",
                  {SqlParam::Text(recoveryHash), SqlParam::Integer(playerId)});
 }
 
-std::optional<int64_t> BoardStore::RecoveryMadeAt(int64_t playerId) {
+std::optional<int64_t> PlayerStore::RecoveryMadeAt(int64_t playerId) {
     const auto rows =
         db_.Run("SELECT recovery_made_at FROM players WHERE id = ? AND recovery_hash IS NOT NULL",
                 {SqlParam::Integer(playerId)});

@@ -180,15 +180,20 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (argc > 1 && std::string(argv[1]) == "moderate") {
-        return RunModerateCommand(argc - 1, argv + 1);
-    }
-    BoardOptions options;
+    BoardCommandLine line;
     std::string error;
-    if (!ParseBoardOptions(argc, argv, options, error)) {
+    const bool read = ParseBoardCommandLine(argc, argv, line, error);
+    if (!read && line.moderate) {
+        return RefuseModerateLine(error);
+    }
+    if (!read) {
         std::fprintf(stderr, "zeku-board: %s\n%s", error.c_str(), BoardUsage);
         return ExitUsage;
     }
+    if (line.moderate) {
+        return RunModerateCommand(line.moderation);
+    }
+    const BoardOptions &options = line.options;
     if (options.help) {
         std::fputs(BoardUsage, stdout);
         return 0;

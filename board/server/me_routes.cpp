@@ -14,7 +14,7 @@ constexpr int LinkCodeMinutes = 10;
 
 nlohmann::json DevicesOf(BoardStore &store, const Player &player) {
     nlohmann::json devices = nlohmann::json::array();
-    for (const Device &device : store.Devices(player.id)) {
+    for (const Device &device : store.players.Devices(player.id)) {
         devices.push_back({{"id", device.id},
                            {"label", device.label},
                            {"added", IsoTime(device.addedAt)},
@@ -24,26 +24,32 @@ nlohmann::json DevicesOf(BoardStore &store, const Player &player) {
     return devices;
 }
 
+// When the name's recovery code was made, or null when it has none.
+nlohmann::json RecoveryJson(std::optional<int64_t> made) {
+    return made ? nlohmann::json({{"made", IsoTime(*made)}}) : nlohmann::json(nullptr);
+}
+
 void ShowMe(BoardStore &store, const Player &player, HttpResponse &response) {
-    const std::optional<int64_t> recovery = store.RecoveryMadeAt(player.id);
     ReplyJson(response, 200,
               {{"name", player.name},
                {"device", player.deviceId},
                {"devices", DevicesOf(store, player)},
-               {"recovery", recovery ? nlohmann::json({{"made", IsoTime(*recovery)}})
-                                     : nlohmann::json(nullptr)}});
+               {"recovery", RecoveryJson(store.players.RecoveryMadeAt(player.id))}});
 }
 
 void RemoveDevice(BoardStore &store, const Player &player, const std::string &id,
                   HttpResponse &response) {
-    switch (store.RemoveDevice(player.id, std::stoll(id))) {
-    case BoardStore::DeviceRemoval::Removed:
-        ReplyJson(response, 200, {{"device", std::stoll(id)}, {"removed", true}});
+    switch (store.players.RemoveDevice(player.id, std::stoll(id))) {
+    case PlayerStore::DeviceRemoval::Removed:
+        ReplyJson(response, 200,
+                  {{"device", std::stoll(id)},
+                   {"removed", true},
+                   {"recovery", RecoveryJson(store.players.RecoveryMadeAt(player.id))}});
         break;
-    case BoardStore::DeviceRemoval::NotFound:
+    case PlayerStore::DeviceRemoval::NotFound:
         ReplyError(response, 404, "'" + player.name + "' has no device " + id);
         break;
-    case BoardStore::DeviceRemoval::LastOne:
+    case PlayerStore::DeviceRemoval::LastOne:
         ReplyError(response, 409,
                    "this is the last device of '" + player.name +
                        "': it goes only with the name (DELETE /api/v1/players/NAME)");
@@ -57,7 +63,7 @@ void AddLinkCode(BoardStore &store, const Player &player, HttpResponse &response
         ReplyError(response, 500, "the board could not draw a code");
         return;
     }
-    const int64_t expires = store.AddLinkCode(
+    const int64_t expires = store.players.AddLinkCode(
         player.id, Sha256Hex(CodeLetters(code, LinkCodeLetters)), LinkCodeMinutes * 60);
     ReplyJson(response, 201,
               {{"code", code}, {"expires", IsoTime(expires)}, {"minutes", LinkCodeMinutes}});
@@ -69,14 +75,14 @@ void NewRecovery(BoardStore &store, const Player &player, HttpResponse &response
         ReplyError(response, 500, "the board could not draw a code");
         return;
     }
-    store.SetRecoveryCode(player.id, Sha256Hex(CodeLetters(code, RecoveryCodeLetters)));
+    store.players.SetRecoveryCode(player.id, Sha256Hex(CodeLetters(code, RecoveryCodeLetters)));
     ReplyJson(response, 201, {{"name", player.name}, {"recovery", code}});
 }
 
 // The answer to a link or a recovery; `recovery` the new recovery code.
-void ReplyLinking(const BoardStore::Linking &linking, const std::string &key,
+void ReplyLinking(const PlayerStore::Linking &linking, const std::string &key,
                   const std::string &recovery, const std::string &miss, HttpResponse &response) {
-    using Kind = BoardStore::Linking::Kind;
+    using Kind = PlayerStore::Linking::Kind;
     switch (linking.kind) {
     case Kind::Linked: {
         nlohmann::json body = {
@@ -123,8 +129,8 @@ void UseLinkCode(BoardContext &context, const HttpRequest &request, HttpResponse
         return;
     }
     BoardStore store = ThreadStore(context);
-    ReplyLinking(store.UseLinkCode(Sha256Hex(device.code), Sha256Hex(key), device.label,
-                                   AddressKey(request.remote_addr)),
+    ReplyLinking(store.players.UseLinkCode(Sha256Hex(device.code), Sha256Hex(key), device.label,
+                                           AddressKey(request.remote_addr)),
                  key, "",
                  "no link code is " + device.code.substr(0, 4) + "-" + device.code.substr(4) +
                      " (or it ran out, or was used)",
@@ -145,9 +151,10 @@ void Recover(BoardContext &context, const HttpRequest &request, HttpResponse &re
         return;
     }
     BoardStore store = ThreadStore(context);
-    ReplyLinking(store.Recover(device.name, Sha256Hex(device.code),
-                               Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)),
-                               Sha256Hex(key), device.label, AddressKey(request.remote_addr)),
+    ReplyLinking(store.players.Recover(device.name, Sha256Hex(device.code),
+                                       Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)),
+                                       Sha256Hex(key), device.label,
+                                       AddressKey(request.remote_addr)),
                  key, recovery, "no such name and recovery code on this board", response);
 }
 

@@ -30,11 +30,6 @@ constexpr int ExitDone = 0;
 constexpr int ExitFailed = 1;
 constexpr int ExitUsage = 2;
 
-int Usage(const std::string &error) {
-    std::fprintf(stderr, "zeku-board moderate: %s\n%s", error.c_str(), ModerateUsage);
-    return ExitUsage;
-}
-
 bool ParseRunId(const std::string &text, int64_t &id) {
     char *end = nullptr;
     const long long number = std::strtoll(text.c_str(), &end, 10);
@@ -121,36 +116,24 @@ std::string CheckAction(const std::vector<std::string> &words) {
 
 } // namespace
 
-int RunModerateCommand(int argc, char **argv) {
-    std::string url;
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            std::fputs(ModerateUsage, stdout);
-            return ExitDone;
-        }
-        if (word == "--database") {
-            if (i + 1 >= argc) {
-                return Usage("--database needs a value");
-            }
-            url = argv[++i];
-            std::string error;
-            if (!IsDatabaseUrl(url, error)) {
-                return Usage(error.empty() ? "bad value '" + url + "' for --database" : error);
-            }
-            continue;
-        }
-        words.push_back(word);
+int RefuseModerateLine(const std::string &error) {
+    std::fprintf(stderr, "zeku-board moderate: %s\n%s", error.c_str(), ModerateUsage);
+    return ExitUsage;
+}
+
+int RunModerateCommand(const ModerateOptions &moderation) {
+    if (moderation.help) {
+        std::fputs(ModerateUsage, stdout);
+        return ExitDone;
     }
-    if (const std::string error = CheckAction(words); !error.empty()) {
-        return Usage(error);
+    if (const std::string error = CheckAction(moderation.words); !error.empty()) {
+        return RefuseModerateLine(error);
     }
     try {
         const std::unique_ptr<Database> database =
-            OpenDatabase(url.empty() ? DefaultDatabaseUrl() : url);
+            OpenDatabase(moderation.database.empty() ? DefaultDatabaseUrl() : moderation.database);
         MigrateSchema(*database);
-        return Act(*database, words);
+        return Act(*database, moderation.words);
     } catch (const DatabaseError &error) {
         return Failed(error.what());
     }

@@ -2,8 +2,13 @@
 // command line, on the board's database; no network route reaches it.
 #pragma once
 
-extern const char *const ModerateUsage;
+#include "board_options.h"
 
-// `argv[0]` is "moderate". 0 done, 1 failed (no such run, a database that
-// does not answer), 2 a bad command line.
-int RunModerateCommand(int argc, char **argv);
+#include <string>
+
+// The moderation asked for on the command line. 0 done, 1 failed (no such
+// run, a database that does not answer), 2 a malformed action.
+int RunModerateCommand(const ModerateOptions &moderation);
+
+// The reason on standard error with moderate's usage; returns the exit status, 2.
+int RefuseModerateLine(const std::string &error);

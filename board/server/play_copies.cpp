@@ -86,11 +86,3 @@ std::optional<int64_t> CopiedRun(Database &database, int64_t runId) {
         database.Run("SELECT copy_of FROM runs WHERE id = ?", {SqlParam::Integer(runId)});
     return rows.empty() ? std::nullopt : OptionalInteger(rows[0][0]);
 }
-
-void RecountBestRun(Database &database, int64_t playerId) {
-    database.Run("DELETE FROM best_runs WHERE player_id = ?", {SqlParam::Integer(playerId)});
-    database.Run("INSERT INTO best_runs (player_id, run_id, score) SELECT player_id, id, score "
-                 "FROM runs WHERE player_id = ? AND status = 'verified' "
-                 "ORDER BY score DESC, id LIMIT 1",
-                 {SqlParam::Integer(playerId)});
-}

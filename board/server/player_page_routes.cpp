@@ -30,7 +30,7 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
     const int64_t now = BoardNow(store.Db());
     const std::string name = request.matches[1];
     const std::optional<PlayerPage> page =
-        store.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
+        store.tables.PlayerPageOf(name, DayOf(now - (RecentDays - 1) * SecondsADay));
     if (!page) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
@@ -38,7 +38,9 @@ void ShowPlayer(BoardContext &context, const HttpRequest &request, HttpResponse 
     const DailyStreak streak = StreakOf(page->dailyDays, DayOf(now));
     nlohmann::json daily = nlohmann::json::array();
     for (const DailyResult &result : page->recentDaily) {
-        daily.push_back({{"day", result.day}, {"rank", result.rank}, {"score", result.score}});
+        daily.push_back({{"day", result.day},
+                         {"rank", result.rank ? nlohmann::json(*result.rank) : nlohmann::json()},
+                         {"score", result.score}});
     }
     ReplyJson(response, 200,
               {{"name", page->player.name},
@@ -72,23 +74,28 @@ void ShowPlayerRuns(BoardContext &context, const HttpRequest &request, HttpRespo
     }
     BoardStore store = ThreadStore(context);
     const std::string name = request.matches[1];
-    const std::optional<Player> player = store.PlayerByName(name);
+    const std::optional<Player> player = store.players.PlayerByName(name);
     if (!player) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
     }
-    const std::vector<StoredRun> rows =
-        store.PlayerRuns(player->id, limit, paged ? std::make_optional(before) : std::nullopt);
+    const std::vector<StoredRun> rows = store.tables.PlayerRuns(
+        player->id, limit, paged ? std::make_optional(before) : std::nullopt);
     nlohmann::json runs = nlohmann::json::array();
     for (const StoredRun &run : rows) {
-        runs.push_back({{"id", run.id},
-                        {"status", run.status},
-                        {"score", run.score ? nlohmann::json(*run.score) : nlohmann::json()},
-                        {"outcome", run.outcome ? nlohmann::json(*run.outcome) : nlohmann::json()},
-                        {"frames", run.frames ? nlohmann::json(*run.frames) : nlohmann::json()},
-                        {"date", IsoTime(run.submittedAt)},
-                        {"live", run.live},
-                        {"daily", run.daily ? nlohmann::json(*run.daily) : nlohmann::json()}});
+        nlohmann::json &entry = runs.emplace_back(nlohmann::json{
+            {"id", run.id},
+            {"status", run.status},
+            {"score", run.score ? nlohmann::json(*run.score) : nlohmann::json()},
+            {"outcome", run.outcome ? nlohmann::json(*run.outcome) : nlohmann::json()},
+            {"frames", run.frames ? nlohmann::json(*run.frames) : nlohmann::json()},
+            {"date", IsoTime(run.submittedAt)},
+            {"live", run.live},
+            {"daily", run.daily ? nlohmann::json(*run.daily) : nlohmann::json()}});
+        // The player's list keeps every run, and says which left the tables.
+        if (run.hidden) {
+            entry["hidden"] = *run.hidden;
+        }
     }
     const bool last = static_cast<int64_t>(rows.size()) < limit;
     ReplyJson(response, 200,

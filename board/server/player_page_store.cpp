@@ -1,6 +1,8 @@
-// A player's own page in BoardStore: what they played and how their days
+// A player's own page in TableStore: what they played and how their days
 // went, their runs by cursor, and the tables of the fastest clears.
-#include "board_store.h"
+#include "table_store.h"
+
+#include "daily_store.h"
 #include "player_name.h"
 #include "store_rows.h"
 
@@ -29,7 +31,7 @@ void AfterFrames(std::string &sql, std::vector<SqlParam> &params, const char *fr
 
 } // namespace
 
-std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
+std::optional<PlayerPage> TableStore::PlayerPageOf(const std::string &name,
                                                    const std::string &since) {
     // The name as typed, else as it folds: a link written in another case
     // still finds its player.
@@ -56,9 +58,10 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
                                 {id});
     page.runs = Integer(counts[0][0]);
     page.days = Integer(counts[0][1]);
-    for (const SqlRow &row : db_.Run("SELECT daily, score, id FROM runs WHERE player_id = ? AND "
-                                     "status = 'verified' AND daily IS NOT NULL ORDER BY daily",
-                                     {id})) {
+    for (const SqlRow &row :
+         db_.Run("SELECT daily, score, id, hidden FROM runs WHERE player_id = ? AND "
+                 "status = 'verified' AND daily IS NOT NULL ORDER BY daily",
+                 {id})) {
         const std::string day = row[0].value_or("");
         page.dailyDays.push_back(day);
         if (day >= since) {
@@ -67,13 +70,15 @@ std::optional<PlayerPage> BoardStore::PlayerPageOf(const std::string &name,
             run.status = "verified";
             run.daily = day;
             run.score = Integer(row[1]);
-            page.recentDaily.push_back({day, DailyRank(run).value_or(0), *run.score});
+            run.hidden = row[3];
+            run.restricted = page.player.restriction;
+            page.recentDaily.push_back({day, DailyStore(db_).DailyRank(run), *run.score});
         }
     }
     return page;
 }
 
-std::vector<StoredRun> BoardStore::PlayerRuns(int64_t playerId, int64_t limit,
+std::vector<StoredRun> TableStore::PlayerRuns(int64_t playerId, int64_t limit,
                                               std::optional<int64_t> beforeId) {
     std::string sql = RunsOfPlayers + "WHERE r.player_id = ?";
     std::vector<SqlParam> params = {SqlParam::Integer(playerId)};
@@ -85,7 +90,7 @@ std::vector<StoredRun> BoardStore::PlayerRuns(int64_t playerId, int64_t limit,
     return ReadRuns(db_.Run(sql + " ORDER BY r.id DESC LIMIT ?", params));
 }
 
-std::vector<StoredRun> BoardStore::FastestClears(int64_t limit, int64_t offset,
+std::vector<StoredRun> TableStore::FastestClears(int64_t limit, int64_t offset,
                                                  std::optional<std::pair<int64_t, int64_t>> after) {
     std::string sql = RunsOfPlayers + "JOIN best_clears c ON c.run_id = r.id WHERE " + ShownRun;
     std::vector<SqlParam> params;
@@ -95,7 +100,7 @@ std::vector<StoredRun> BoardStore::FastestClears(int64_t limit, int64_t offset,
 }
 
 std::vector<StoredRun>
-BoardStore::DailyFastestClears(const std::string &day, int64_t limit,
+TableStore::DailyFastestClears(const std::string &day, int64_t limit,
                                std::optional<std::pair<int64_t, int64_t>> after,
                                int64_t &firstRank) {
     const std::string clears =

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int SeedLifetimeSeconds = 24 * 60 * 60;
-
 void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     NameClaimRequest claim;
     std::string error, label;
@@ -29,30 +27,30 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
     std::string holder;
     const std::string address = AddressKey(request.remote_addr);
     int64_t retryAfter = 0;
-    switch (store.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
-                            &retryAfter, &holder, label,
-                            Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)))) {
-    case BoardStore::NameClaim::Claimed:
+    switch (store.players.ClaimName(claim.name, Sha256Hex(key), address, context.namesPerAddress,
+                                    &retryAfter, &holder, label,
+                                    Sha256Hex(CodeLetters(recovery, RecoveryCodeLetters)))) {
+    case PlayerStore::NameClaim::Claimed:
         ReplyJson(response, 201, {{"name", claim.name}, {"key", key}, {"recovery", recovery}});
         break;
-    case BoardStore::NameClaim::AlreadyYours: {
+    case PlayerStore::NameClaim::AlreadyYours: {
         nlohmann::json answer = {{"name", holder.empty() ? claim.name : holder}, {"key", key}};
         // The holder learns that the name is restricted, and why.
-        if (const auto player = store.PlayerByKeyHash(Sha256Hex(key));
+        if (const auto player = store.players.PlayerByKeyHash(Sha256Hex(key));
             player && player->restriction) {
             answer["restricted"] = *player->restriction;
         }
         ReplyJson(response, 200, answer);
         break;
     }
-    case BoardStore::NameClaim::Taken:
+    case PlayerStore::NameClaim::Taken:
         ReplyError(response, 409,
                    "the name '" + claim.name + "' is taken" +
                        (holder.empty() || holder == claim.name ? "" : ", as '" + holder + "'") +
                        "; if it is yours, bring it to this device with a link code from a "
                        "device that holds it, or with its recovery code");
         break;
-    case BoardStore::NameClaim::TooManyFromAddress:
+    case PlayerStore::NameClaim::TooManyFromAddress:
         ReplyTooMany(response, static_cast<int>(retryAfter),
                      std::to_string(context.namesPerAddress) + " names were claimed from " +
                          address + " today, the most one address may");
@@ -63,7 +61,7 @@ void ClaimName(BoardContext &context, const HttpRequest &request, HttpResponse &
 void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     const std::string name = request.matches[1];
     BoardStore store = ThreadStore(context);
-    const std::optional<Player> holder = store.PlayerByName(name);
+    const std::optional<Player> holder = store.players.PlayerByName(name);
     if (!holder) {
         ReplyError(response, 404, "no player is called '" + name + "'");
         return;
@@ -71,64 +69,17 @@ void RemoveName(BoardContext &context, const HttpRequest &request, HttpResponse 
     std::string key;
     std::optional<Player> asking;
     if (BearerKey(request.get_header_value("Authorization"), key)) {
-        asking = store.PlayerByKeyHash(Sha256Hex(key));
+        asking = store.players.PlayerByKeyHash(Sha256Hex(key));
     }
     if (!asking || asking->id != holder->id) {
         ReplyError(response, 401, "only the key of '" + name + "' can take it off the board");
         return;
     }
-    store.RemovePlayer(holder->id);
+    store.players.RemovePlayer(holder->id);
     ReplyJson(response, 200, {{"name", name}, {"removed", true}});
 }
 
-void IssueSeed(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
-    BoardStore store = ThreadStore(context);
-    const std::optional<Player> player = AuthorizedPlayer(store, context, request, response);
-    if (!player) {
-        return;
-    }
-    // A draw that meets a seed the player already holds draws again.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        uint32_t seed = 0;
-        int64_t expires = 0;
-        if (!RandomBytes(&seed, sizeof seed)) {
-            break;
-        }
-        if (store.IssueSeed(player->id, seed, expires, SeedLifetimeSeconds)) {
-            ReplyJson(response, 201, {{"seed", seed}, {"expires", IsoTime(expires)}});
-            return;
-        }
-    }
-    ReplyError(response, 500, "the board could not draw a seed");
-}
-
 } // namespace
-
-std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,
-                                       const HttpRequest &request, HttpResponse &response) {
-    std::string key;
-    std::optional<Player> player;
-    if (BearerKey(request.get_header_value("Authorization"), key)) {
-        player = store.PlayerByKeyHash(Sha256Hex(key));
-    }
-    if (!player) {
-        ReplyError(response, 401, "this needs 'Authorization: Bearer <key>' with a player's key");
-        return std::nullopt;
-    }
-    if (player->restriction) {
-        ReplyError(response, 403,
-                   "'" + player->name + "' is restricted on this board: " + *player->restriction);
-        return std::nullopt;
-    }
-    if (const int wait = context.playerLimit.Take(player->name)) {
-        ReplyTooMany(response, wait, "too many requests from '" + player->name + "'");
-        return std::nullopt;
-    }
-    if (player->deviceUseStale) {
-        store.TouchDevice(player->deviceId);
-    }
-    return player;
-}
 
 void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
     server.Post("/api/v1/players", Guarded([&context](const auto &request, auto &response) {
@@ -138,7 +89,4 @@ void AddPlayerRoutes(HttpRouter &server, BoardContext &context) {
                   Guarded([&context](const auto &request, auto &response) {
                       RemoveName(context, request, response);
                   }));
-    server.Post("/api/v1/seeds", Guarded([&context](const auto &request, auto &response) {
-                    IssueSeed(context, request, response);
-                }));
 }

@@ -52,3 +52,11 @@ std::string QueueDepthSql(SqlDialect dialect) {
                              : "SELECT COUNT(*), {NOW} - MIN(submitted_at) FROM runs "
                                "WHERE status = 'pending'";
 }
+
+std::string VacuumQueueSql(SqlDialect dialect) {
+    return Postgres(dialect) ? "VACUUM (SKIP_LOCKED) queue" : "";
+}
+
+std::string RemoveQueuedOfPlayerSql(SqlDialect dialect) {
+    return Postgres(dialect) ? "DELETE FROM queue WHERE player_id = ?" : "";
+}

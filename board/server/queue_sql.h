@@ -37,3 +37,11 @@ std::string ReleaseLeaseSql(SqlDialect dialect);
 
 // The queue's length and the age in seconds of the oldest run in it.
 std::string QueueDepthSql(SqlDialect dialect);
+
+// The queue's dead rows removed, without waiting for another process that
+// vacuums it; empty where the queue has no table of its own to vacuum.
+std::string VacuumQueueSql(SqlDialect dialect);
+
+// The player's runs taken out of the queue, its parameter the player; empty
+// where the queue is the runs table, whose rows go with the player's runs.
+std::string RemoveQueuedOfPlayerSql(SqlDialect dialect);

@@ -5,12 +5,16 @@
 
 #include "http_router.h"
 
-// POST /api/v1/players, DELETE /api/v1/players/NAME, POST /api/v1/seeds.
+// POST /api/v1/players, DELETE /api/v1/players/NAME.
 void AddPlayerRoutes(HttpRouter &server, BoardContext &context);
+// POST /api/v1/seeds.
+void AddSeedRoutes(HttpRouter &server, BoardContext &context);
 // POST /api/v1/runs, GET /api/v1/runs/N, GET /api/v1/runs/N/replay.
 void AddRunRoutes(HttpRouter &server, BoardContext &context);
-// GET /api/v1/board, GET /api/v1/health.
+// GET /api/v1/board.
 void AddBoardRoutes(HttpRouter &server, BoardContext &context);
+// GET /api/v1/health.
+void AddHealthRoutes(HttpRouter &server, BoardContext &context);
 // POST /api/v1/daily, GET /api/v1/daily, GET /api/v1/daily/DAY.
 void AddDailyRoutes(HttpRouter &server, BoardContext &context);
 // GET /api/v1/me, DELETE /api/v1/me/devices/ID, POST /api/v1/me/links,
@@ -29,7 +33,7 @@ bool ByFrames(const HttpRequest &request, HttpResponse &response, bool &frames);
 bool QueryNumber(const HttpRequest &request, const char *name, int64_t low, int64_t high,
                  int64_t fallback, int64_t &value);
 
-// The player whose key the Authorization header carries, within the
+// The player whose key the Authorization header carries (authorized_player.cpp), within the
 // player's rate, of a name not restricted; answers 401, 403 or 429 and
 // gives nothing otherwise.
 std::optional<Player> AuthorizedPlayer(BoardStore &store, BoardContext &context,

@@ -25,7 +25,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
         {"status", run.status}, {"live", run.live},  {"score", nullptr},
         {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)},
         {"daily", nullptr},     {"rank", nullptr}};
-    if (store.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
+    if (store.daily.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
         json["seed"] = nullptr;
     }
     // Off every table, and why.
@@ -37,11 +37,11 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
     }
     if (run.daily) {
         json["daily"] = *run.daily;
-        if (const std::optional<int64_t> rank = store.DailyRank(run)) {
+        if (const std::optional<int64_t> rank = store.daily.DailyRank(run)) {
             json["daily_rank"] = *rank;
         }
     }
-    if (const std::optional<int64_t> rank = store.BoardRank(run)) {
+    if (const std::optional<int64_t> rank = store.tables.BoardRank(run)) {
         json["rank"] = *rank;
     }
     if (run.status != "pending") {
@@ -63,7 +63,7 @@ void ReplyCopy(HttpResponse &response, int64_t holder) {
 }
 
 void ReplyStoredRun(HttpResponse &response, BoardStore &store, int64_t id) {
-    const std::optional<StoredRun> run = store.Run(id);
+    const std::optional<StoredRun> run = store.runs.Run(id);
     if (!run) {
         ReplyError(response, 404, "no run " + std::to_string(id));
         return;
@@ -94,40 +94,39 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
         return;
     }
     const std::string address = AddressKey(request.remote_addr);
-    const auto submission = store.SubmitRun(
+    const auto submission = store.runs.SubmitRun(
         player->id, request.body, Sha256Hex(request.body), RunIdentity(replay), replay.seed,
-        context.pendingCap, context.playerStorageBytes, {address, context.addressBytesADay});
+        context.pendingCap, context.playerStorageBytes, {address, context.addressBytesADay},
+        static_cast<int64_t>(replay.pads.size()));
     switch (submission.kind) {
-    case BoardStore::Submission::Kind::Added: {
+    case RunStore::Submission::Kind::Added: {
         context.wakeVerifiers();
         nlohmann::json answer = {{"id", submission.id}, {"status", "pending"}};
-        if (const auto day = store.MarkDailyRun(player->id, submission.id, replay.seed,
-                                                static_cast<int64_t>(replay.pads.size()),
-                                                submission.submittedAt)) {
-            answer["daily"] = *day;
+        if (submission.daily) {
+            answer["daily"] = *submission.daily;
         }
         ReplyJson(response, 202, answer);
         break;
     }
-    case BoardStore::Submission::Kind::Copy:
+    case RunStore::Submission::Kind::Copy:
         ReplyCopy(response, submission.id);
         break;
-    case BoardStore::Submission::Kind::AlreadyStored:
+    case RunStore::Submission::Kind::AlreadyStored:
         ReplyStoredRun(response, store, submission.id);
         break;
-    case BoardStore::Submission::Kind::TooManyPending:
+    case RunStore::Submission::Kind::TooManyPending:
         ReplyTooMany(response, 5,
                      "'" + player->name + "' has " + std::to_string(context.pendingCap) +
                          " runs waiting for verification; send more once they are done");
         break;
-    case BoardStore::Submission::Kind::TooManyAddressBytes: {
+    case RunStore::Submission::Kind::TooManyAddressBytes: {
         const int64_t now = BoardNow(store.Db());
         ReplyTooMany(response, static_cast<int>(DayStart(now) + SecondsADay - now),
                      "runs of " + std::to_string(context.addressBytesADay) +
                          " bytes were sent from " + address + " today, the most one address may");
         break;
     }
-    case BoardStore::Submission::Kind::TooManyBytes:
+    case RunStore::Submission::Kind::TooManyBytes:
         ReplyError(response, 403,
                    "'" + player->name + "' would keep more than " +
                        std::to_string(context.playerStorageBytes) +
@@ -138,7 +137,7 @@ void SubmitRun(BoardContext &context, const HttpRequest &request, HttpResponse &
 
 void ShowRun(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
-    const std::optional<StoredRun> run = store.Run(RunId(request));
+    const std::optional<StoredRun> run = store.runs.Run(RunId(request));
     if (!run) {
         ReplyError(response, 404, "no run " + request.matches[1].str());
         return;
@@ -148,7 +147,7 @@ void ShowRun(BoardContext &context, const HttpRequest &request, HttpResponse &re
 
 void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse &response) {
     BoardStore store = ThreadStore(context);
-    const auto replay = store.RunReplay(RunId(request));
+    const auto replay = store.runs.RunReplay(RunId(request));
     if (!replay) {
         ReplyError(response, 404, "no run " + request.matches[1].str());
         return;
@@ -159,8 +158,8 @@ void SendReplay(BoardContext &context, const HttpRequest &request, HttpResponse 
                        " was refused; its replay is kept no longer (the run and its reason are)");
         return;
     }
-    const std::optional<StoredRun> run = store.Run(RunId(request));
-    if (run && store.IsSeedOfDayInPlay(run->seed, BoardNow(store.Db()))) {
+    const std::optional<StoredRun> run = store.runs.Run(RunId(request));
+    if (run && store.daily.IsSeedOfDayInPlay(run->seed, BoardNow(store.Db()))) {
         ReplyError(response, 403,
                    "this run is from the seed of a daily run still being played: it can be "
                    "watched once the day and its grace of " +

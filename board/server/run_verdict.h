@@ -2,7 +2,7 @@
 // that has called StartHeadlessGame): what the board records for the run.
 #pragma once
 
-#include "board_store.h"
+#include "queue_store.h"
 
 #include <string>
 

@@ -166,6 +166,13 @@ const std::vector<std::vector<const char *>> Migrations = {
         "f.id FROM runs f WHERE f.player_id = r.player_id AND f.status = 'verified' AND "
         "f.outcome = 'clear' AND f.hidden IS NULL ORDER BY f.frames, f.id LIMIT 1)",
     },
+    {
+        // The keys of devices that left a name (taken away, or gone with the
+        // name) on a day it started the day's run: each still holds that
+        // day's attempt, as the name does.
+        "CREATE TABLE daily_keys (day TEXT NOT NULL, key_hash TEXT NOT NULL, "
+        "player_id BIGINT NOT NULL, PRIMARY KEY (day, key_hash))",
+    },
 };
 
 int AppliedVersion(Database &database) {

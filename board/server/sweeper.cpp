@@ -26,7 +26,7 @@ std::chrono::milliseconds Sweeper::Round() {
             SweepOnce(store);
             nextSweep_ = std::chrono::steady_clock::now() + SweepEvery;
         }
-        store.VacuumQueue();
+        store.queue.VacuumQueue();
         failing_ = false;
     } catch (const DatabaseError &error) {
         // Said once, not every second; the next round tries again.
@@ -41,9 +41,9 @@ std::chrono::milliseconds Sweeper::Round() {
 }
 
 void Sweeper::SweepOnce(BoardStore &store) {
-    const BoardStore::Swept swept = store.Sweep(int64_t{keepRefusedDays_} * 24 * 60 * 60);
+    const SweepStore::Swept swept = store.sweeping.Sweep(int64_t{keepRefusedDays_} * 24 * 60 * 60);
     // Said by no line: they are many and mean nothing on their own.
-    store.SweepCodes();
+    store.sweeping.SweepCodes();
     if (swept.replays > 0 || swept.seeds > 0) {
         std::fprintf(stderr,
                      "zeku-board: removed %lld replays of refused runs and %lld expired seeds\n",

@@ -5,7 +5,7 @@
 // thread of its own, and ends the process, which the pool starts again.
 #pragma once
 
-#include "board_store.h"
+#include "queue_store.h"
 
 #include <condition_variable>
 #include <functional>

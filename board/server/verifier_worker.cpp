@@ -1,13 +1,13 @@
 #include "verifier_worker.h"
 
 #include "board_metrics.h"
-#include "board_store.h"
 #include "headless_run.h"
 #include "kit_setup.h"
 #include "log_line.h"
 #include "open_database.h"
 #include "picture_folders.h"
 #include "player_key.h"
+#include "queue_store.h"
 #include "run_verdict.h"
 #include "verifier_pool.h"
 #include "verifier_watchdog.h"
@@ -144,7 +144,7 @@ void OnOverrun(const std::string &databaseUrl, int reportFd, const LeasedRun &ru
     result.error = RanOutOfTime;
     try {
         const auto database = OpenDatabase(databaseUrl, LogCheckpoints::ByCheckpointer);
-        BoardStore store(*database);
+        QueueStore store(*database);
         if (run.attempts < MostAttempts) {
             store.ReleaseLease(run);
             return;
@@ -161,7 +161,7 @@ void OnOverrun(const std::string &databaseUrl, int reportFd, const LeasedRun &ru
 
 // Runs leased, played and written, each verdict written with the next run's
 // lease, until the queue is empty or the verifier is stopped.
-void VerifyWhileQueued(BoardStore &store, VerifierWatchdog &watchdog, int leaseSeconds, int wakeFd,
+void VerifyWhileQueued(QueueStore &store, VerifierWatchdog &watchdog, int leaseSeconds, int wakeFd,
                        int reportFd) {
     std::optional<LeasedRun> run = store.LeaseRun(LeaseToken(), leaseSeconds);
     while (run) {
@@ -242,7 +242,7 @@ int RunVerifierWorker(const BoardOptions &options) {
                     database->Run("SET synchronous_commit = off", {});
                 }
             }
-            BoardStore store(*database);
+            QueueStore store(*database);
             VerifyWhileQueued(store, watchdog, options.leaseSeconds, options.verifierWakeFd,
                               options.verifierReportFd);
             if (!stopping) {

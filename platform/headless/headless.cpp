@@ -18,7 +18,7 @@ struct HeadlessState {
     bool escape = false;
     bool quit = false;
     bool keepDrawRecord = true;
-    PresentHook presentHook = nullptr;
+    AfterPresentHook afterPresentHook = nullptr;
     ReadPadHook readPadHook = nullptr;
     int32_t padReads = 0;
     int32_t presented = 0;
@@ -52,8 +52,8 @@ void HeadlessRequestQuit() {
 void HeadlessSetReadPadHook(ReadPadHook hook) {
     state.readPadHook = hook;
 }
-void HeadlessSetPresentHook(PresentHook hook) {
-    state.presentHook = hook;
+void HeadlessSetAfterPresentHook(AfterPresentHook hook) {
+    state.afterPresentHook = hook;
 }
 int32_t HeadlessPresentCount() {
     return state.presented;
@@ -146,8 +146,8 @@ int32_t ReadPad(int32_t) {
 int32_t PresentFrame() {
     ++state.presented;
     kit::ForgetSoundStarts();
-    if (state.presentHook != nullptr) {
-        state.presentHook(state.presented);
+    if (state.afterPresentHook != nullptr) {
+        state.afterPresentHook(state.presented);
     }
     return 0;
 }

@@ -28,8 +28,8 @@ void HeadlessRequestQuit();
 
 // Called at the end of every PresentFrame with the number of frames presented
 // so far (1 for the first); a test drives the pad frame by frame from it.
-using PresentHook = void (*)(int32_t presented);
-void HeadlessSetPresentHook(PresentHook hook);
+using AfterPresentHook = void (*)(int32_t presented);
+void HeadlessSetAfterPresentHook(AfterPresentHook hook);
 int32_t HeadlessPresentCount();
 
 // What ChangeWindowMode and SetWindowTitle last recorded (mode -1, title ""

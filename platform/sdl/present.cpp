@@ -14,7 +14,7 @@ namespace {
 bool opened = false;
 bool throughCard = false;
 
-kit::PresentHook presentHook = nullptr;
+kit::BeforeShowHook beforeShowHook = nullptr;
 // Fast-forward: only one frame in showEvery is shown and paced.
 int32_t showEvery = 1;
 int32_t passedOver = 0;
@@ -107,8 +107,8 @@ int32_t PresentFrame() {
         return -1;
     }
     sdlkit::WaitWhileInactive();
-    if (presentHook != nullptr) {
-        presentHook();
+    if (beforeShowHook != nullptr) {
+        beforeShowHook();
     }
     if (++passedOver < showEvery) {
         sdlkit::NoteFramePresented();
@@ -132,8 +132,8 @@ int32_t PresentFrame() {
     return 0;
 }
 
-void kit::SetPresentHook(PresentHook hook) {
-    presentHook = hook;
+void kit::SetBeforeShowHook(BeforeShowHook hook) {
+    beforeShowHook = hook;
 }
 
 void kit::ShowOneFrameIn(int32_t count) {

@@ -61,14 +61,15 @@ class BoardStoreTest : public ::testing::TestWithParam<std::string> {
     }
 
     int64_t NewPlayer(const std::string &name) {
-        EXPECT_EQ(store_.ClaimName(name, "hash of " + name), BoardStore::NameClaim::Claimed);
-        return store_.PlayerByName(name)->id;
+        EXPECT_EQ(store_.players.ClaimName(name, "hash of " + name),
+                  PlayerStore::NameClaim::Claimed);
+        return store_.players.PlayerByName(name)->id;
     }
 
     int64_t Submit(int64_t player, const std::string &bytes, int pendingCap = 100) {
-        const auto submission =
-            store_.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, pendingCap);
-        EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added);
+        const auto submission = store_.runs.SubmitRun(player, bytes, "digest " + bytes,
+                                                      "identity " + bytes, 1, pendingCap);
+        EXPECT_EQ(submission.kind, RunStore::Submission::Kind::Added);
         return submission.id;
     }
 
@@ -127,43 +128,43 @@ TEST_P(BoardStoreTest, ARunIsLeasedToOneVerifierAtATime) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
     const int64_t second = Submit(ann, "two");
-    const auto a = store_.LeaseRun("a", 30);
-    const auto b = store_.LeaseRun("b", 30);
+    const auto a = store_.queue.LeaseRun("a", 30);
+    const auto b = store_.queue.LeaseRun("b", 30);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->id, first);
     EXPECT_EQ(b->id, second);
     EXPECT_EQ(a->replay, "one");
-    EXPECT_FALSE(store_.LeaseRun("c", 30)) << "both runs are held";
+    EXPECT_FALSE(store_.queue.LeaseRun("c", 30)) << "both runs are held";
 }
 
 TEST_P(BoardStoreTest, ALeaseThatRanOutPassesTheRunOnAndOnlyItsNewHolderWrites) {
     Submit(NewPlayer("Ann"), "one");
     // A lease that has already run out: its verifier died.
-    const auto lost = store_.LeaseRun("dead verifier", -1);
-    const auto taken = store_.LeaseRun("living verifier", 30);
+    const auto lost = store_.queue.LeaseRun("dead verifier", -1);
+    const auto taken = store_.queue.LeaseRun("living verifier", 30);
     ASSERT_TRUE(lost && taken);
     EXPECT_EQ(lost->id, taken->id);
     EXPECT_EQ(taken->attempts, 2) << "a run whose verifiers keep dying is given up";
-    EXPECT_FALSE(store_.FinishRun(*lost, Verified(1)));
-    EXPECT_TRUE(store_.FinishRun(*taken, Verified(128)));
-    EXPECT_FALSE(store_.FinishRun(*taken, Verified(999))) << "a result is written once";
-    EXPECT_EQ(store_.Run(taken->id)->score, 128);
-    EXPECT_FALSE(store_.LeaseRun("another", 30)) << "a verified run leaves the queue";
+    EXPECT_FALSE(store_.queue.FinishRun(*lost, Verified(1)));
+    EXPECT_TRUE(store_.queue.FinishRun(*taken, Verified(128)));
+    EXPECT_FALSE(store_.queue.FinishRun(*taken, Verified(999))) << "a result is written once";
+    EXPECT_EQ(store_.runs.Run(taken->id)->score, 128);
+    EXPECT_FALSE(store_.queue.LeaseRun("another", 30)) << "a verified run leaves the queue";
 }
 
 TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
-    EXPECT_EQ(store_.SubmitRun(ann, "one", "digest one", "identity one", 1, 100).kind,
-              BoardStore::Submission::Kind::AlreadyStored)
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "one", "digest one", "identity one", 1, 100).kind,
+              RunStore::Submission::Kind::AlreadyStored)
         << "its sender again is answered with the stored run";
     const auto again =
-        store_.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
-    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy) << "anyone else holds a copy";
+        store_.runs.SubmitRun(NewPlayer("Bob"), "one", "digest one", "identity one", 1, 100);
+    EXPECT_EQ(again.kind, RunStore::Submission::Kind::Copy) << "anyone else holds a copy";
     EXPECT_EQ(again.id, first);
     EXPECT_EQ(again.status, "pending");
-    EXPECT_EQ(store_.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
-              BoardStore::Submission::Kind::TooManyPending);
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "two", "digest two", "identity two", 1, 1).kind,
+              RunStore::Submission::Kind::TooManyPending);
 
     // A full queue is answered while another writer holds the database (and
     // the player's row), without waiting for it: a client that keeps sending
@@ -174,8 +175,8 @@ TEST_P(BoardStoreTest, TheSameBytesAreStoredOnceAndPendingRunsAreCapped) {
         writer->Run("SELECT id FROM players WHERE id = ? FOR UPDATE", {SqlParam::Integer(ann)});
         database_->Run("SET lock_timeout = '10s'", {});
     }
-    EXPECT_EQ(store_.SubmitRun(ann, "three", "digest three", "identity three", 1, 1).kind,
-              BoardStore::Submission::Kind::TooManyPending);
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "three", "digest three", "identity three", 1, 1).kind,
+              RunStore::Submission::Kind::TooManyPending);
     writer->Rollback();
 }
 
@@ -188,17 +189,17 @@ TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     std::vector<int64_t> ids;
     for (size_t k = 0; k < runs.size(); ++k) {
         ids.push_back(Submit(runs[k].first, "run " + std::to_string(k)));
-        const auto leased = store_.LeaseRun("v", 30);
+        const auto leased = store_.queue.LeaseRun("v", 30);
         ASSERT_TRUE(leased);
-        ASSERT_TRUE(store_.FinishRun(*leased, Verified(runs[k].second)));
+        ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(runs[k].second)));
     }
     // A refused run never reaches the board, whatever its score.
     const int64_t forged = Submit(cy, "forged");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
     const int64_t waiting = Submit(cy, "waiting");
 
     // A run's own place: only a player's best has one.
-    const auto rank = [&](int64_t id) { return store_.BoardRank(*store_.Run(id)); };
+    const auto rank = [&](int64_t id) { return store_.tables.BoardRank(*store_.runs.Run(id)); };
     EXPECT_EQ(rank(ids[2]), 1);
     EXPECT_EQ(rank(ids[1]), 2);
     EXPECT_EQ(rank(ids[3]), 3) << "a tie: the earlier run first";
@@ -207,37 +208,37 @@ TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     }
 
     std::vector<std::string> page;
-    for (const StoredRun &run : store_.BoardPage(10, 0)) {
+    for (const StoredRun &run : store_.tables.BoardPage(10, 0)) {
         page.push_back(run.name + " " + std::to_string(*run.score));
     }
     EXPECT_EQ(page, (std::vector<std::string>{"Ann 120", "Bob 90", "Cy 90"}));
-    ASSERT_EQ(store_.BoardPage(1, 2).size(), 1u);
-    EXPECT_EQ(store_.BoardPage(1, 2)[0].name, "Cy");
+    ASSERT_EQ(store_.tables.BoardPage(1, 2).size(), 1u);
+    EXPECT_EQ(store_.tables.BoardPage(1, 2)[0].name, "Cy");
 }
 
 TEST_P(BoardStoreTest, ASeedIssuedToAPlayerMakesOneRunLive) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     int64_t expires = 0;
-    ASSERT_TRUE(store_.IssueSeed(ann, 77, expires, 86400));
-    EXPECT_FALSE(store_.IssueSeed(ann, 77, expires, 86400)) << "the player holds it already";
-    const auto bobs = store_.SubmitRun(bob, "b", "digest b", "identity b", 77, 100);
-    const auto first = store_.SubmitRun(ann, "a1", "digest a1", "identity a1", 77, 100);
-    const auto second = store_.SubmitRun(ann, "a2", "digest a2", "identity a2", 77, 100);
-    EXPECT_FALSE(store_.Run(bobs.id)->live) << "issued to another player";
-    EXPECT_TRUE(store_.Run(first.id)->live);
-    EXPECT_FALSE(store_.Run(second.id)->live) << "used up";
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 77, expires, 86400));
+    EXPECT_FALSE(store_.runs.IssueSeed(ann, 77, expires, 86400)) << "the player holds it already";
+    const auto bobs = store_.runs.SubmitRun(bob, "b", "digest b", "identity b", 77, 100);
+    const auto first = store_.runs.SubmitRun(ann, "a1", "digest a1", "identity a1", 77, 100);
+    const auto second = store_.runs.SubmitRun(ann, "a2", "digest a2", "identity a2", 77, 100);
+    EXPECT_FALSE(store_.runs.Run(bobs.id)->live) << "issued to another player";
+    EXPECT_TRUE(store_.runs.Run(first.id)->live);
+    EXPECT_FALSE(store_.runs.Run(second.id)->live) << "used up";
 }
 
 TEST_P(BoardStoreTest, ANameIsHeldByOneKeyAndTakenOffWithItsRuns) {
     const int64_t ann = NewPlayer("Ann");
-    EXPECT_EQ(store_.ClaimName("Ann", "hash of Ann"), BoardStore::NameClaim::AlreadyYours);
-    EXPECT_EQ(store_.ClaimName("Ann", "another"), BoardStore::NameClaim::Taken);
+    EXPECT_EQ(store_.players.ClaimName("Ann", "hash of Ann"), PlayerStore::NameClaim::AlreadyYours);
+    EXPECT_EQ(store_.players.ClaimName("Ann", "another"), PlayerStore::NameClaim::Taken);
     const int64_t run = Submit(ann, "one");
-    store_.RemovePlayer(ann);
-    EXPECT_FALSE(store_.PlayerByName("Ann"));
-    EXPECT_FALSE(store_.Run(run));
-    EXPECT_FALSE(store_.LeaseRun("v", 30));
+    store_.players.RemovePlayer(ann);
+    EXPECT_FALSE(store_.players.PlayerByName("Ann"));
+    EXPECT_FALSE(store_.runs.Run(run));
+    EXPECT_FALSE(store_.queue.LeaseRun("v", 30));
 }
 
 TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
@@ -245,21 +246,21 @@ TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
     for (int k = 0; k < 23; ++k) {
         const int64_t player = NewPlayer("player " + std::to_string(k));
         Submit(player, "run " + std::to_string(k));
-        const auto leased = store_.LeaseRun("v", 30);
+        const auto leased = store_.queue.LeaseRun("v", 30);
         ASSERT_TRUE(leased);
-        ASSERT_TRUE(store_.FinishRun(*leased, Verified(10 * (k % 3))));
+        ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(10 * (k % 3))));
     }
     std::vector<int64_t> whole, walked;
-    for (const StoredRun &run : store_.BoardPage(100, 0)) {
+    for (const StoredRun &run : store_.tables.BoardPage(100, 0)) {
         whole.push_back(run.id);
     }
     ASSERT_EQ(whole.size(), 23u);
-    std::vector<StoredRun> page = store_.BoardPage(4, 0);
+    std::vector<StoredRun> page = store_.tables.BoardPage(4, 0);
     while (!page.empty()) {
         for (const StoredRun &run : page) {
             walked.push_back(run.id);
         }
-        page = store_.BoardPageAfter(4, *page.back().score, page.back().id);
+        page = store_.tables.BoardPageAfter(4, *page.back().score, page.back().id);
     }
     EXPECT_EQ(walked, whole) << "no row twice, none missed";
 }
@@ -267,28 +268,28 @@ TEST_P(BoardStoreTest, APageAfterACursorWalksTheWholeBoardAcrossTies) {
 TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
     int64_t wait = 0;
     for (const char *name : {"Ann", "Bob", "Cy"}) {
-        EXPECT_EQ(store_.ClaimName(name, name, "192.0.2.7", 3, &wait),
-                  BoardStore::NameClaim::Claimed);
+        EXPECT_EQ(store_.players.ClaimName(name, name, "192.0.2.7", 3, &wait),
+                  PlayerStore::NameClaim::Claimed);
     }
-    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.7", 3, &wait),
-              BoardStore::NameClaim::TooManyFromAddress);
+    EXPECT_EQ(store_.players.ClaimName("Dee", "Dee", "192.0.2.7", 3, &wait),
+              PlayerStore::NameClaim::TooManyFromAddress);
     EXPECT_GT(wait, 0);
     EXPECT_LE(wait, 86400);
-    EXPECT_FALSE(store_.PlayerByName("Dee")) << "nothing stored from a refused claim";
-    EXPECT_EQ(store_.ClaimName("Ann", "Ann", "192.0.2.7", 3, &wait),
-              BoardStore::NameClaim::AlreadyYours)
+    EXPECT_FALSE(store_.players.PlayerByName("Dee")) << "nothing stored from a refused claim";
+    EXPECT_EQ(store_.players.ClaimName("Ann", "Ann", "192.0.2.7", 3, &wait),
+              PlayerStore::NameClaim::AlreadyYours)
         << "a name already held is its holder's whatever the count";
-    EXPECT_EQ(store_.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
-              BoardStore::NameClaim::Claimed);
+    EXPECT_EQ(store_.players.ClaimName("Dee", "Dee", "192.0.2.8", 3, &wait),
+              PlayerStore::NameClaim::Claimed);
 
     // Sixteen claims from one address at once: still three.
     std::atomic<int> claimed{0};
     AtOnce(16, [&](BoardStore &store, int k) {
         const std::string name = "at once " + std::to_string(k);
-        claimed +=
-            store.ClaimName(name, name, "198.51.100.1", 3, &wait) == BoardStore::NameClaim::Claimed
-                ? 1
-                : 0;
+        claimed += store.players.ClaimName(name, name, "198.51.100.1", 3, &wait) ==
+                           PlayerStore::NameClaim::Claimed
+                       ? 1
+                       : 0;
     });
     EXPECT_EQ(claimed, 3);
 }
@@ -296,49 +297,50 @@ TEST_P(BoardStoreTest, OneAddressClaimsAFewNamesADay) {
 TEST_P(BoardStoreTest, APlayerKeepsNoMoreBytesThanTheCapAndSweptReplaysFreeThem) {
     const int64_t ann = NewPlayer("Ann");
     const auto submit = [&](const std::string &bytes) {
-        return store_.SubmitRun(ann, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 10)
+        return store_.runs.SubmitRun(ann, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 10)
             .kind;
     };
-    using Kind = BoardStore::Submission::Kind;
+    using Kind = RunStore::Submission::Kind;
     EXPECT_EQ(submit("123456"), Kind::Added);
     EXPECT_EQ(submit("abcde"), Kind::TooManyBytes);
     EXPECT_EQ(submit("abcd"), Kind::Added) << "10 bytes in all: the refused run counts nothing";
     EXPECT_EQ(submit("xyz"), Kind::TooManyBytes);
     // The first run is refused; once its replay is swept its bytes are free.
-    const auto first = store_.LeaseRun("v", 30);
+    const auto first = store_.queue.LeaseRun("v", 30);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->replay, "123456");
-    ASSERT_TRUE(store_.FinishRun(*first, Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*first, Refused()));
     EXPECT_EQ(submit("xyz"), Kind::TooManyBytes) << "a refused run keeps its bytes for a while";
-    EXPECT_EQ(store_.Sweep(-10).replays, 1);
+    EXPECT_EQ(store_.sweeping.Sweep(-10).replays, 1);
     EXPECT_EQ(submit("xyz"), Kind::Added);
 }
 
 TEST_P(BoardStoreTest, RefusedReplaysAndExpiredSeedsAreSwept) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t kept = Submit(ann, "good");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(5)));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(5)));
     const int64_t forged = Submit(ann, "forged");
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Refused()));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
     int64_t expires = 0;
-    ASSERT_TRUE(store_.IssueSeed(ann, 1, expires, -10));
-    ASSERT_TRUE(store_.IssueSeed(ann, 2, expires, 3600));
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 1, expires, -10));
+    ASSERT_TRUE(store_.runs.IssueSeed(ann, 2, expires, 3600));
 
-    const BoardStore::Swept early = store_.Sweep(3600);
+    const SweepStore::Swept early = store_.sweeping.Sweep(3600);
     EXPECT_EQ(early.replays, 0) << "refused a moment ago";
     EXPECT_EQ(early.seeds, 1);
-    EXPECT_EQ(store_.RunReplay(forged)->bytes, "forged");
+    EXPECT_EQ(store_.runs.RunReplay(forged)->bytes, "forged");
 
-    const BoardStore::Swept late = store_.Sweep(-10);
+    const SweepStore::Swept late = store_.sweeping.Sweep(-10);
     EXPECT_EQ(late.replays, 1);
     EXPECT_EQ(late.seeds, 0) << "the unexpired seed stays";
-    EXPECT_TRUE(store_.RunReplay(forged)->removed);
-    EXPECT_EQ(store_.RunReplay(forged)->bytes, "");
-    EXPECT_EQ(store_.Run(forged)->error, "the play state differs") << "the row and reason stay";
-    EXPECT_EQ(store_.RunReplay(kept)->bytes, "good") << "a verified run keeps its replay";
-    EXPECT_EQ(store_.Sweep(-10).replays, 0) << "each replay swept once";
-    EXPECT_EQ(store_.SubmitRun(ann, "forged", "digest forged", "identity forged", 1, 100).kind,
-              BoardStore::Submission::Kind::AlreadyStored)
+    EXPECT_TRUE(store_.runs.RunReplay(forged)->removed);
+    EXPECT_EQ(store_.runs.RunReplay(forged)->bytes, "");
+    EXPECT_EQ(store_.runs.Run(forged)->error, "the play state differs")
+        << "the row and reason stay";
+    EXPECT_EQ(store_.runs.RunReplay(kept)->bytes, "good") << "a verified run keeps its replay";
+    EXPECT_EQ(store_.sweeping.Sweep(-10).replays, 0) << "each replay swept once";
+    EXPECT_EQ(store_.runs.SubmitRun(ann, "forged", "digest forged", "identity forged", 1, 100).kind,
+              RunStore::Submission::Kind::AlreadyStored)
         << "the same forged bytes again are still the refused run";
 }
 
@@ -351,7 +353,7 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
     }
     std::vector<LeasedRun> held;
     for (int k = 0; k < Verifiers; ++k) {
-        held.push_back(*store_.LeaseRun("verifier " + std::to_string(k), 30));
+        held.push_back(*store_.queue.LeaseRun("verifier " + std::to_string(k), 30));
     }
     const int64_t anns = Submit(ann, "Ann's first");
     // Each verifier writes its verdict and takes the next run at once.
@@ -361,9 +363,9 @@ TEST_P(BoardStoreTest, OnePlayersThousandRunsDelayAnothersFirstByAtMostOneRunPer
         LeasedRun &verifier = held[static_cast<size_t>(leases % Verifiers)];
         bool written = false;
         const auto next =
-            store_.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
+            store_.queue.FinishAndLeaseNext(verifier, Verified(1), written, verifier.token, 30);
         ASSERT_TRUE(written && next);
-        EXPECT_EQ(store_.Run(verifier.id)->status, "verified");
+        EXPECT_EQ(store_.runs.Run(verifier.id)->status, "verified");
         verifier = *next;
         found = verifier.id == anns;
     }
@@ -374,38 +376,38 @@ TEST_P(BoardStoreTest, AVerdictWrittenWithTheNextLeaseNeverHandsOutTheRunJustJud
     const int64_t ann = NewPlayer("Ann");
     Submit(ann, "one");
     // Its lease ran out while it was played, and no other verifier took it.
-    const auto late = store_.LeaseRun("slow verifier", -1);
+    const auto late = store_.queue.LeaseRun("slow verifier", -1);
     ASSERT_TRUE(late);
     bool written = false;
-    EXPECT_FALSE(store_.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
+    EXPECT_FALSE(store_.queue.FinishAndLeaseNext(*late, Verified(7), written, "next", 30));
     EXPECT_TRUE(written);
-    EXPECT_EQ(store_.Run(late->id)->status, "verified");
+    EXPECT_EQ(store_.runs.Run(late->id)->status, "verified");
     // A verdict whose lease another verifier holds is not written, and the
     // next run is leased all the same.
     const int64_t two = Submit(ann, "two");
     const int64_t three = Submit(ann, "three");
-    const auto lost = store_.LeaseRun("dead verifier", -1);
-    const auto taken = store_.LeaseRun("living verifier", 30);
+    const auto lost = store_.queue.LeaseRun("dead verifier", -1);
+    const auto taken = store_.queue.LeaseRun("living verifier", 30);
     ASSERT_TRUE(lost && taken && lost->id == two);
-    const auto next = store_.FinishAndLeaseNext(*lost, Verified(1), written, "next", 30);
+    const auto next = store_.queue.FinishAndLeaseNext(*lost, Verified(1), written, "next", 30);
     EXPECT_FALSE(written);
     ASSERT_TRUE(next);
     EXPECT_EQ(next->id, three);
-    EXPECT_EQ(store_.Run(two)->status, "pending");
+    EXPECT_EQ(store_.runs.Run(two)->status, "pending");
 }
 TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun) {
     const int64_t ann = NewPlayer("Ann");
-    std::vector<BoardStore::Submission> answers(32);
+    std::vector<RunStore::Submission> answers(32);
     AtOnce(32, [&](BoardStore &store, int k) {
         answers[static_cast<size_t>(k)] =
-            store.SubmitRun(ann, "run " + std::to_string(k), "digest " + std::to_string(k),
-                            "identity " + std::to_string(k), 1, 5);
+            store.runs.SubmitRun(ann, "run " + std::to_string(k), "digest " + std::to_string(k),
+                                 "identity " + std::to_string(k), 1, 5);
     });
     int added = 0;
     for (const auto &answer : answers) {
-        added += answer.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
-        EXPECT_TRUE(answer.kind == BoardStore::Submission::Kind::Added ||
-                    answer.kind == BoardStore::Submission::Kind::TooManyPending);
+        added += answer.kind == RunStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(answer.kind == RunStore::Submission::Kind::Added ||
+                    answer.kind == RunStore::Submission::Kind::TooManyPending);
     }
     EXPECT_EQ(added, 5);
 
@@ -414,16 +416,16 @@ TEST_P(BoardStoreTest, RunsSentAtOnceKeepThePendingCapAndTheSameBytesMakeOneRun)
     for (int k = 0; k < 8; ++k) {
         players.push_back(NewPlayer("twin " + std::to_string(k)));
     }
-    std::vector<BoardStore::Submission> twins(8);
+    std::vector<RunStore::Submission> twins(8);
     AtOnce(8, [&](BoardStore &store, int k) {
-        twins[static_cast<size_t>(k)] = store.SubmitRun(players[static_cast<size_t>(k)], "same",
-                                                        "digest same", "identity same", 1, 5);
+        twins[static_cast<size_t>(k)] = store.runs.SubmitRun(
+            players[static_cast<size_t>(k)], "same", "digest same", "identity same", 1, 5);
     });
     int stored = 0;
     for (const auto &twin : twins) {
-        stored += twin.kind == BoardStore::Submission::Kind::Added ? 1 : 0;
-        EXPECT_TRUE(twin.kind == BoardStore::Submission::Kind::Added ||
-                    twin.kind == BoardStore::Submission::Kind::Copy);
+        stored += twin.kind == RunStore::Submission::Kind::Added ? 1 : 0;
+        EXPECT_TRUE(twin.kind == RunStore::Submission::Kind::Added ||
+                    twin.kind == RunStore::Submission::Kind::Copy);
         EXPECT_EQ(twin.id, twins[0].id);
         EXPECT_EQ(twin.status, "pending");
     }
@@ -458,18 +460,19 @@ TEST_P(BoardStoreTest, StatementsSentTogetherFailAsOneTransactionAndLeaveTheConn
 
 TEST_P(BoardStoreTest, ClaimsFromAnAddressCountForADayEvenOnceTheNameIsTakenOff) {
     for (const char *name : {"Ann", "Bob"}) {
-        ASSERT_EQ(store_.ClaimName(name, name, "192.0.2.7", 2), BoardStore::NameClaim::Claimed);
+        ASSERT_EQ(store_.players.ClaimName(name, name, "192.0.2.7", 2),
+                  PlayerStore::NameClaim::Claimed);
     }
-    store_.RemovePlayer(store_.PlayerByName("Ann")->id);
-    EXPECT_EQ(store_.ClaimName("Cy", "Cy", "192.0.2.7", 2),
-              BoardStore::NameClaim::TooManyFromAddress);
+    store_.players.RemovePlayer(store_.players.PlayerByName("Ann")->id);
+    EXPECT_EQ(store_.players.ClaimName("Cy", "Cy", "192.0.2.7", 2),
+              PlayerStore::NameClaim::TooManyFromAddress);
 }
 
 TEST_P(BoardStoreTest, ARunIdIsNeverGivenAgain) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t first = Submit(ann, "one");
     const int64_t last = Submit(ann, "two");
-    store_.RemovePlayer(ann);
+    store_.players.RemovePlayer(ann);
     EXPECT_GT(Submit(NewPlayer("Bob"), "three"), last) << "run " << first << " was Ann's";
 }
 
@@ -477,15 +480,15 @@ TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
     const auto submit = [&](int64_t player, const std::string &bytes, const char *address) {
-        return store_
+        return store_.runs
             .SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100, 0,
                        {address, 10})
             .kind;
     };
-    using Kind = BoardStore::Submission::Kind;
+    using Kind = RunStore::Submission::Kind;
     EXPECT_EQ(submit(ann, "123456", "192.0.2.7"), Kind::Added);
     EXPECT_EQ(submit(bob, "abcde", "192.0.2.7"), Kind::TooManyAddressBytes);
-    EXPECT_FALSE(store_.PlayerByName("Bob") && !store_.BoardPage(10, 0).empty());
+    EXPECT_FALSE(store_.players.PlayerByName("Bob") && !store_.tables.BoardPage(10, 0).empty());
     EXPECT_EQ(submit(bob, "abcd", "192.0.2.7"), Kind::Added)
         << "10 bytes in all: the refused run counts nothing";
     EXPECT_EQ(submit(bob, "xyz", "192.0.2.7"), Kind::TooManyAddressBytes);
@@ -497,14 +500,14 @@ TEST_P(BoardStoreTest, AnAddressSendsItsBudgetOfBytesADayAcrossAllItsNames) {
 constexpr int64_t Noon = 1767225600 + 12 * 3600; // 2026-01-01T12:00:00Z
 
 TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThePlayer) {
-    using Kind = BoardStore::DailyStart::Kind;
+    using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &key) {
-        EXPECT_EQ(store_.ClaimName(name, key), BoardStore::NameClaim::Claimed) << name;
-        const Player player = *store_.PlayerByName(name);
-        return store_.StartDaily(player, "attempt of " + key, Noon, 5).kind;
+        EXPECT_EQ(store_.players.ClaimName(name, key), PlayerStore::NameClaim::Claimed) << name;
+        const Player player = *store_.players.PlayerByName(name);
+        return store_.daily.StartDaily(player, "attempt of " + key, Noon, 5).kind;
     };
     const auto remove = [&](const std::string &name) {
-        store_.RemovePlayer(store_.PlayerByName(name)->id);
+        store_.players.RemovePlayer(store_.players.PlayerByName(name)->id);
     };
     EXPECT_EQ(start("Carol", "carol's key"), Kind::Started);
     remove("Carol");
@@ -515,20 +518,23 @@ TEST_P(BoardStoreTest, ADaysAttemptBelongsToTheNameAndTheKeyWhateverBecomesOfThe
     EXPECT_EQ(start("Dave", "carol's key"), Kind::OtherAttempt) << "the key under another name";
     EXPECT_EQ(start("Erin", "erin's key"), Kind::Started);
     EXPECT_EQ(
-        store_.StartDaily(*store_.PlayerByName("Erin"), "attempt of erin's key", Noon, 5).kind,
+        store_.daily
+            .StartDaily(*store_.players.PlayerByName("Erin"), "attempt of erin's key", Noon, 5)
+            .kind,
         Kind::Started)
         << "the same attempt asked for again";
-    EXPECT_EQ(store_.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
-    EXPECT_EQ(store_.StartDaily(*store_.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
-              Kind::Started)
+    EXPECT_EQ(store_.daily.DailyPage("2026-01-01", 10, std::nullopt).players, 2);
+    EXPECT_EQ(
+        store_.daily.StartDaily(*store_.players.PlayerByName("Dave"), "x", Noon + 86400, 5).kind,
+        Kind::Started)
         << "the next day";
 }
 
 TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
-    using Kind = BoardStore::DailyStart::Kind;
+    using Kind = DailyStore::DailyStart::Kind;
     const auto start = [&](const std::string &name, const std::string &address) {
-        const Player player = *store_.PlayerByName(name);
-        return store_.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
+        const Player player = *store_.players.PlayerByName(name);
+        return store_.daily.StartDaily(player, "attempt of " + name, Noon, 5, address, 2).kind;
     };
     for (const char *name : {"Ann", "Bob", "Cy"}) {
         NewPlayer(name);
@@ -542,21 +548,22 @@ TEST_P(BoardStoreTest, OneAddressStartsTheDaysRunForAFewNames) {
     std::vector<Player> players;
     for (int k = 0; k < 8; ++k) {
         NewPlayer("at once " + std::to_string(k));
-        players.push_back(*store_.PlayerByName("at once " + std::to_string(k)));
+        players.push_back(*store_.players.PlayerByName("at once " + std::to_string(k)));
     }
     std::atomic<int> started{0};
     AtOnce(8, [&](BoardStore &store, int k) {
         const Player &player = players[static_cast<size_t>(k)];
-        started += store.StartDaily(player, "a", Noon, 5, "198.51.100.1", 2).kind == Kind::Started;
+        started +=
+            store.daily.StartDaily(player, "a", Noon, 5, "198.51.100.1", 2).kind == Kind::Started;
     });
     EXPECT_EQ(started, 2);
 }
 
 TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     NewPlayer("Ann");
-    const Player ann = *store_.PlayerByName("Ann");
+    const Player ann = *store_.players.PlayerByName("Ann");
     const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
-    const uint32_t seed = store_.StartDaily(ann, "a", now, 5).seed;
+    const uint32_t seed = store_.daily.StartDaily(ann, "a", now, 5).seed;
     std::vector<int64_t> runs;
     for (int k = 0; k < 10; ++k) {
         runs.push_back(Submit(ann.id, "daily " + std::to_string(k)));
@@ -564,19 +571,55 @@ TEST_P(BoardStoreTest, TenDailyRunsSentAtOnceTakeTheDaysSlotOnce) {
     // Each run, once stored, claims the day's slot: all at once.
     std::atomic<int> daily{0};
     AtOnce(10, [&](BoardStore &store, int k) {
-        daily += store.MarkDailyRun(ann.id, runs[static_cast<size_t>(k)], seed, 600, now) ? 1 : 0;
+        daily +=
+            store.daily.MarkDailyRun(ann.id, runs[static_cast<size_t>(k)], seed, 600, now) ? 1 : 0;
     });
     EXPECT_EQ(daily, 1);
     EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL", {})[0][0], "1");
 }
 
+TEST_P(BoardStoreTest, ADailyRunIsTheDaysInTheWriteThatStoresItAndOnlyOnce) {
+    NewPlayer("Ann");
+    NewPlayer("Bob");
+    const Player ann = *store_.players.PlayerByName("Ann");
+    const int64_t now = std::stoll(*database_->Run("SELECT {NOW}", {})[0][0]);
+    const DailyStore::DailyStart start = store_.daily.StartDaily(ann, "a", now, 5);
+    using Kind = RunStore::Submission::Kind;
+    const auto submit = [&](BoardStore &store, int64_t player, const std::string &bytes,
+                            int64_t byteCap) {
+        return store.runs.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes,
+                                    start.seed, 100, byteCap, {}, 600);
+    };
+    // Turned away by a cap: the day's slot stays free.
+    const auto tooBig = submit(store_, ann.id, "too many bytes for the cap", 10);
+    EXPECT_EQ(tooBig.kind, Kind::TooManyBytes);
+    EXPECT_FALSE(tooBig.daily);
+    // Bob never started the day: his run of its seed is no day's.
+    EXPECT_FALSE(submit(store_, store_.players.PlayerByName("Bob")->id, "bob's", 0).daily);
+    std::atomic<int> daily{0};
+    AtOnce(10, [&](BoardStore &store, int k) {
+        const auto submission = submit(store, ann.id, "daily " + std::to_string(k), 0);
+        EXPECT_EQ(submission.kind, Kind::Added);
+        if (submission.daily) {
+            EXPECT_EQ(*submission.daily, start.day);
+            ++daily;
+        }
+    });
+    EXPECT_EQ(daily, 1);
+    EXPECT_EQ(database_->Run("SELECT COUNT(*) FROM runs WHERE daily IS NOT NULL AND live = 1 "
+                             "AND player_id = ?",
+                             {SqlParam::Integer(ann.id)})[0][0],
+              "1");
+}
+
 TEST_P(BoardStoreTest, ADaysSeedStaysHiddenUntilItsGraceIsOver) {
     NewPlayer("Ann");
-    const uint32_t seed = store_.StartDaily(*store_.PlayerByName("Ann"), "a", Noon, 5).seed;
+    const uint32_t seed =
+        store_.daily.StartDaily(*store_.players.PlayerByName("Ann"), "a", Noon, 5).seed;
     const int64_t midnight = Noon + 12 * 3600;
-    EXPECT_TRUE(store_.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
-    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
-    EXPECT_FALSE(store_.IsSeedOfDayInPlay(seed ^ 1, Noon));
+    EXPECT_TRUE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 9 * 60));
+    EXPECT_FALSE(store_.daily.IsSeedOfDayInPlay(seed, midnight + 10 * 60));
+    EXPECT_FALSE(store_.daily.IsSeedOfDayInPlay(seed ^ 1, Noon));
 }
 
 TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
@@ -586,11 +629,11 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     for (const auto &[player, score] :
          std::vector<std::pair<int64_t, int32_t>>{{ann, 50}, {ann, 120}, {bob, 90}}) {
         runs.push_back(Submit(player, "run " + std::to_string(score)));
-        ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(score)));
+        ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(score)));
     }
     const auto board = [&] {
         std::string rows;
-        for (const StoredRun &run : store_.BoardPage(10, 0)) {
+        for (const StoredRun &run : store_.tables.BoardPage(10, 0)) {
             rows += run.name + " " + std::to_string(*run.score) + ", ";
         }
         return rows;
@@ -600,9 +643,10 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     const auto moderator = OpenDatabase(url_);
     EXPECT_EQ(HideRun(*moderator, runs[1], "played with a bug"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, Ann 50, ") << "Ann's best shown run";
-    EXPECT_EQ(store_.BoardRank(*store_.Run(runs[2])), 1) << "a hidden run is ahead of no one";
-    EXPECT_EQ(store_.BoardRank(*store_.Run(runs[1])), std::nullopt);
-    EXPECT_EQ(store_.Run(runs[1])->hidden, "played with a bug");
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[2])), 1)
+        << "a hidden run is ahead of no one";
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[1])), std::nullopt);
+    EXPECT_EQ(store_.runs.Run(runs[1])->hidden, "played with a bug");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::Done);
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::NotFound) << "not hidden";
@@ -610,21 +654,22 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     // Hidden while it waits: once verified, the player's best stays the one shown.
     const int64_t waiting = Submit(ann, "run 500");
     EXPECT_EQ(HideRun(*moderator, waiting, "under review"), Moderated::Done);
-    ASSERT_TRUE(store_.FinishRun(*store_.LeaseRun("v", 30), Verified(500)));
+    ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Verified(500)));
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
-    EXPECT_EQ(store_.BoardRank(*store_.Run(runs[2])), 1) << "a restricted name is ahead of no one";
-    EXPECT_EQ(store_.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
-    EXPECT_EQ(store_.Run(runs[0])->restricted, "shared runs");
-    EXPECT_EQ(store_.BoardPageAfter(10, 1000, 0).size(), 1u);
-    store_.RemovePlayer(ann);
-    EXPECT_EQ(store_.ClaimName("ann", "a new key"), BoardStore::NameClaim::Claimed);
-    EXPECT_EQ(store_.PlayerByName("ann")->restriction, "shared runs")
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[2])), 1)
+        << "a restricted name is ahead of no one";
+    EXPECT_EQ(store_.players.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
+    EXPECT_EQ(store_.runs.Run(runs[0])->restricted, "shared runs");
+    EXPECT_EQ(store_.tables.BoardPageAfter(10, 1000, 0).size(), 1u);
+    store_.players.RemovePlayer(ann);
+    EXPECT_EQ(store_.players.ClaimName("ann", "a new key"), PlayerStore::NameClaim::Claimed);
+    EXPECT_EQ(store_.players.PlayerByName("ann")->restriction, "shared runs")
         << "the name stays restricted whoever claims it";
     EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::Done);
-    EXPECT_FALSE(store_.PlayerByName("ann")->restriction);
+    EXPECT_FALSE(store_.players.PlayerByName("ann")->restriction);
     EXPECT_EQ(UnrestrictName(*moderator, "Ann"), Moderated::NotFound);
 
     std::vector<std::string> log;

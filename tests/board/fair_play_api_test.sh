@@ -232,6 +232,31 @@ api DELETE "$URL/api/v1/players/Jo" -H "Authorization: Bearer $JO"
 JO_AGAIN=$(claim JO)
 daily "$URL" "$JO_AGAIN" 77777777777777777777777777777777
 expect_status 409 "the name's second attempt with another key"
+# Nor do the keys of Kit's other devices, once they no longer hold it:
+# the phone taken away, the tablet's name taken off.
+KIT=$(claim Kit)
+linked_key() {
+    local key
+    key=$(head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n')
+    api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $KIT"
+    api POST "$URL/api/v1/links" -d "{\"code\": \"$(field .code)\", \"key\": \"$key\"}"
+    expect_status 201 "a device of Kit's"
+    echo "$(field .device) $key"
+}
+read -r PHONE_ID KIT_PHONE < <(linked_key)
+read -r _ KIT_TABLET < <(linked_key)
+daily "$URL" "$KIT" 99999999999999999999999999999999
+expect_status 201 "Kit starts today's run"
+api DELETE "$URL/api/v1/me/devices/$PHONE_ID" -H "Authorization: Bearer $KIT"
+expect_status 200 "Kit's phone taken away"
+api DELETE "$URL/api/v1/players/Kit" -H "Authorization: Bearer $KIT"
+expect_status 200 "Kit taking her name off"
+for device in Lev:$KIT_PHONE Mo:$KIT_TABLET; do
+    api POST "$URL/api/v1/players" -d "{\"name\": \"${device%%:*}\", \"key\": \"${device#*:}\"}"
+    expect_status 201 "${device%%:*} claimed with a key that held Kit"
+    daily "$URL" "${device#*:}" aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+    expect_status 409 "a second attempt for a key that held Kit, as ${device%%:*}"
+done
 
 # Names that start the day's run from one address: past the limit 429 with
 # the reason; an attempt already started is still answered.
@@ -265,11 +290,21 @@ on_board "$URL_other" "[.runs[] | select(.name == \"Cy\")] == []" || fail "Cy le
 on_day "[.runs[] | select(.name == \"Cy\")] == []" || fail "Cy left the day's table"
 api GET "$URL/api/v1/runs/$CY_RUN"
 [ "$(field .restricted)" = "$REASON" ] && [ "$(field .daily_rank)" = null ] || fail "$BODY"
+# Nor does his page give him the day's place the day's table no longer does.
+daily_rank_on_page() { curl -fs "$URL/api/v1/players/Cy" | jq -r ".daily[] | select(.day == \"$DAY\") | .rank"; }
+[ "$(daily_rank_on_page)" = null ] || fail "a restricted name's page ranks its day"
 api POST "$URL/api/v1/players" -d "{\"name\": \"Cy\", \"key\": \"$CY\"}"
 expect_status 200 "Cy's own claim of his restricted name"
 [ "$(field .restricted)" = "$REASON" ] || fail "the holder is told why: $BODY"
 moderate unrestrict Cy || fail "unrestrict: $(cat "$SCRATCH/moderate.out")"
 on_day ".runs[0].name == \"Cy\"" || fail "Cy back on the day's table"
+moderate hide-run "$CY_RUN" "a second name's run" || fail "$(cat "$SCRATCH/moderate.out")"
+[ "$(daily_rank_on_page)" = null ] || fail "a hidden daily run ranked on its player's page"
+curl -fs "$URL/api/v1/players/Cy/runs" |
+    jq -e ".runs[] | select(.id == $CY_RUN) | .hidden == \"a second name's run\"" >/dev/null ||
+    fail "the player's runs say the run is hidden"
+moderate show-run "$CY_RUN" || fail "$(cat "$SCRATCH/moderate.out")"
+[ "$(daily_rank_on_page)" = 1 ] || fail "the daily run shown again is ranked on the page"
 moderate hide-run "$ORIGINAL" "played on a build with a bug" || fail "$(cat "$SCRATCH/moderate.out")"
 api GET "$URL_other/api/v1/runs/$ORIGINAL"
 expect_status 200 "a hidden run"
@@ -279,7 +314,8 @@ moderate show-run "$ORIGINAL" || fail "show-run: $(cat "$SCRATCH/moderate.out")"
 on_board "$URL" "[.runs[] | select(.id == $ORIGINAL)] != []" || fail "the run shown again"
 moderate log || fail "log: $(cat "$SCRATCH/moderate.out")"
 grep -qE "^[0-9T:-]+Z restrict cy: $REASON\$" "$SCRATCH/moderate.out" &&
-    [ "$(cut -d' ' -f2 "$SCRATCH/moderate.out" | tr '\n' ' ')" = "restrict unrestrict hide-run show-run " ] ||
+    [ "$(cut -d' ' -f2 "$SCRATCH/moderate.out" | tr '\n' ' ')" = \
+    "restrict unrestrict hide-run show-run hide-run show-run " ] ||
     fail "the log: $(cat "$SCRATCH/moderate.out")"
 # EXIT ACTION...: not hidden, not restricted; no reason, no such action.
 for bad in "1 show-run $ORIGINAL" "1 unrestrict Nobody" "2 hide-run 12" "2 restrict Cy" \

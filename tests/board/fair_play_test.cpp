@@ -113,28 +113,31 @@ TEST_P(FairPlayStore, TheMigrationRefusesTheLaterCopyAndKeepsAlikeNamesApart) {
 
     MigrateSchema(*database_);
     BoardStore store(*database_);
-    const auto copied = store.Run(copy);
+    const auto copied = store.runs.Run(copy);
     EXPECT_EQ(copied->status, "refused");
     EXPECT_EQ(copied->error, "a copy of run " + std::to_string(original));
-    EXPECT_EQ(store.Run(original)->status, "verified");
-    EXPECT_EQ(store.Run(ownRedate)->status, "verified") << "a player's own run twice is theirs";
-    const auto board = store.BoardPage(10, 0);
+    EXPECT_EQ(store.runs.Run(original)->status, "verified");
+    EXPECT_EQ(store.runs.Run(ownRedate)->status, "verified")
+        << "a player's own run twice is theirs";
+    const auto board = store.tables.BoardPage(10, 0);
     ASSERT_EQ(board.size(), 2u);
     EXPECT_EQ(board[0].id, original);
     EXPECT_EQ(board[1].id, copiersOwn) << "the copier's best is their own run again";
 
-    EXPECT_EQ(store.ClaimName("ace  pilot", "hash of ace  pilot"),
-              BoardStore::NameClaim::AlreadyYours)
+    EXPECT_EQ(store.players.ClaimName("ace  pilot", "hash of ace  pilot"),
+              PlayerStore::NameClaim::AlreadyYours)
         << "the later of two alike names keeps working";
-    EXPECT_EQ(store.ClaimName("Someone Else", "hash of ace  pilot"), BoardStore::NameClaim::Taken)
+    EXPECT_EQ(store.players.ClaimName("Someone Else", "hash of ace  pilot"),
+              PlayerStore::NameClaim::Taken)
         << "and can claim no other";
     std::string holder;
-    EXPECT_EQ(store.ClaimName("ACE PILOT", "a new key", "", 0, nullptr, &holder),
-              BoardStore::NameClaim::Taken);
+    EXPECT_EQ(store.players.ClaimName("ACE PILOT", "a new key", "", 0, nullptr, &holder),
+              PlayerStore::NameClaim::Taken);
     EXPECT_EQ(holder, "Ace Pilot");
 
-    const auto again = store.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
-    EXPECT_EQ(again.kind, BoardStore::Submission::Kind::Copy);
+    const auto again =
+        store.runs.SubmitRun(copier, run + " ", "digest again", Identity(run), 1, 100);
+    EXPECT_EQ(again.kind, RunStore::Submission::Kind::Copy);
     EXPECT_EQ(again.id, original);
 }
 
@@ -145,14 +148,14 @@ TEST_P(FairPlayStore, AnOlderBoardsRunsKeepTheirIdsAndADeletedOnesIsNotGivenAgai
     const int64_t last = OldVerifiedRun(ace, "two", 20);
     MigrateSchema(*database_);
     BoardStore store(*database_);
-    EXPECT_EQ(store.Run(first)->score, 10);
-    EXPECT_EQ(store.BoardPage(10, 0).at(0).id, last);
+    EXPECT_EQ(store.runs.Run(first)->score, 10);
+    EXPECT_EQ(store.tables.BoardPage(10, 0).at(0).id, last);
     database_->Run("DELETE FROM best_runs", {});
     database_->Run("DELETE FROM runs WHERE id = ?", {SqlParam::Integer(last)});
-    const auto next = store.SubmitRun(ace, "three", "digest three", "identity three", 1, 100);
-    EXPECT_EQ(next.kind, BoardStore::Submission::Kind::Added);
+    const auto next = store.runs.SubmitRun(ace, "three", "digest three", "identity three", 1, 100);
+    EXPECT_EQ(next.kind, RunStore::Submission::Kind::Added);
     EXPECT_GT(next.id, last);
-    EXPECT_EQ(store.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
+    EXPECT_EQ(store.queue.LeaseRun("v", 30)->id, next.id) << "the queue's index came along";
 }
 
 // zeku-sim's recording of `pads` from seed 1.
@@ -190,15 +193,15 @@ TEST_P(FairPlayStore, TheMigrationPlaysTheRunsStoredAndRefusesTheirCopies) {
     BoardStore store(*database_);
     for (const auto &[copy, holder] :
          std::vector<std::pair<int64_t, int64_t>>{{unreadBit, original}, {goneOn, quit}}) {
-        const auto refused = store.Run(copy);
+        const auto refused = store.runs.Run(copy);
         EXPECT_EQ(refused->status, "refused") << copy;
         EXPECT_EQ(refused->error, "a copy of run " + std::to_string(holder));
         EXPECT_EQ(CopiedRun(*database_, copy), holder);
     }
     for (const int64_t kept : {original, quit, ownCopy, parted}) {
-        EXPECT_EQ(store.Run(kept)->status, "verified") << kept;
+        EXPECT_EQ(store.runs.Run(kept)->status, "verified") << kept;
     }
-    const auto board = store.BoardPage(10, 0);
+    const auto board = store.tables.BoardPage(10, 0);
     ASSERT_EQ(board.size(), 3u);
     EXPECT_EQ(board[2].id, parted) << "the copier's best is their own run";
 }
@@ -210,10 +213,10 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     MigrateSchema(*database_);
     BoardStore store(*database_);
     const auto sent = [&](int64_t player, const std::string &name) {
-        const auto submission =
-            store.SubmitRun(player, "replay " + name, "digest " + name, "identity " + name, 1, 100);
-        EXPECT_EQ(submission.kind, BoardStore::Submission::Kind::Added) << name;
-        return store.LeaseRun("verifier", 60).value();
+        const auto submission = store.runs.SubmitRun(player, "replay " + name, "digest " + name,
+                                                     "identity " + name, 1, 100);
+        EXPECT_EQ(submission.kind, RunStore::Submission::Kind::Added) << name;
+        return store.queue.LeaseRun("verifier", 60).value();
     };
     const auto verified = [](const PlayIdentity &play) {
         RunResult result;
@@ -237,27 +240,27 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     const LeasedRun ownAgain = sent(ace, "own again");
     const LeasedRun playedOn = sent(bob, "played on");
     RunResult written;
-    ASSERT_TRUE(store.FinishRun(copy, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(copy, verified(opening), &written));
     EXPECT_TRUE(written.verified) << "the run it copies is not verified yet";
-    ASSERT_TRUE(store.FinishRun(original, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(original, verified(opening), &written));
     EXPECT_TRUE(written.verified);
-    EXPECT_EQ(store.Run(copy.id)->status, "refused");
-    EXPECT_EQ(store.Run(copy.id)->error, CopyRefusal(original.id));
+    EXPECT_EQ(store.runs.Run(copy.id)->status, "refused");
+    EXPECT_EQ(store.runs.Run(copy.id)->error, CopyRefusal(original.id));
     EXPECT_EQ(CopiedRun(*database_, copy.id), original.id);
-    ASSERT_TRUE(store.FinishRun(ownAgain, verified(opening), &written));
+    ASSERT_TRUE(store.queue.FinishRun(ownAgain, verified(opening), &written));
     EXPECT_TRUE(written.verified) << "a player's own run again";
 
-    ASSERT_TRUE(store.FinishRun(quit, verified(shortRun), &written));
+    ASSERT_TRUE(store.queue.FinishRun(quit, verified(shortRun), &written));
     bool more = false;
     const auto next =
-        store.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
+        store.queue.FinishAndLeaseNext(playedOn, verified(goneOn), more, "next", 60, &written);
     EXPECT_TRUE(more);
     EXPECT_FALSE(next);
     EXPECT_FALSE(written.verified);
     EXPECT_EQ(written.copyOf, quit.id);
-    EXPECT_EQ(store.Run(playedOn.id)->error, CopyRefusal(quit.id));
+    EXPECT_EQ(store.runs.Run(playedOn.id)->error, CopyRefusal(quit.id));
 
-    const auto board = store.BoardPage(10, 0);
+    const auto board = store.tables.BoardPage(10, 0);
     ASSERT_EQ(board.size(), 2u) << "Bob has no run on the board";
     EXPECT_EQ(board[0].id, original.id);
     EXPECT_EQ(board[1].id, quit.id);
@@ -281,20 +284,20 @@ TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
 
     MigrateSchema(*database_);
     BoardStore store(*database_);
-    const auto leased = store.LeaseRun("next", 60);
+    const auto leased = store.queue.LeaseRun("next", 60);
     ASSERT_TRUE(leased);
     EXPECT_EQ(leased->id, first) << "the earliest turn not held";
     EXPECT_EQ(leased->attempts, 2);
     RunResult result;
     result.verified = true;
     result.score = 128;
-    EXPECT_TRUE(store.FinishRun(*leased, result));
-    EXPECT_EQ(store.Run(first)->status, "verified");
-    EXPECT_FALSE(store.FinishRun({held, "bytes", "a lease run out", 1}, result))
+    EXPECT_TRUE(store.queue.FinishRun(*leased, result));
+    EXPECT_EQ(store.runs.Run(first)->status, "verified");
+    EXPECT_FALSE(store.queue.FinishRun({held, "bytes", "a lease run out", 1}, result))
         << "a verdict is written only under the run's lease";
-    EXPECT_TRUE(store.FinishRun({held, "bytes", "a verifier's", 1}, result));
-    EXPECT_EQ(store.LeaseRun("next", 60)->id, later);
-    EXPECT_FALSE(store.LeaseRun("next", 60));
+    EXPECT_TRUE(store.queue.FinishRun({held, "bytes", "a verifier's", 1}, result));
+    EXPECT_EQ(store.queue.LeaseRun("next", 60)->id, later);
+    EXPECT_FALSE(store.queue.LeaseRun("next", 60));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FairPlayStore, ::testing::Values("sqlite", "postgres"),

@@ -92,10 +92,10 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
     }
 
     int64_t NewPlayer(const std::string &name, const std::string &recoveryHash = "") {
-        EXPECT_EQ(store_->ClaimName(name, "key of " + name, "", 0, nullptr, nullptr, "first device",
-                                    recoveryHash),
-                  BoardStore::NameClaim::Claimed);
-        return store_->PlayerByName(name)->id;
+        EXPECT_EQ(store_->players.ClaimName(name, "key of " + name, "", 0, nullptr, nullptr,
+                                            "first device", recoveryHash),
+                  PlayerStore::NameClaim::Claimed);
+        return store_->players.PlayerByName(name)->id;
     }
 
     // A run of the player sent and verified as `outcome` in `frames`.
@@ -103,22 +103,23 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
                         int32_t score = 100) {
         const std::string bytes = "run " + std::to_string(++runs_);
         const auto sent =
-            store_->SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
-        const auto leased = store_->LeaseRun("v", 30);
+            store_->runs.SubmitRun(player, bytes, "digest " + bytes, "identity " + bytes, 1, 100);
+        const auto leased = store_->queue.LeaseRun("v", 30);
         EXPECT_TRUE(leased && leased->id == sent.id);
-        EXPECT_TRUE(store_->FinishRun(*leased, {true, score, outcome, frames, "", {}, {}, {}}));
+        EXPECT_TRUE(
+            store_->queue.FinishRun(*leased, {true, score, outcome, frames, "", {}, {}, {}}));
         return sent.id;
     }
 
     std::string NameOfKey(const std::string &keyHash) {
-        const auto player = store_->PlayerByKeyHash(keyHash);
+        const auto player = store_->players.PlayerByKeyHash(keyHash);
         return player ? player->name : "(none)";
     }
 
-    using Kind = BoardStore::Linking::Kind;
+    using Kind = PlayerStore::Linking::Kind;
     Kind Link(const std::string &code, const std::string &key,
               const std::string &address = "192.0.2.1") {
-        return store_->UseLinkCode(code, key, "a device", address).kind;
+        return store_->players.UseLinkCode(code, key, "a device", address).kind;
     }
 
     std::unique_ptr<Database> database_;
@@ -129,55 +130,55 @@ class PlayerDevices : public ::testing::TestWithParam<const char *> {
 TEST_P(PlayerDevices, ALinkCodeBringsTheNameToOneNewDeviceOnceAndWhileItLasts) {
     const int64_t ann = NewPlayer("Ann");
     NewPlayer("Bob");
-    store_->AddLinkCode(ann, "code 1", 600);
+    store_->players.AddLinkCode(ann, "code 1", 600);
     EXPECT_EQ(Link("code 1", "key of Bob"), Kind::KeyTaken) << "a key holds one name";
     EXPECT_EQ(Link("code 1", "phone"), Kind::Linked) << "still good after the refusal";
     EXPECT_EQ(NameOfKey("phone"), "Ann");
     EXPECT_EQ(NameOfKey("key of Ann"), "Ann") << "the first device keeps the name";
     EXPECT_EQ(Link("code 1", "tablet"), Kind::NoSuchCode) << "good once";
-    store_->AddLinkCode(ann, "code 2", -1);
+    store_->players.AddLinkCode(ann, "code 2", -1);
     EXPECT_EQ(Link("code 2", "tablet"), Kind::NoSuchCode) << "ran out";
     EXPECT_EQ(NameOfKey("tablet"), "(none)");
 
-    const auto devices = store_->Devices(ann);
+    const auto devices = store_->players.Devices(ann);
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0].label, "first device");
     EXPECT_EQ(devices[1].label, "a device");
     for (int k = 2; k < DevicesAName; ++k) {
-        store_->AddLinkCode(ann, "code " + std::to_string(k + 1), 600);
+        store_->players.AddLinkCode(ann, "code " + std::to_string(k + 1), 600);
         ASSERT_EQ(Link("code " + std::to_string(k + 1), "device " + std::to_string(k)),
                   Kind::Linked);
     }
-    store_->AddLinkCode(ann, "one too many", 600);
+    store_->players.AddLinkCode(ann, "one too many", 600);
     EXPECT_EQ(Link("one too many", "device 11"), Kind::TooManyDevices);
 }
 
 TEST_P(PlayerDevices, APlayerHoldsAFewCodesAtOnceAndSweptCodesAndMissesAreGone) {
     const int64_t ann = NewPlayer("Ann");
     for (int k = 1; k <= 7; ++k) {
-        store_->AddLinkCode(ann, "code " + std::to_string(k), 600 + k);
+        store_->players.AddLinkCode(ann, "code " + std::to_string(k), 600 + k);
     }
     EXPECT_EQ(Link("code 2", "phone"), Kind::NoSuchCode) << "ended by the sixth and seventh";
     EXPECT_EQ(Link("code 3", "phone"), Kind::Linked);
-    store_->AddLinkCode(ann, "ran out", -1);
+    store_->players.AddLinkCode(ann, "ran out", -1);
     database_->Run("INSERT INTO code_misses (address, missed_at) VALUES ('old', 0), ('new', "
                    "{NOW})",
                    {});
-    EXPECT_EQ(store_->SweepCodes(), 2) << "the code run out and the old miss";
+    EXPECT_EQ(store_->sweeping.SweepCodes(), 2) << "the code run out and the old miss";
     EXPECT_EQ(Link("code 7", "tablet"), Kind::Linked) << "good codes stay";
 }
 
 TEST_P(PlayerDevices, FiveWrongCodesFromOneAddressMakeItWaitAndOthersGoOn) {
     const int64_t ann = NewPlayer("Ann");
-    store_->AddLinkCode(ann, "right", 600);
+    store_->players.AddLinkCode(ann, "right", 600);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(Link("wrong " + std::to_string(k), "phone", "198.51.100.7"), Kind::NoSuchCode);
     }
-    const auto walled = store_->UseLinkCode("right", "phone", "phone", "198.51.100.7");
+    const auto walled = store_->players.UseLinkCode("right", "phone", "phone", "198.51.100.7");
     EXPECT_EQ(walled.kind, Kind::TooManyMisses) << "even the right code waits";
     EXPECT_GT(walled.retryAfter, 0);
     EXPECT_LE(walled.retryAfter, 600);
-    EXPECT_EQ(store_->Recover("Ann", "any", "new", "laptop", "laptop", "198.51.100.7").kind,
+    EXPECT_EQ(store_->players.Recover("Ann", "any", "new", "laptop", "laptop", "198.51.100.7").kind,
               Kind::TooManyMisses)
         << "recovery codes are counted with link codes";
     EXPECT_EQ(Link("right", "phone", "203.0.113.9"), Kind::Linked) << "another address";
@@ -186,53 +187,58 @@ TEST_P(PlayerDevices, FiveWrongCodesFromOneAddressMakeItWaitAndOthersGoOn) {
 TEST_P(PlayerDevices, ADeviceTakenAwayAnswersNoMoreAndTheLastGoesOnlyWithTheName) {
     const int64_t ann = NewPlayer("Ann");
     const int64_t bob = NewPlayer("Bob");
-    store_->AddLinkCode(ann, "code", 600);
+    store_->players.AddLinkCode(ann, "code", 600);
     ASSERT_EQ(Link("code", "phone"), Kind::Linked);
-    const int64_t phone = store_->PlayerByKeyHash("phone")->deviceId;
-    const int64_t first = store_->PlayerByKeyHash("key of Ann")->deviceId;
-    EXPECT_EQ(store_->RemoveDevice(bob, phone), BoardStore::DeviceRemoval::NotFound)
+    const int64_t phone = store_->players.PlayerByKeyHash("phone")->deviceId;
+    const int64_t first = store_->players.PlayerByKeyHash("key of Ann")->deviceId;
+    EXPECT_EQ(store_->players.RemoveDevice(bob, phone), PlayerStore::DeviceRemoval::NotFound)
         << "only the name's own devices";
-    EXPECT_EQ(store_->RemoveDevice(ann, phone), BoardStore::DeviceRemoval::Removed);
+    EXPECT_EQ(store_->players.RemoveDevice(ann, phone), PlayerStore::DeviceRemoval::Removed);
     EXPECT_EQ(NameOfKey("phone"), "(none)");
-    store_->AddLinkCode(ann, "code 2", 600);
+    store_->players.AddLinkCode(ann, "code 2", 600);
     ASSERT_EQ(Link("code 2", "tablet"), Kind::Linked);
-    EXPECT_GT(store_->PlayerByKeyHash("tablet")->deviceId, phone)
+    EXPECT_GT(store_->players.PlayerByKeyHash("tablet")->deviceId, phone)
         << "an old link to the phone that was taken away never takes another device";
-    EXPECT_EQ(store_->RemoveDevice(ann, store_->PlayerByKeyHash("tablet")->deviceId),
-              BoardStore::DeviceRemoval::Removed);
-    EXPECT_EQ(store_->RemoveDevice(ann, first), BoardStore::DeviceRemoval::LastOne);
+    EXPECT_EQ(
+        store_->players.RemoveDevice(ann, store_->players.PlayerByKeyHash("tablet")->deviceId),
+        PlayerStore::DeviceRemoval::Removed);
+    EXPECT_EQ(store_->players.RemoveDevice(ann, first), PlayerStore::DeviceRemoval::LastOne);
     EXPECT_EQ(NameOfKey("key of Ann"), "Ann");
 
-    store_->RemovePlayer(ann);
+    store_->players.RemovePlayer(ann);
     EXPECT_EQ(NameOfKey("key of Ann"), "(none)");
-    EXPECT_EQ(store_->ClaimName("Ann", "key of Ann"), BoardStore::NameClaim::Claimed)
+    EXPECT_EQ(store_->players.ClaimName("Ann", "key of Ann"), PlayerStore::NameClaim::Claimed)
         << "the name, taken off, is free again";
 }
 
 TEST_P(PlayerDevices, RecoveryAddsADeviceAndEndsTheCodeItUsed) {
     const int64_t ann = NewPlayer("Ann", "code 1");
-    EXPECT_EQ(store_->RecoveryMadeAt(ann).has_value(), true);
-    EXPECT_EQ(store_->Recover("Bob", "code 1", "x", "laptop", "laptop", "a").kind, Kind::NoSuchCode)
+    EXPECT_EQ(store_->players.RecoveryMadeAt(ann).has_value(), true);
+    EXPECT_EQ(store_->players.Recover("Bob", "code 1", "x", "laptop", "laptop", "a").kind,
+              Kind::NoSuchCode)
         << "another name's code";
-    const auto recovered = store_->Recover("ANN", "code 1", "code 2", "laptop", "laptop", "a");
+    const auto recovered =
+        store_->players.Recover("ANN", "code 1", "code 2", "laptop", "laptop", "a");
     EXPECT_EQ(recovered.kind, Kind::Linked) << "the name in any case";
     EXPECT_EQ(recovered.player.name, "Ann");
     EXPECT_EQ(NameOfKey("laptop"), "Ann");
-    EXPECT_EQ(store_->Recover("Ann", "code 1", "x", "tablet", "tablet", "a").kind, Kind::NoSuchCode)
+    EXPECT_EQ(store_->players.Recover("Ann", "code 1", "x", "tablet", "tablet", "a").kind,
+              Kind::NoSuchCode)
         << "used up";
-    store_->SetRecoveryCode(ann, "code 3");
-    EXPECT_EQ(store_->Recover("Ann", "code 2", "x", "tablet", "tablet", "a").kind, Kind::NoSuchCode)
+    store_->players.SetRecoveryCode(ann, "code 3");
+    EXPECT_EQ(store_->players.Recover("Ann", "code 2", "x", "tablet", "tablet", "a").kind,
+              Kind::NoSuchCode)
         << "a new code asked for ends the old";
 
     // With every device in use the least lately used makes room.
     for (int k = 2; k < DevicesAName; ++k) {
-        store_->AddLinkCode(ann, "link " + std::to_string(k), 600);
+        store_->players.AddLinkCode(ann, "link " + std::to_string(k), 600);
         ASSERT_EQ(Link("link " + std::to_string(k), "device " + std::to_string(k)), Kind::Linked);
     }
     database_->Run("UPDATE devices SET used_at = used_at + 100 WHERE key_hash <> 'laptop'", {});
-    EXPECT_EQ(store_->Recover("Ann", "code 3", "code 4", "tablet", "tablet", "a").kind,
+    EXPECT_EQ(store_->players.Recover("Ann", "code 3", "code 4", "tablet", "tablet", "a").kind,
               Kind::Linked);
-    EXPECT_EQ(store_->Devices(ann).size(), static_cast<size_t>(DevicesAName));
+    EXPECT_EQ(store_->players.Devices(ann).size(), static_cast<size_t>(DevicesAName));
     EXPECT_EQ(NameOfKey("laptop"), "(none)");
     EXPECT_EQ(NameOfKey("tablet"), "Ann");
 }
@@ -240,7 +246,7 @@ TEST_P(PlayerDevices, RecoveryAddsADeviceAndEndsTheCodeItUsed) {
 TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFastestClear) {
     database_->Run("DROP TABLE devices", {});
     database_->Run("DROP TABLE best_clears", {});
-    database_->Run("DELETE FROM schema_version WHERE version = 9", {});
+    database_->Run("DELETE FROM schema_version WHERE version >= 9", {});
     const int64_t old = std::stoll(*database_->Run(
         "INSERT INTO players (name, folded_name, key_hash, created_at) VALUES ('Old', 'old', "
         "'old key', 1000) RETURNING id",
@@ -254,7 +260,7 @@ TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFast
     }
     // Tables a later step made are dropped with the step's own, so that it
     // runs again.
-    for (const char *table : {"link_codes", "code_misses"}) {
+    for (const char *table : {"link_codes", "code_misses", "daily_keys"}) {
         database_->Run(std::string("DROP TABLE ") + table, {});
     }
     database_->Run("DROP INDEX runs_of_player_by_id", {});
@@ -268,15 +274,15 @@ TEST_P(PlayerDevices, TheMigrationMakesEachNamesKeyItsFirstDeviceAndFindsItsFast
     }
     MigrateSchema(*database_);
 
-    const auto player = store_->PlayerByKeyHash("old key");
+    const auto player = store_->players.PlayerByKeyHash("old key");
     ASSERT_TRUE(player);
     EXPECT_EQ(player->name, "Old");
-    const auto devices = store_->Devices(old);
+    const auto devices = store_->players.Devices(old);
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_EQ(devices[0].label, "first device");
     EXPECT_EQ(devices[0].addedAt, 1000);
-    EXPECT_FALSE(store_->RecoveryMadeAt(old)) << "an old name has no recovery code yet";
-    const auto fastest = store_->FastestClears(10, 0, std::nullopt);
+    EXPECT_FALSE(store_->players.RecoveryMadeAt(old)) << "an old name has no recovery code yet";
+    const auto fastest = store_->tables.FastestClears(10, 0, std::nullopt);
     ASSERT_EQ(fastest.size(), 1u);
     EXPECT_EQ(fastest[0].frames, 3000);
     EXPECT_EQ(fastest[0].id, 2) << "the earlier of two as fast";
@@ -295,31 +301,32 @@ TEST_P(PlayerDevices, TheFastestClearsGoFewestFramesFirstTheEarlierOnATie) {
     const int64_t cys = VerifiedRun(cy, "clear", 2800);
     VerifiedRun(dee, "dead", 100);
     // A refused clear is on no table.
-    store_->SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
-    ASSERT_TRUE(store_->FinishRun(*store_->LeaseRun("v", 30),
-                                  {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
+    store_->runs.SubmitRun(dee, "forged", "digest forged", "identity forged", 1, 100);
+    ASSERT_TRUE(
+        store_->queue.FinishRun(*store_->queue.LeaseRun("v", 30),
+                                {false, 1, "clear", 10, "the play state differs", {}, {}, {}}));
 
     const std::vector<int64_t> order = {annsBest, bobs, cys};
     std::vector<int64_t> whole, walked;
-    for (const StoredRun &run : store_->FastestClears(10, 0, std::nullopt)) {
+    for (const StoredRun &run : store_->tables.FastestClears(10, 0, std::nullopt)) {
         whole.push_back(run.id);
     }
     EXPECT_EQ(whole, order);
-    EXPECT_EQ(store_->FastestClears(1, 2, std::nullopt)[0].id, cys);
-    std::vector<StoredRun> page = store_->FastestClears(1, 0, std::nullopt);
+    EXPECT_EQ(store_->tables.FastestClears(1, 2, std::nullopt)[0].id, cys);
+    std::vector<StoredRun> page = store_->tables.FastestClears(1, 0, std::nullopt);
     while (!page.empty()) {
         walked.push_back(page[0].id);
-        page = store_->FastestClears(1, 0, std::make_pair(*page[0].frames, page[0].id));
+        page = store_->tables.FastestClears(1, 0, std::make_pair(*page[0].frames, page[0].id));
     }
     EXPECT_EQ(walked, order) << "by cursor across the tie";
 
-    const auto annsPage = store_->PlayerPageOf("ann", "2000-01-01");
+    const auto annsPage = store_->tables.PlayerPageOf("ann", "2000-01-01");
     ASSERT_TRUE(annsPage);
     EXPECT_EQ(annsPage->player.name, "Ann");
     EXPECT_EQ(annsPage->fastestClear->id, annsBest);
     EXPECT_EQ(annsPage->runs, 3);
     EXPECT_EQ(annsPage->days, 1);
-    EXPECT_FALSE(store_->PlayerPageOf("Dee", "2000-01-01")->fastestClear);
+    EXPECT_FALSE(store_->tables.PlayerPageOf("Dee", "2000-01-01")->fastestClear);
 }
 
 TEST_P(PlayerDevices, ADaysFastestClearsAreRankedOnAfterACursor) {
@@ -336,13 +343,14 @@ TEST_P(PlayerDevices, ADaysFastestClearsAreRankedOnAfterACursor) {
     daily(NewPlayer("Eve"), "clear", 1000, "2027-01-02");
     int64_t rank = 0;
     std::vector<int64_t> ids;
-    for (const StoredRun &run : store_->DailyFastestClears("2027-01-03", 10, std::nullopt, rank)) {
+    for (const StoredRun &run :
+         store_->tables.DailyFastestClears("2027-01-03", 10, std::nullopt, rank)) {
         ids.push_back(run.id);
     }
     EXPECT_EQ(ids, (std::vector<int64_t>{cy, ann, bob}));
     EXPECT_EQ(rank, 1);
     const auto after =
-        store_->DailyFastestClears("2027-01-03", 10, std::make_pair(2500, ann), rank);
+        store_->tables.DailyFastestClears("2027-01-03", 10, std::make_pair(2500, ann), rank);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].id, bob);
     EXPECT_EQ(rank, 3);
@@ -359,7 +367,7 @@ TEST_P(PlayerDevices, APlayersRunsComeNewestFirstByCursorAndTheirsAlone) {
     std::vector<int64_t> walked;
     std::optional<int64_t> before;
     for (;;) {
-        const auto page = store_->PlayerRuns(ann, 2, before);
+        const auto page = store_->tables.PlayerRuns(ann, 2, before);
         for (const StoredRun &run : page) {
             EXPECT_EQ(run.name, "Ann");
             walked.push_back(run.id);

@@ -43,7 +43,8 @@ expect_status 201 "the code typed in lower case with a space"
 api POST "$URL/api/v1/links" -d "{\"code\": \"$LINK\", \"key\": \"$(new_key)\"}"
 expect_status 404 "the code a second time"
 for body in '{}' '{"code": "WDJB"}' '{"code": "WDJB-MJHT", "key": "short"}' \
-    '{"code": "WDJB-MJHT", "label": ""}' '[1]'; do
+    '{"code": "WDJB-MJHT", "label": ""}' '{"code": "WDJB-MJHT", "label": "\u009b2Jphone"}' \
+    '{"code": "WDJB-MJHT", "label": "\u202eenohp"}' '[1]'; do
     api POST "$URL/api/v1/links" -d "$body"
     expect_status 400 "link $body"
 done
@@ -81,20 +82,57 @@ for path in "board?by=time" "daily/today?by=name" "players/Nobody" "players/Nobo
     [[ $STATUS == 4?? ]] && [ -n "$(field .error)" ] || fail "$path: $STATUS $BODY"
 done
 
-# The phone, lost, is taken away: its key answers 401 at once.
+# The phone, lost, is taken away: its key answers 401 at once, and the link
+# code its finder made on it brings the name to no other device.
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $PHONE"
+expect_status 201 "a link code made on the phone"
+FINDERS_LINK=$(field .code)
 me "$DESK"
 PHONE_ID=$(field '.devices[] | select(.label == "phone") | .id')
 DESK_ID=$(field .device)
 api DELETE "$URL/api/v1/me/devices/$PHONE_ID" -H "Authorization: Bearer $DESK"
 expect_status 200 "the phone taken away"
+[ "$(field '.recovery.made != null')" = true ] || fail "the code made before the phone stays: $BODY"
 me "$PHONE"
 expect_status 401 "the phone's key"
 submit "$PHONE" "$SCRATCH/run3.replay"
 expect_status 401 "a run from the phone"
+api POST "$URL/api/v1/links" --interface 127.0.0.6 -d "{\"code\": \"$FINDERS_LINK\"}"
+expect_status 404 "the phone's link code once the phone is taken away"
+# A recovery code made since the phone was added may be its finder's: it
+# goes with the phone. One made before, as Desk Pilot's was, stays.
+api POST "$URL/api/v1/players" -d '{"name": "Lost Phone"}'
+OWNER=$(field .key)
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $OWNER"
+api POST "$URL/api/v1/links" -d "{\"code\": \"$(field .code)\", \"label\": \"phone\"}"
+FOUND=$(field .key) FOUND_ID=$(field .device)
+# The board counts time in the database's seconds: the finder's code is
+# made in one after the phone was added.
+me "$OWNER"
+added=$(date -d "$(field ".devices[] | select(.id == $FOUND_ID) | .added")" +%s)
+database_now() {
+    case $DB_URL in
+    sqlite:*) sql "SELECT unixepoch();" ;;
+    *) sql "SELECT CAST(EXTRACT(EPOCH FROM now()) AS BIGINT);" ;;
+    esac
+}
+after_second() { [ "$(database_now)" -gt "$1" ]; }
+wait_for 3 "the second after the phone was added" after_second "$added"
+api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $FOUND"
+FINDERS_RECOVERY=$(field .recovery)
+api DELETE "$URL/api/v1/me/devices/$FOUND_ID" -H "Authorization: Bearer $OWNER"
+expect_status 200 "the found phone taken away"
+[ "$(field .recovery)" = null ] || fail "the answer says the recovery code went too: $BODY"
+api POST "$URL/api/v1/recover" --interface 127.0.0.7 \
+    -d "{\"name\": \"Lost Phone\", \"code\": \"$FINDERS_RECOVERY\"}"
+expect_status 404 "the recovery code made on the phone once it is taken away"
 api DELETE "$URL/api/v1/me/devices/$DESK_ID" -H "Authorization: Bearer $DESK"
 expect_status 409 "the last device"
 
-# Recovery: a new device and a new code; the old one is used up.
+# Recovery: a new device and a new code; the old one is used up, and so are
+# the link codes made before it, on devices that may be in other hands.
+api POST "$URL/api/v1/me/links" -H "Authorization: Bearer $DESK"
+LINK=$(field .code)
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY\", \"label\": \"laptop\"}"
 expect_status 201 "recovered"
 LAPTOP=$(field .key) RECOVERY2=$(field .recovery)
@@ -103,10 +141,30 @@ me "$LAPTOP"
 [ "$(field '[.devices[].label] | join(",")')" = "desktop,laptop" ] || fail "$BODY"
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY\"}"
 expect_status 404 "the used recovery code"
+api POST "$URL/api/v1/links" --interface 127.0.0.6 -d "{\"code\": \"$LINK\"}"
+expect_status 404 "a link code made before the recovery"
 api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $LAPTOP"
 expect_status 201 "a new recovery code"
 api POST "$URL/api/v1/recover" -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY2\"}"
 expect_status 404 "the code the new one replaced"
+# The code sent from eight devices at once (each from an address of its
+# own): one brings the name back, the others find it used.
+api POST "$URL/api/v1/me/recovery" -H "Authorization: Bearer $LAPTOP"
+RECOVERY3=$(field .recovery)
+me "$LAPTOP"
+DEVICES=$(field '.devices | length')
+senders=()
+for k in 1 2 3 4 5 6 7 8; do
+    curl -s -o /dev/null -w '%{http_code}\n' --interface "127.0.3.$k" \
+        -d "{\"name\": \"Desk Pilot\", \"code\": \"$RECOVERY3\"}" "$URL/api/v1/recover" \
+        >"$SCRATCH/recover$k" &
+    senders+=($!)
+done
+wait "${senders[@]}"
+[ "$(cat "$SCRATCH"/recover? | sort | uniq -c | tr -s ' ' | tr '\n' ' ')" = " 1 201  7 404 " ] ||
+    fail "one recovery of eight at once: $(cat "$SCRATCH"/recover?)"
+me "$LAPTOP"
+[ "$(field '.devices | length')" = $((DEVICES + 1)) ] || fail "one device more: $BODY"
 
 # Five wrong codes from one address: the sixth waits, even a right one;
 # another address does not.

@@ -138,12 +138,12 @@ TEST(JoypadOnlyTest, OpensTheOptionsRebindsFireClosesThemAndStartsPlay) {
     Settings saved = LoadSettings(settingsPath);
     kit::SetPictureFolders({ZEKU_SOURCE_DIR});
     OfferOptions(saved, settingsPath);
-    kit::SetPresentHook(OnFrame);
+    kit::SetBeforeShowHook(OnFrame);
 
     std::thread player(Play, settingsPath);
     RunGame();
     player.join();
-    kit::SetPresentHook(nullptr);
+    kit::SetBeforeShowHook(nullptr);
     kit::SetOptionsHook(nullptr);
 
     EXPECT_FALSE(playerLost) << "a press was not taken in within 20 s";

@@ -4,6 +4,7 @@
 #include "best_score.h"
 #include "core/kit_core.h"
 #include "kit.h"
+#include "kit_setup.h"
 #include "scratch_directory.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ class BestScoreTest : public ::testing::Test {
     }
     void TearDown() override {
         failingSaveStep = NoSaveStep;
+        savingSwitchedOff = false;
         score = 0;
         bestScore = 0;
     }
@@ -129,6 +131,28 @@ TEST_F(BestScoreTest, SaveRaisesTheBestOnlyForAHigherScore) {
         EXPECT_EQ(bestScore, 500);
         EXPECT_EQ(Load(), 500);
     }
+}
+
+// A replay's playback saves as the game would, draws included (its frames and
+// its state hashes follow them), and leaves every file as it was: the pair and
+// an interrupted save's leftover alike.
+TEST_F(BestScoreTest, SwitchedOffSaveDrawsAsEverAndTouchesNoFile) {
+    kit::SeedRandom(7);
+    Save(200);
+    const uint64_t drawsOfASave = kit::RandomDraws();
+    failingSaveStep = ReplaceMultiplierFile;
+    Save(100);
+    failingSaveStep = NoSaveStep;
+    const std::string pair = ReadTextFile("data.txt") + ReadTextFile("data2.txt");
+    const std::string leftover = ReadTextFile("data2.txt.new");
+
+    savingSwitchedOff = true;
+    kit::SeedRandom(7);
+    Save(300);
+    EXPECT_EQ(kit::RandomDraws(), drawsOfASave);
+    EXPECT_EQ(bestScore, 300);
+    EXPECT_EQ(ReadTextFile("data.txt") + ReadTextFile("data2.txt"), pair);
+    EXPECT_EQ(ReadTextFile("data2.txt.new"), leftover);
 }
 
 TEST_F(BestScoreTest, ValidHandWrittenPairsDecode) {

@@ -58,7 +58,7 @@ TEST(BoardAnswer, OnlyAnUnsigned32BitSeedIsTaken) {
     }
 }
 
-TEST(BoardAnswer, ALinkCodeIsTakenOnlyAsTwoGroupsOfFourCapitals) {
+TEST(BoardAnswer, CodesAreTakenOnlyInTheirGroupsOfCapitals) {
     const struct {
         const char *body;
         bool taken;
@@ -80,6 +80,15 @@ TEST(BoardAnswer, ALinkCodeIsTakenOnlyAsTwoGroupsOfFourCapitals) {
         int64_t minutes = 0;
         EXPECT_EQ(ReadLinkCode(c.body, code, minutes), c.taken);
         EXPECT_EQ(code, c.taken ? "WDJB-MJHT" : "");
+    }
+    std::string recovery;
+    EXPECT_TRUE(ReadRecoveryCode(R"({"name": "Ace", "recovery": "XGFHP-JFPNT-PVDXN-GBPJM-GCDWX"})",
+                                 recovery));
+    EXPECT_EQ(recovery, "XGFHP-JFPNT-PVDXN-GBPJM-GCDWX");
+    for (const char *body : {R"({"recovery": "XGFHP-JFPNT-PVDXN-GBPJM-GCDW"})",
+                             R"({"recovery": "XGFHPJ-FPNT-PVDXN-GBPJM-GCDWX"})",
+                             R"({"recovery": "WDJB-MJHT"})", R"({"code": "WDJB-MJHT"})"}) {
+        EXPECT_FALSE(ReadRecoveryCode(body, recovery)) << body;
     }
 }
 

@@ -33,7 +33,7 @@ class GameLoopTest : public ::testing::Test {
         gameLost = false;
     }
     void TearDown() override {
-        HeadlessSetPresentHook(nullptr);
+        HeadlessSetAfterPresentHook(nullptr);
         HeadlessSetPad(0);
         HeadlessSetEscape(false);
         SceneNumber = SceneTitle;
@@ -92,7 +92,7 @@ TEST_F(GameLoopTest, EscapeHeldEndsTheProgramBeforeTheFirstFrame) {
 
 TEST_F(GameLoopTest, UnknownSceneOnlyClearsAndPresents) {
     SceneNumber = 7;
-    HeadlessSetPresentHook(QuitOnThirdFrame);
+    HeadlessSetAfterPresentHook(QuitOnThirdFrame);
     EXPECT_EQ(RunGame(), 0);
     EXPECT_EQ(HeadlessPresentCount(), 3);
     EXPECT_EQ(draws, std::vector<kit::DrawCall::Kind>(3, kit::DrawCall::Clear));
@@ -102,7 +102,7 @@ TEST_F(GameLoopTest, ARoundFromTitleToResultAndBackKeepsTheNewBest) {
     // A pair saved by an earlier run: best score 5 with the multiplier 2.
     WriteTextFile("data.txt", "199981");
     WriteTextFile("data2.txt", "100002");
-    HeadlessSetPresentHook(PlayOneRound);
+    HeadlessSetAfterPresentHook(PlayOneRound);
     EXPECT_EQ(RunGame(), 0);
 
     auto shown = [](const std::string &text) {

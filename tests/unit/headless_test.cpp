@@ -17,14 +17,14 @@ class HeadlessTest : public testing::Test {
         HeadlessConfigure(1);
         HeadlessSetPad(0);
         HeadlessSetEscape(false);
-        HeadlessSetPresentHook(nullptr);
+        HeadlessSetAfterPresentHook(nullptr);
         ASSERT_EQ(KitStart(), 0);
     }
     void TearDown() override {
         KitFinish();
         HeadlessSetPad(0);
         HeadlessSetEscape(false);
-        HeadlessSetPresentHook(nullptr);
+        HeadlessSetAfterPresentHook(nullptr);
         kit::SetDrawObserver(nullptr);
     }
 };
@@ -71,8 +71,8 @@ TEST_F(HeadlessTest, RecordsEveryDrawingCallAsGiven) {
     EXPECT_TRUE(HeadlessDrawCalls().empty());
 }
 
-TEST_F(HeadlessTest, PresentHookScriptsThePadFrameByFrame) {
-    HeadlessSetPresentHook([](int32_t presented) {
+TEST_F(HeadlessTest, AfterPresentHookScriptsThePadFrameByFrame) {
+    HeadlessSetAfterPresentHook([](int32_t presented) {
         HeadlessSetPad(presented == 2 ? PadFire | PadLeft : 0);
         HeadlessSetEscape(presented >= 3);
     });

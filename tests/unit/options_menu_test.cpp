@@ -13,12 +13,12 @@ TEST(OptionsMenuTest, TheCursorGoesRoundEveryItemAndEachActionHasItsItem) {
     EXPECT_EQ(NextItem(OptionItem::BoardName, 1), OptionItem::BoardAddress)
         << "the address is typed there, as the name is";
     EXPECT_EQ(NextItem(OptionItem::BoardAddress, 1), OptionItem::BoardLink);
-    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardLink);
+    EXPECT_EQ(NextItem(OptionItem::Back, -1), OptionItem::BoardUseCode);
     OptionItem item = OptionItem::Music;
     for (int32_t i = 0; i < OptionItemCount; ++i) {
         item = NextItem(item, 1);
     }
-    EXPECT_EQ(item, OptionItem::Music) << "seventeen items can be chosen";
+    EXPECT_EQ(item, OptionItem::Music) << "nineteen items can be chosen";
     for (int32_t action = 0; action < kit::ActionCount; ++action) {
         kit::Action bound = kit::ActionUp;
         EXPECT_TRUE(KeyItemAction(KeyItemOf(static_cast<kit::Action>(action)), bound));
@@ -44,6 +44,16 @@ TEST(OptionsMenuTest, AnAddressTakesPrintableCharactersWithoutSpaces) {
     EXPECT_EQ(AddressWithTyped("http://", " a b\t\xC3\xA9\x7f"), "http://ab");
     EXPECT_EQ(AddressWithTyped(std::string(199, 'a'), "bcd"), std::string(199, 'a') + "b")
         << "200 characters at most";
+}
+
+TEST(OptionsMenuTest, ALinkCodeTakesItsOwnLettersTypedOrSteppedAndShowsItsGroups) {
+    EXPECT_EQ(CodeWithTyped("", "wdjb-mjht"), "WDJBMJHT");
+    EXPECT_EQ(CodeWithTyped("WD", "a1 jBmjhtx"), "WDJBMJHT") << "no vowel, digit or ninth letter";
+    EXPECT_EQ(CodeWithLetterStepped("", 1), "B");
+    EXPECT_EQ(CodeWithLetterStepped("WB", 1), "WC");
+    EXPECT_EQ(CodeWithLetterStepped("WB", -1), "WX") << "round the letters";
+    EXPECT_EQ(ShownCode("WDJBMJHT"), "WDJB-MJHT");
+    EXPECT_EQ(ShownCode("WDJ"), "WDJ");
 }
 
 TEST(OptionsMenuTest, ANameTakesOnlyWhatANameMayHold) {

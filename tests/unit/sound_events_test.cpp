@@ -41,7 +41,7 @@ class SoundEventsTest : public PlayTest {
         HeadlessClearSoundCalls();
     }
     void TearDown() override {
-        HeadlessSetPresentHook(nullptr);
+        HeadlessSetAfterPresentHook(nullptr);
         PlayTest::TearDown();
     }
     // The sounds of the next PlayStep alone.
@@ -138,7 +138,7 @@ TEST_F(SoundEventsTest, TheResultScreensStopTheMusicAndPlayTheirPhrase) {
 }
 
 TEST_F(SoundEventsTest, TheTitlePlaysItsThemeAndTheStartPress) {
-    HeadlessSetPresentHook([](int32_t presented) {
+    HeadlessSetAfterPresentHook([](int32_t presented) {
         if (presented == 5) {
             HeadlessSetPad(PadFire);
         }

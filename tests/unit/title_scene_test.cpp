@@ -52,10 +52,10 @@ class TitleSceneTest : public ::testing::Test {
         fireFromFrame = 0;
         bestScore = 0;
         SceneNumber = SceneTitle;
-        HeadlessSetPresentHook(RecordFrame);
+        HeadlessSetAfterPresentHook(RecordFrame);
     }
     void TearDown() override {
-        HeadlessSetPresentHook(nullptr);
+        HeadlessSetAfterPresentHook(nullptr);
         HeadlessSetReadPadHook(nullptr);
         HeadlessSetPad(0);
         HeadlessSetEscape(false);
@@ -202,10 +202,10 @@ void EscapeOnThirdFrame(int32_t presented) {
 }
 
 TEST_F(TitleSceneTest, ClosingOrEscapeEndsTheTitleAndStillHandsOver) {
-    for (PresentHook hook : {CloseOnThirdFrame, EscapeOnThirdFrame}) {
+    for (AfterPresentHook hook : {CloseOnThirdFrame, EscapeOnThirdFrame}) {
         KitStart();
         HeadlessSetEscape(false);
-        HeadlessSetPresentHook(hook);
+        HeadlessSetAfterPresentHook(hook);
         SceneNumber = SceneTitle;
         score = 99;
         TitleScene();

@@ -60,8 +60,9 @@ run_case() {
     pass "the options' note line shows the board's refusal"
     quit_with_escape
 
-    curl -sf -X POST -d '{"name": "Held"}' "$BOARD/api/v1/players" >/dev/null ||
-        fail "another player claims the name Held"
+    local held
+    held=$(curl -sf -X POST -d '{"name": "Held"}' "$BOARD/api/v1/players" | jq -r .key) &&
+        [ -n "$held" ] || fail "another player claims the name Held"
     dir=$(new_game_dir)
     mkdir "$dir/outbox"
     cp "$SOURCE_DIR/tests/replays/sim_clear_seed1.replay" "$dir/outbox/2026-12-14_10-00-00_score-128.replay"
@@ -78,13 +79,26 @@ run_case() {
     poll 30 options_shown || fail "F1 opens the options"
     cp "$(shot options)" "$(shot options_command_line)"
     local name
-    name=$(pixels count "$(shot options_command_line)" 300,327,616,347 255,255,255)
+    name=$(pixels count "$(shot options_command_line)" 300,301,616,321 255,255,255)
     check "... which show the name of the command line, for this run ($name white pixels)" \
         [ "$name" -ge 250 ]
-    # Escape closes the options; the game quits on the next press, once they
-    # are gone.
+    # The name is the player's on another device: a link code from there,
+    # typed in the options, brings it here, and the worker sends again.
+    local code
+    code=$(curl -sf -X POST -H "Authorization: Bearer $held" "$BOARD/api/v1/me/links" | jq -r .code)
+    xdotool key Up Up Return
+    xdotool type "$code"
+    xdotool key Return
+    poll 30 grep -qx 'name = Held' "$XDG_CONFIG_HOME/zeku/settings.ini" ||
+        fail "a link code typed in the options brings the name Held here"
+    local key
+    key=$(tr -d '\n' <"$dir/board-key")
+    check "... with a key of this game's own" \
+        [ "$(curl -sf -H "Authorization: Bearer $key" "$BOARD/api/v1/me" | jq -r .name)" = Held ]
+    poll 30 outbox_holds "$dir" 0 || fail "... and the run waiting goes from the outbox"
+    pass "a link code typed in the options brings the name held elsewhere"
     xdotool key Escape
-    poll 30 not options_shown || fail "Escape closes the options"
+    poll 30 title_at_rest || fail "Escape closes the options"
     quit_with_escape
 
     # A board elsewhere at a plain http:// address would get the key in the

@@ -29,7 +29,7 @@ same_result_screen() {
 check_page_options() {
     hold_until F1 "F1 opens the options" options_shown
     local grey yellow
-    grey=$(pixels count "$(shot options)" 300,318,616,340 154,154,154)
+    grey=$(pixels count "$(shot options)" 300,283,616,301 154,154,154)
     check "the options show the board's address in the thirteenth row ($grey grey pixels; see options.png)" \
         [ "$grey" -ge 30 ]
     yellow=$(pixels count "$(shot options)" 56,412,616,432 255,224,64)
