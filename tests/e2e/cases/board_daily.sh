@@ -7,12 +7,8 @@ source "$E2E_DIR/board.sh"
 
 run_case() {
     local dir replay today offer
-    start_board
-    board_settings "Daily Player"
-    dir=$(new_game_dir)
-    start_game "$dir"
-    wait_for_window
-    poll 30 title_at_rest || fail "the title comes to rest with the daily line under it"
+    board_game_at_title "Daily Player"
+    dir=$GAME_DATA
     offer=$(daily_line title)
     check "\"D: today's run\" is drawn in white under the title's line ($offer white pixels)" \
         [ "$offer" -ge 40 ]

@@ -24,12 +24,8 @@ unreachable_said() {
 
 run_case() {
     local dir offer sent
-    start_board
-    board_settings "Last Run Player"
-    dir=$(new_game_dir)
-    start_game "$dir"
-    wait_for_window
-    poll 30 title_at_rest || fail "the title comes to rest with the board's line under it"
+    board_game_at_title "Last Run Player"
+    dir=$GAME_DATA
     offer=$(daily_line title)
     # The verifiers held, so that the title is seen waiting for the verdict.
     hold_verifiers
