@@ -30,7 +30,7 @@ constexpr FrameStage Stages[] = {
 #endif
     {StageGroup::Board, DailyRunFrame},
 #if defined(__EMSCRIPTEN__)
-    {StageGroup::Board, KeepNameTypedOnPage},
+    {StageGroup::Board, TellBoardLineToPage},  {StageGroup::Board, KeepNameTypedOnPage},
 #endif
 };
 

@@ -29,14 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (ReadDailyStart(bytes, seed, day)) {
         Require(day.size() == 10 && day[4] == '-' && day[7] == '-', "a day is YYYY-MM-DD");
     }
-    int64_t id = 0, rank = 0;
-    if (ReadDailyRunId(bytes, id)) {
+    int64_t id = 0;
+    if (ReadDailyRunId(bytes, id) || ReadRunId(bytes, id)) {
         Require(id >= 0, "a run id is a number the answer holds");
     }
-    std::string refusal;
-    if (ReadDailyVerdict(bytes, rank, refusal)) {
-        Require(rank >= 0 && refusal.find('\n') == std::string::npos,
-                "a verdict is a place or one line of reason");
+    RunVerdict verdict;
+    if (ReadRunVerdict(bytes, verdict)) {
+        Require(verdict.score >= 0 && verdict.rank >= 0 && verdict.dailyRank >= 0 &&
+                    verdict.refusal.find('\n') == std::string::npos,
+                "a verdict is a score, places or one line of reason");
     }
     std::string code;
     int64_t minutes = 0;

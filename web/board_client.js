@@ -215,6 +215,16 @@ Module['zekuBoard'] = (function () {
   var dailySeed = null;
   var dailyVerdict = null;
 
+  // The last run queued, followed to the board's verdict for the title's
+  // line: its stage as the game numbers them (app/board/last_run.h).
+  var WAITING = 1, UNREACHABLE = 2, ON_BOARD = 3, VERIFIED = 4, REFUSED = 5, NOT_SENT = 6;
+  var lastFile = null;
+  var lastRunId = null;
+  var lastRun = null;
+  function setLastRun(stage, score, rank, why) {
+    lastRun = {stage: stage, score: score || 0, rank: rank || 0, why: why || ''};
+  }
+
   function seedOf(text) {
     var found = /^seed (\d+)$/m.exec(text);
     return found ? Number(found[1]) : null;
@@ -259,20 +269,48 @@ Module['zekuBoard'] = (function () {
     });
   }
 
-  // Asks after the daily run every second until the board has played it.
-  function watchDailyRun(id) {
+  // Asks after a run every second until the board has played it; `heard`
+  // takes the board's answer.
+  function watchRun(id, heard) {
     fetch(api + 'runs/' + id, {headers: {Accept: 'application/json'}}).then(function (response) {
       return response.json();
     }).then(function (body) {
       if (body.status === 'verified' || body.status === 'refused') {
-        dailyVerdict = {rank: Number(body.daily_rank) || 0,
-                        refusal: body.status === 'refused' ? String(body.error || 'refused') : ''};
+        heard(body, body.status === 'refused' ? String(body.error || 'refused') : '');
         return;
       }
-      setTimeout(function () { watchDailyRun(id); }, 1000);
+      setTimeout(function () { watchRun(id, heard); }, 1000);
     }).catch(function () {
-      setTimeout(function () { watchDailyRun(id); }, 1000);
+      setTimeout(function () { watchRun(id, heard); }, 1000);
     });
+  }
+
+  function watchDailyRun(id) {
+    watchRun(id, function (body, refusal) {
+      dailyVerdict = {rank: Number(body.daily_rank) || 0, refusal: refusal};
+    });
+  }
+
+  // The last run queued, taken by the board: followed to its verdict.
+  function noteLastRun(file, body) {
+    if (file !== lastFile) {
+      return;
+    }
+    lastFile = null;
+    setLastRun(ON_BOARD);
+    if (body.id) {
+      lastRunId = Number(body.id);
+      watchRun(lastRunId, function (answer, refusal) {
+        if (lastRunId !== Number(body.id)) {
+          return;
+        }
+        if (refusal) {
+          setLastRun(REFUSED, 0, 0, refusal);
+        } else {
+          setLastRun(VERIFIED, Number(answer.score) || 0, Number(answer.rank) || 0);
+        }
+      });
+    }
   }
 
   // A run the board has taken: the watched daily run is followed to its verdict.
@@ -298,6 +336,7 @@ Module['zekuBoard'] = (function () {
       if (response.status === 201 || response.status === 202) {
         return response.json().catch(function () { return {}; }).then(function (body) {
           noteDailyRun(new TextDecoder().decode(bytes), body);
+          noteLastRun(file, body);
           FS.unlink(outbox() + '/' + file);
           refusedKeys = 0;
           say('Your run is on the board' + (body.id ? ' (run ' + body.id + ')' : '') + '.', true);
@@ -313,6 +352,10 @@ Module['zekuBoard'] = (function () {
       if (lasting(response.status)) {
         return reason(response).then(function (why) {
           setAside(file);
+          if (file === lastFile) {
+            lastFile = null;
+            setLastRun(REFUSED, 0, 0, why);
+          }
           console.error('zeku: the board refuses the run ' + file + ' for good: ' + why);
           say('The board refuses your run: ' + why + '.');
           return SENT;
@@ -359,6 +402,9 @@ Module['zekuBoard'] = (function () {
       sending = false;
       if (step === RETRY) {
         failures += 1;
+        if (lastFile !== null) {
+          setLastRun(UNREACHABLE);
+        }
         if (failures === 1) {
           console.error('zeku: the board cannot take runs now; they wait in the browser and are tried again');
           say('The board cannot take your run now: it waits here and is sent later.');
@@ -368,6 +414,8 @@ Module['zekuBoard'] = (function () {
       } else if (step !== STOP) {
         failures = 0;
         sendWaiting();
+      } else if (lastFile !== null) {
+        setLastRun(NOT_SENT, 0, 0, 'the board does not take the name ' + name);
       }
     });
   }
@@ -381,6 +429,9 @@ Module['zekuBoard'] = (function () {
 
   function queue(file, text) {
     putInOutbox(file, text);
+    lastFile = file;
+    lastRunId = null;
+    setLastRun(WAITING);
     say('Sending your run to the board…');
     failures = 0;
     clearTimeout(retryTimer);
@@ -468,6 +519,11 @@ Module['zekuBoard'] = (function () {
       dailyVerdict = null;
     },
     dailyVerdict: function () { return dailyVerdict; },
+    lastRun: function () { return lastRun; },
+    // The board's line on the game's title, in words for a screen reader.
+    titleLine: function (text) {
+      document.getElementById('board-title-line').textContent = text;
+    },
     // Asked by the game once a frame.
     takeTypedName: function () {
       var typed = typedName;

@@ -91,31 +91,44 @@ bool ReadDailyStart(const std::string &body, uint32_t &seed, std::string &day) {
     return ReadIssuedSeed(body, seed) && ReadDay(answer, "day", day);
 }
 
-bool ReadDailyRunId(const std::string &body, int64_t &id) {
+bool ReadRunId(const std::string &body, int64_t &id) {
     const nlohmann::json answer = Parse(body);
     uint64_t value = 0;
-    std::string day;
     if (!answer.is_object() ||
-        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value) ||
-        !ReadDay(answer, "daily", day)) {
+        !ReadNumber(answer, "id", std::numeric_limits<int64_t>::max(), value)) {
         return false;
     }
     id = static_cast<int64_t>(value);
     return true;
 }
 
-bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refusal) {
+bool ReadDailyRunId(const std::string &body, int64_t &id) {
+    std::string day;
+    int64_t read = 0;
+    if (!ReadRunId(body, read) || !ReadDay(Parse(body), "daily", day)) {
+        return false;
+    }
+    id = read;
+    return true;
+}
+
+bool ReadRunVerdict(const std::string &body, RunVerdict &verdict) {
     const nlohmann::json answer = Parse(body);
     const auto found = answer.is_object() ? answer.find("status") : answer.end();
     if (found == answer.end() || !found->is_string()) {
         return false;
     }
     const std::string status = found->get<std::string>();
-    uint64_t value = 0;
-    rank = ReadNumber(answer, "daily_rank", std::numeric_limits<int64_t>::max(), value)
-               ? static_cast<int64_t>(value)
-               : 0;
-    refusal = status == "refused" ? RefusalReason(body) : "";
+    const auto number = [&answer](const char *key) {
+        uint64_t value = 0;
+        return ReadNumber(answer, key, std::numeric_limits<int64_t>::max(), value)
+                   ? static_cast<int64_t>(value)
+                   : 0;
+    };
+    verdict.score = number("score");
+    verdict.rank = number("rank");
+    verdict.dailyRank = number("daily_rank");
+    verdict.refusal = status == "refused" ? RefusalReason(body) : "";
     return status == "verified" || status == "refused";
 }
 

@@ -32,7 +32,14 @@ bool ReadLinkedName(const std::string &body, std::string &name);
 // five groups of five capital letters.
 bool ReadRecoveryCode(const std::string &body, std::string &code);
 
-// A GET /api/v1/runs/N answer once the board has played the run: its place
-// on the day (`rank`, 0 if none) or, refused, the reason. False while it
-// waits.
-bool ReadDailyVerdict(const std::string &body, int64_t &rank, std::string &refusal);
+// A GET /api/v1/runs/N answer once the board has played the run: its score,
+// its place on the board and on its day (0 if none) or, refused, the reason.
+// False while it waits.
+struct RunVerdict {
+    int64_t score = 0, rank = 0, dailyRank = 0;
+    std::string refusal;
+};
+bool ReadRunVerdict(const std::string &body, RunVerdict &verdict);
+
+// A POST /api/v1/runs answer (201 or 202): the board's id for the run.
+bool ReadRunId(const std::string &body, int64_t &id);

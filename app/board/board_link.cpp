@@ -62,5 +62,5 @@ void PutGameInOutbox(const Replay &replay, std::time_t when) {
         kit::ReportFailure("this game is not sent to the board: %s", error.c_str());
         return;
     }
-    WakeBoardSender();
+    WatchLastRun(replay.seed, replay.score);
 }

@@ -7,6 +7,7 @@
 #include "board_transport.h"
 #include "daily_link.h"
 #include "kit_setup.h"
+#include "last_run.h"
 #include "outbox.h"
 #include "retry_pause.h"
 
@@ -59,6 +60,15 @@ struct Shared {
     bool dailyJudged = false;
     int64_t dailyRank = 0;
     std::string dailyRefusal;
+    // The last game put in the outbox, known by its seed and score, and
+    // the board's id for it once sent.
+    bool watchingLast = false;
+    uint32_t lastSeed = 0;
+    int64_t lastScore = 0;
+    int64_t lastRunId = 0;
+    LastRun lastRun;
+    // Why the worker sends nothing, for the runs put in the outbox since.
+    std::string haltedBecause;
     // A code for the options: asked, and its answer.
     bool codeWanted = false;
     BoardCode codeKind = BoardCode::Link;
@@ -77,8 +87,8 @@ enum class Step {
     Halt,  // nothing can be sent in this run of the game
 };
 
-// How often the worker asks whether the daily run has been played.
-constexpr std::chrono::seconds DailyPollPause{1};
+// How often the worker asks whether a run it follows has been played.
+constexpr std::chrono::seconds VerdictPollPause{1};
 
 // The worker's own state: only its thread touches it.
 struct Sender {
@@ -107,6 +117,13 @@ std::shared_ptr<Shared> running;
 
 // A board that cannot be reached is said once, until it answers again.
 Step Unreachable(Sender &sender, const BoardAnswer &answer) {
+    {
+        // The watched last run, still in the outbox, waits there.
+        const std::lock_guard<std::mutex> lock(sender.shared->mutex);
+        if (sender.shared->watchingLast) {
+            sender.shared->lastRun = {LastRun::Stage::Unreachable, 0, 0, ""};
+        }
+    }
     if (!sender.saidUnreachable) {
         const std::string why =
             answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure;
@@ -191,39 +208,69 @@ Step SetAside(Sender &sender, const std::string &name, const std::string &why) {
 // more.
 const char *const UnreachableLine = "the board cannot be reached now";
 
-// The watched daily run, sent: the board's id for it, or, when the board
-// did not count it as the day's, a verdict at once.
-void NoteDailyRun(Sender &sender, const std::string &run, const BoardAnswer &answer) {
-    Replay replay;
-    std::string error;
+// A run the board has taken: the watched daily run and the watched last
+// run get the board's id for it, to be followed to the verdict; a daily run
+// the board did not count as the day's has its verdict at once.
+void NoteSentRun(Sender &sender, const Replay &replay, const BoardAnswer &answer) {
     Shared &shared = *sender.shared;
     const std::lock_guard<std::mutex> lock(shared.mutex);
-    if (!shared.watchingDaily || !ParseReplay(run, replay, error) ||
-        replay.seed != shared.dailySeed) {
-        return;
+    if (shared.watchingDaily && replay.seed == shared.dailySeed) {
+        shared.watchingDaily = false;
+        if (!ReadDailyRunId(answer.body, shared.dailyRunId)) {
+            shared.dailyJudged = true;
+        }
     }
-    shared.watchingDaily = false;
-    if (!ReadDailyRunId(answer.body, shared.dailyRunId)) {
-        shared.dailyJudged = true;
+    if (shared.watchingLast && replay.seed == shared.lastSeed && replay.score == shared.lastScore) {
+        shared.watchingLast = false;
+        shared.lastRun = {LastRun::Stage::Sent, replay.score, 0, ""};
+        ReadRunId(answer.body, shared.lastRunId);
     }
 }
 
-// The board's verdict on the daily run, once it has played it.
-Step PollDailyRun(Sender &sender, int64_t id) {
+// The watched last run, refused for good before the board played it.
+void NoteRefusedRun(Sender &sender, const Replay &replay, const std::string &why) {
+    Shared &shared = *sender.shared;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.watchingLast && replay.seed == shared.lastSeed && replay.score == shared.lastScore) {
+        shared.watchingLast = false;
+        shared.lastRun = {LastRun::Stage::Refused, replay.score, 0, why};
+    }
+}
+
+// The board's verdict on a run followed (the daily run's, the last run's or
+// both), once it has played it.
+Step PollRun(Sender &sender, int64_t id) {
     const BoardAnswer answer = GetFromBoard(sender.api + "/runs/" + std::to_string(id), 16384);
-    int64_t rank = 0;
-    std::string refusal;
+    RunVerdict verdict;
     if (answer.status == 404) {
-        refusal = "the board no longer has it";
-    } else if (answer.status != 200 || !ReadDailyVerdict(answer.body, rank, refusal)) {
+        verdict.refusal = "the board no longer has it";
+    } else if (answer.status != 200 || !ReadRunVerdict(answer.body, verdict)) {
         return Step::Poll;
     }
-    const std::lock_guard<std::mutex> lock(sender.shared->mutex);
-    sender.shared->dailyRunId = 0;
-    sender.shared->dailyJudged = true;
-    sender.shared->dailyRank = rank;
-    sender.shared->dailyRefusal = refusal;
+    Shared &shared = *sender.shared;
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    if (shared.dailyRunId == id) {
+        shared.dailyRunId = 0;
+        shared.dailyJudged = true;
+        shared.dailyRank = verdict.dailyRank;
+        shared.dailyRefusal = verdict.refusal;
+    }
+    if (shared.lastRunId == id) {
+        shared.lastRunId = 0;
+        shared.lastRun = verdict.refusal.empty()
+                             ? LastRun{LastRun::Stage::Verified, verdict.score, verdict.rank, ""}
+                             : LastRun{LastRun::Stage::Refused, 0, 0, verdict.refusal};
+    }
     return Step::Again;
+}
+
+// Nothing is sent, or sent again: the last run says why.
+void SetHalted(Shared &shared, const std::string &why) {
+    const std::lock_guard<std::mutex> lock(shared.mutex);
+    shared.haltedBecause = why;
+    if (shared.watchingLast && !why.empty()) {
+        shared.lastRun = {LastRun::Stage::NotSent, 0, 0, why};
+    }
 }
 
 void AnswerDaily(Sender &sender, DailyStart start) {
@@ -311,6 +358,7 @@ Step UseCode(Sender &sender, const std::string &typed) {
     sender.name = name;
     sender.claimed = true;
     sender.halted = false;
+    SetHalted(*sender.shared, "");
     sender.refusedKeys = 0;
     AnswerCode(sender, {true, "", 0, "", name});
     return Step::Again;
@@ -329,10 +377,14 @@ Step SendRun(Sender &sender, const std::string &name) {
     std::string run(LongestRun, '\0');
     file.read(run.data(), LongestRun);
     run.resize(static_cast<size_t>(file.gcount()));
+    // A run that does not read is still sent: the board says why it refuses it.
+    Replay replay;
+    std::string error;
+    ParseReplay(run, replay, error);
     const BoardAnswer answer = Post(sender, "/runs", run, "text/plain", sender.key);
     if (answer.status == 201 || answer.status == 202) {
         sender.refusedKeys = 0;
-        NoteDailyRun(sender, run, answer);
+        NoteSentRun(sender, replay, answer);
         RemoveSentRun(sender.outbox, name);
         return Step::Again;
     }
@@ -343,6 +395,7 @@ Step SendRun(Sender &sender, const std::string &name) {
         return Unreachable(sender, answer);
     }
     TellBoardStatus("The board refuses a run: " + Reason(answer));
+    NoteRefusedRun(sender, replay, Reason(answer));
     return SetAside(sender, name, "the board refuses the run " + name + ": " + Reason(answer));
 }
 
@@ -366,7 +419,7 @@ Step AskSeed(Sender &sender) {
 Step DoNextThing(Sender &sender) {
     bool seedWanted = false;
     std::string dailyAttempt;
-    int64_t dailyRunId = 0;
+    int64_t followed = 0;
     bool codeWanted = false;
     BoardCode codeKind = BoardCode::Link;
     std::string codeTyped;
@@ -374,7 +427,9 @@ Step DoNextThing(Sender &sender) {
         const std::lock_guard<std::mutex> lock(sender.shared->mutex);
         seedWanted = sender.shared->seedWanted && !sender.shared->seedReady;
         dailyAttempt = sender.shared->dailyAttempt;
-        dailyRunId = sender.shared->dailyRunId;
+        // The older first, as the board plays them.
+        const int64_t daily = sender.shared->dailyRunId, last = sender.shared->lastRunId;
+        followed = daily == 0 ? last : last == 0 ? daily : std::min(daily, last);
         codeWanted = sender.shared->codeWanted;
         codeKind = sender.shared->codeKind;
         codeTyped = sender.shared->codeTyped;
@@ -390,7 +445,7 @@ Step DoNextThing(Sender &sender) {
         return Step::Idle;
     }
     const std::vector<std::string> runs = WaitingRuns(sender.outbox);
-    if (runs.empty() && !seedWanted && dailyAttempt.empty() && dailyRunId == 0 && !codeWanted) {
+    if (runs.empty() && !seedWanted && dailyAttempt.empty() && followed == 0 && !codeWanted) {
         return Step::Idle;
     }
     if (!sender.claimed) {
@@ -416,8 +471,8 @@ Step DoNextThing(Sender &sender) {
     if (!dailyAttempt.empty()) {
         return AskDaily(sender, dailyAttempt);
     }
-    if (dailyRunId != 0) {
-        const Step step = PollDailyRun(sender, dailyRunId);
+    if (followed != 0) {
+        const Step step = PollRun(sender, followed);
         // A seed wanted meanwhile is fetched between two looks.
         return step == Step::Poll && seedWanted ? AskSeed(sender) : step;
     }
@@ -429,6 +484,7 @@ void Work(Sender sender) {
     std::string error;
     if (!LoadOrMakeBoardKey(sender.keyPath, sender.key, error)) {
         kit::ReportFailure("nothing is sent to the board: %s", error.c_str());
+        SetHalted(shared, "the key in board-key cannot be read");
     } else {
         int32_t failures = 0;
         for (;;) {
@@ -444,6 +500,8 @@ void Work(Sender sender) {
             // Nothing more is sent; the worker waits for a code to use.
             if (step == Step::Halt) {
                 sender.halted = true;
+                SetHalted(shared, sender.claimed ? "a run cannot be set aside in the outbox"
+                                                 : "the board does not take the name");
                 continue;
             }
             if (step == Step::Again) {
@@ -454,7 +512,7 @@ void Work(Sender sender) {
             const Clock::time_point until =
                 step == Step::Retry
                     ? Clock::now() + std::max(RetryPause(failures), sender.askedPause)
-                : step == Step::Poll ? Clock::now() + DailyPollPause
+                : step == Step::Poll ? Clock::now() + VerdictPollPause
                                      : Clock::time_point::max();
             std::unique_lock<std::mutex> lock(shared.mutex);
             shared.wake.wait_until(lock, until,
@@ -548,6 +606,26 @@ bool StopBoardSender() {
     Call([](Shared &shared) { shared.stop = true; });
     std::unique_lock<std::mutex> lock(running->mutex);
     return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
+}
+
+void WatchLastRun(uint32_t seed, int32_t score) {
+    Call([seed, score](Shared &shared) {
+        shared.watchingLast = true;
+        shared.lastSeed = seed;
+        shared.lastScore = score;
+        shared.lastRunId = 0;
+        shared.lastRun = shared.haltedBecause.empty()
+                             ? LastRun{LastRun::Stage::Waiting, score, 0, ""}
+                             : LastRun{LastRun::Stage::NotSent, score, 0, shared.haltedBecause};
+    });
+}
+
+LastRun LastRunOnBoard() {
+    if (!running) {
+        return {};
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    return running->lastRun;
 }
 
 bool IsDailyRunOffered() {

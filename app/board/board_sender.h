@@ -26,6 +26,10 @@ void WantBoardSeed(bool wanted);
 // A seed of the board that is ready and still good, handed over once.
 bool TakeBoardSeed(uint32_t &seed);
 
+// A game was put in the outbox: the worker follows it to the board's
+// verdict, which LastRunOnBoard (last_run.h) tells.
+void WatchLastRun(uint32_t seed, int32_t score);
+
 // The daily run's part, for daily_title.cpp: daily_link.h.
 // A code for the options (board_codes.h), asked of the board.
 void AskBoardCode(BoardCode kind, const std::string &typed);

@@ -5,6 +5,7 @@
 #include "daily_reason.h"
 #include "kit.h"
 #include "kit_setup.h"
+#include "last_run.h"
 #include "media.h"
 
 #include <chrono>
@@ -26,9 +27,10 @@ constexpr int32_t NorthButtonBit = PadFire << 3;
 // whole width, clear of the ship's flames at the foot of the screen.
 constexpr int32_t LineY = 252;
 constexpr int32_t LineTextSize = 16;
-// Half-width characters of the line: it stays on the screen.
-constexpr int32_t CharacterWidth = 8;
-constexpr size_t LongestLine = 72;
+// The face's half-width characters at the line's size are 9 pixels wide:
+// a line of 70 stays on the screen.
+constexpr int32_t CharacterWidth = 9;
+constexpr size_t LongestLine = 70;
 
 enum class Daily { Offered, Asking, Starting, Playing, Sent, Said };
 
@@ -104,8 +106,12 @@ std::string Verdict() {
 
 std::string Line() {
     switch (state) {
-    case Daily::Offered:
-        return "D: today's run";
+    case Daily::Offered: {
+        // The last run shares the offer's line: the rest of the title is the
+        // figures'.
+        const std::string last = LastRunLine(LastRunOnBoard());
+        return last.empty() ? "D: today's run" : "D: today's run | " + last;
+    }
     case Daily::Asking:
     case Daily::Starting:
         return "asking the board for today's run...";
@@ -119,12 +125,16 @@ std::string Line() {
     return "";
 }
 
+// The line drawn at this frame.
+std::string shown;
+
 void DrawLine(std::string line) {
-    if (line.empty()) {
-        return;
-    }
     if (line.size() > LongestLine) {
         line.resize(LongestLine);
+    }
+    shown = line;
+    if (line.empty()) {
+        return;
     }
     const int32_t textSize = kit::CurrentTextSize();
     SetTextSize(LineTextSize);
@@ -137,6 +147,7 @@ void DrawLine(std::string line) {
 } // namespace
 
 void DailyRunFrame() {
+    shown.clear();
     if (!IsDailyRunOffered()) {
         return;
     }
@@ -164,6 +175,11 @@ void DailyRunFrame() {
 }
 
 void DailyGameSaved(const Replay &replay) {
+    // The daily run's verdict holds the line until another game is played:
+    // then the offer and that game's own line are back.
+    if (state == Daily::Sent || state == Daily::Said) {
+        state = Daily::Offered;
+    }
     if (state != Daily::Playing || replay.seed != dailySeed) {
         return;
     }
@@ -173,4 +189,8 @@ void DailyGameSaved(const Replay &replay) {
     }
     WatchDailyRun(dailySeed);
     state = Daily::Sent;
+}
+
+const std::string &BoardLineShown() {
+    return shown;
 }

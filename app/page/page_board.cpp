@@ -2,6 +2,7 @@
 
 #include "daily_link.h"
 #include "daily_title.h"
+#include "last_run.h"
 #include "player_name.h"
 #include "replay_folder.h"
 #include "replay_recording.h"
@@ -82,6 +83,25 @@ EM_JS(int, PageDailyVerdict, (double *rank, char *refusal, int size), {
     stringToUTF8(verdict.refusal, refusal, size);
     return 1;
 });
+// The last run sent: its stage (LastRun::Stage's number, 0 for none), with
+// its score, rank and reason.
+EM_JS(int, PageLastRun, (double *score, double *rank, char *why, int size), {
+    var last = Module['zekuBoard'] && Module['zekuBoard'].lastRun();
+    if (!last) {
+        return 0;
+    }
+    HEAPF64[score >> 3] = last.score;
+    HEAPF64[rank >> 3] = last.rank;
+    stringToUTF8(last.why, why, size);
+    return last.stage;
+});
+
+EM_JS(void, TellPageBoardLine, (const char *line), {
+    if (Module['zekuBoard']) {
+        Module['zekuBoard'].titleLine(UTF8ToString(line));
+    }
+});
+
 // 1 with the board's address (`page` 0) or the page's (`page` 1) in
 // `address`, 0 when no board serves the page.
 EM_JS(int, BoardAddressOfPage, (int page, char *address, int size), {
@@ -131,6 +151,14 @@ void KeepNameTypedOnPage() {
     AnswerTypedName(kept ? 1 : 0);
 }
 
+void TellBoardLineToPage() {
+    static std::string told;
+    if (BoardLineShown() != told) {
+        told = BoardLineShown();
+        TellPageBoardLine(told.c_str());
+    }
+}
+
 bool IsDailyRunOffered() {
     return saved != nullptr && IsBoardHere() != 0;
 }
@@ -163,6 +191,21 @@ bool DailyVerdict(int64_t &rank, std::string &refusal) {
     rank = static_cast<int64_t>(shownRank);
     refusal = text;
     return true;
+}
+
+LastRun LastRunOnBoard() {
+    LastRun last;
+    double score = 0, rank = 0;
+    char why[LongestPageText];
+    const int stage = PageLastRun(&score, &rank, why, sizeof why);
+    if (stage < 0 || stage > static_cast<int>(LastRun::Stage::NotSent)) {
+        return last;
+    }
+    last.stage = static_cast<LastRun::Stage>(stage);
+    last.score = static_cast<int64_t>(score);
+    last.rank = static_cast<int64_t>(rank);
+    last.why = why;
+    return last;
 }
 
 bool NewDailyAttempt(std::string &attempt, std::string &error) {

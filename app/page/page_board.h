@@ -18,6 +18,10 @@ void OfferRunsToPage(Settings &saved, const std::string &settingsPath);
 // the page is kept when the board's rules allow it, and the page hears which.
 void KeepNameTypedOnPage();
 
+// A frame's stage, after the daily run's: the title's board line, in words
+// for the page's screen readers, whenever it changes.
+void TellBoardLineToPage();
+
 // The board that serves the page ("https://host/"), and the page's own
 // address there; both empty when no board serves it.
 std::string ServingBoard();

@@ -24,7 +24,7 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
         {"id", run.id},         {"name", run.name},  {"seed", run.seed},
         {"status", run.status}, {"live", run.live},  {"score", nullptr},
         {"outcome", nullptr},   {"frames", nullptr}, {"date", IsoTime(run.submittedAt)},
-        {"daily", nullptr}};
+        {"daily", nullptr},     {"rank", nullptr}};
     if (store.daily.IsSeedOfDayInPlay(run.seed, BoardNow(store.Db()))) {
         json["seed"] = nullptr;
     }
@@ -40,6 +40,9 @@ nlohmann::json RunJson(const StoredRun &run, BoardStore &store) {
         if (const std::optional<int64_t> rank = store.daily.DailyRank(run)) {
             json["daily_rank"] = *rank;
         }
+    }
+    if (const std::optional<int64_t> rank = store.tables.BoardRank(run)) {
+        json["rank"] = *rank;
     }
     if (run.status != "pending") {
         json["score"] = run.score.value_or(0);

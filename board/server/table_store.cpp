@@ -41,3 +41,27 @@ std::vector<StoredRun> TableStore::BoardPageAfter(int64_t limit, int64_t score, 
                     PageLimit(limit),
                 {SqlParam::Integer(score), SqlParam::Integer(score), SqlParam::Integer(runId)}));
 }
+
+std::optional<int64_t> TableStore::BoardRank(const StoredRun &run) {
+    if (run.status != "verified" || run.hidden || run.restricted ||
+        db_.Run("SELECT 1 FROM runs r JOIN best_runs b ON b.player_id = r.player_id "
+                "WHERE r.id = ? AND b.run_id = r.id",
+                {SqlParam::Integer(run.id)})
+            .empty()) {
+        return std::nullopt;
+    }
+    // The rows ahead counted on the index alone (a join for each row would
+    // cost seconds a million rows down), less those of the few restricted
+    // names, found from their list (CROSS JOIN keeps SQLite to that order);
+    // best_runs holds no hidden run, since hiding one recounts its player's.
+    const std::string ahead = " b.score >= ? AND (b.score > ? OR b.run_id < ?)";
+    const SqlParam score = SqlParam::Integer(run.score.value_or(0));
+    const SqlParam id = SqlParam::Integer(run.id);
+    return Integer(db_.Run("SELECT (SELECT COUNT(*) FROM best_runs b WHERE" + ahead +
+                               ") - (SELECT COUNT(*) FROM restricted_names x CROSS JOIN "
+                               "players p CROSS JOIN best_runs b WHERE p.folded_name = "
+                               "x.folded_name AND b.player_id = p.id AND" +
+                               ahead + ")",
+                           {score, score, id, score, score, id})[0][0]) +
+           1;
+}

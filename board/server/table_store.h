@@ -42,6 +42,9 @@ class TableStore {
     // The page after the row of `score` and run `runId` in that order: read
     // from the index where that row is, however deep.
     std::vector<StoredRun> BoardPageAfter(int64_t limit, int64_t score, int64_t runId);
+    // The run's place on the board, when it is its player's best and shown:
+    // the shown rows ahead of it, read from the index up to its own.
+    std::optional<int64_t> BoardRank(const StoredRun &run);
 
     // The player's page (player_page_store.cpp): daily results of days from
     // `since` ("2026-12-15") on.

@@ -186,15 +186,26 @@ TEST_P(BoardStoreTest, TheBoardShowsEachPlayersBestRunHighestFirstEarlierOnATie)
     const int64_t cy = NewPlayer("Cy");
     const std::vector<std::pair<int64_t, int32_t>> runs = {{ann, 50}, {bob, 90}, {ann, 120},
                                                            {cy, 90},  {ann, 70}, {bob, 10}};
+    std::vector<int64_t> ids;
     for (size_t k = 0; k < runs.size(); ++k) {
-        Submit(runs[k].first, "run " + std::to_string(k));
+        ids.push_back(Submit(runs[k].first, "run " + std::to_string(k)));
         const auto leased = store_.queue.LeaseRun("v", 30);
         ASSERT_TRUE(leased);
         ASSERT_TRUE(store_.queue.FinishRun(*leased, Verified(runs[k].second)));
     }
     // A refused run never reaches the board, whatever its score.
-    Submit(cy, "forged");
+    const int64_t forged = Submit(cy, "forged");
     ASSERT_TRUE(store_.queue.FinishRun(*store_.queue.LeaseRun("v", 30), Refused()));
+    const int64_t waiting = Submit(cy, "waiting");
+
+    // A run's own place: only a player's best has one.
+    const auto rank = [&](int64_t id) { return store_.tables.BoardRank(*store_.runs.Run(id)); };
+    EXPECT_EQ(rank(ids[2]), 1);
+    EXPECT_EQ(rank(ids[1]), 2);
+    EXPECT_EQ(rank(ids[3]), 3) << "a tie: the earlier run first";
+    for (const int64_t none : {ids[0], ids[4], ids[5], forged, waiting}) {
+        EXPECT_EQ(rank(none), std::nullopt) << "run " << none;
+    }
 
     std::vector<std::string> page;
     for (const StoredRun &run : store_.tables.BoardPage(10, 0)) {
@@ -632,6 +643,9 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
     const auto moderator = OpenDatabase(url_);
     EXPECT_EQ(HideRun(*moderator, runs[1], "played with a bug"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, Ann 50, ") << "Ann's best shown run";
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[2])), 1)
+        << "a hidden run is ahead of no one";
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[1])), std::nullopt);
     EXPECT_EQ(store_.runs.Run(runs[1])->hidden, "played with a bug");
     EXPECT_EQ(ShowRun(*moderator, runs[1]), Moderated::Done);
     EXPECT_EQ(board(), "Ann 120, Bob 90, ");
@@ -645,6 +659,8 @@ TEST_P(BoardStoreTest, ModerationTakesRunsOffTheBoardAtOnceAndLogsWhy) {
 
     EXPECT_EQ(RestrictName(*moderator, "ANN", "shared runs"), Moderated::Done);
     EXPECT_EQ(board(), "Bob 90, ");
+    EXPECT_EQ(store_.tables.BoardRank(*store_.runs.Run(runs[2])), 1)
+        << "a restricted name is ahead of no one";
     EXPECT_EQ(store_.players.PlayerByKeyHash("hash of Ann")->restriction, "shared runs");
     EXPECT_EQ(store_.runs.Run(runs[0])->restricted, "shared runs");
     EXPECT_EQ(store_.tables.BoardPageAfter(10, 1000, 0).size(), 1u);

@@ -16,6 +16,28 @@ start_board() {
     poll 30 curl -sf -o /dev/null "$BOARD/api/v1/health" || fail "zeku-board answers on $BOARD"
 }
 
+# board_game_at_title NAME: the board started, and a game sending to it
+# under NAME, from a new data folder (GAME_DATA), come to rest on its title.
+board_game_at_title() {
+    start_board
+    board_settings "$1"
+    GAME_DATA=$(new_game_dir)
+    start_game "$GAME_DATA"
+    wait_for_window
+    poll 30 title_at_rest || fail "the title comes to rest with the board's line under it"
+}
+
+# The board's verifiers held (SIGSTOP) and let go: a run sent meanwhile is
+# seen waiting for its verdict.
+hold_verifiers() {
+    HELD_VERIFIERS=$(pgrep -P "$BOARD_PID")
+    kill -STOP $HELD_VERIFIERS
+}
+
+release_verifiers() {
+    kill -CONT $HELD_VERIFIERS
+}
+
 # Stops it with SIGTERM and waits for its end.
 stop_board() {
     kill -TERM "$BOARD_PID"

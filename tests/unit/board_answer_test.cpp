@@ -92,6 +92,50 @@ TEST(BoardAnswer, CodesAreTakenOnlyInTheirGroupsOfCapitals) {
     }
 }
 
+TEST(BoardAnswer, ARunsVerdictIsKnownOnlyOnceTheBoardHasPlayedIt) {
+    const struct {
+        const char *body;
+        bool known;
+        int64_t score, rank, dailyRank;
+        const char *refusal;
+    } cases[] = {
+        {R"({"id": 4, "status": "verified", "score": 128, "rank": 12, "daily": null})", true, 128,
+         12, 0, ""},
+        {R"({"status": "verified", "score": 90, "rank": null, "daily_rank": 3})", true, 90, 0, 3,
+         ""},
+        {R"({"status": "refused", "score": 0, "error": "the pads end early", "frame": 7})", true, 0,
+         0, 0, "the pads end early (frame 7)"},
+        {R"({"status": "pending", "score": null, "rank": null})", false, 0, 0, 0, ""},
+        {R"({"status": "verified", "score": -5, "rank": -1})", true, 0, 0, 0, ""},
+        {R"({"status": "verified", "score": "128", "rank": 1e300})", true, 0, 0, 0, ""},
+        {R"({"status": 1})", false, 0, 0, 0, ""},
+        {"<html>502 Bad Gateway</html>", false, 0, 0, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.body);
+        RunVerdict verdict;
+        EXPECT_EQ(ReadRunVerdict(c.body, verdict), c.known);
+        if (c.known) {
+            EXPECT_EQ(verdict.score, c.score);
+            EXPECT_EQ(verdict.rank, c.rank);
+            EXPECT_EQ(verdict.dailyRank, c.dailyRank);
+            EXPECT_EQ(verdict.refusal, c.refusal);
+        }
+    }
+}
+
+TEST(BoardAnswer, ADailyRunIdNeedsTheDayAsWellAsTheId) {
+    int64_t id = 0;
+    EXPECT_TRUE(ReadRunId(R"({"id": 7, "status": "pending"})", id));
+    EXPECT_EQ(id, 7);
+    id = 0;
+    EXPECT_FALSE(ReadDailyRunId(R"({"id": 8, "status": "pending"})", id));
+    EXPECT_EQ(id, 0) << "a run that is not the day's leaves the daily run's id alone";
+    EXPECT_TRUE(ReadDailyRunId(R"({"id": 9, "daily": "2027-01-04"})", id));
+    EXPECT_EQ(id, 9);
+    EXPECT_FALSE(ReadRunId(R"({"id": -1})", id));
+}
+
 TEST(RetryPause, DoublesFromTwoSecondsUpToFiveMinutes) {
     const int64_t expected[] = {2, 4, 8, 16, 32, 64, 128, 256, 300, 300};
     for (int32_t failures = 1; failures <= 10; ++failures) {

@@ -6,25 +6,20 @@
 source "$E2E_DIR/board.sh"
 
 run_case() {
-    local dir replay today offer verifiers
-    start_board
-    board_settings "Daily Player"
-    dir=$(new_game_dir)
-    start_game "$dir"
-    wait_for_window
-    poll 30 title_at_rest || fail "the title comes to rest with the daily line under it"
+    local dir replay today offer
+    board_game_at_title "Daily Player"
+    dir=$GAME_DATA
     offer=$(daily_line title)
     check "\"D: today's run\" is drawn in white under the title's line ($offer white pixels)" \
         [ "$offer" -ge 40 ]
     hold_until d "D on the title starts a game from the day's seed" play_scene_shown
     pass "D on the title starts a game"
     # The verifiers held, so that the title is seen waiting for the verdict.
-    verifiers=$(pgrep -P "$BOARD_PID")
-    kill -STOP $verifiers
+    hold_verifiers
     play_until_game_over
     poll 30 title_at_rest || fail "the title returns after \"GAME OVER\""
     poll 30 line_changed_from "$offer" sent || fail "the title's line says the run is sent"
-    kill -CONT $verifiers
+    release_verifiers
     replay=$(newest_replay "$dir")
     today=$(date -u +%F)
     check "the game played the day's seed ($(header seed "$replay"))" \
