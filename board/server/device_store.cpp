@@ -27,6 +27,17 @@ int64_t MissWait(Database &db, const std::string &address) {
     return Integer(misses[0][0]) >= MissesAWindow ? std::max<int64_t>(1, Integer(misses[0][1])) : 0;
 }
 
+// Whether a code from the address waits, right or not, so that codes cannot
+// be walked; `linking` then says so.
+bool MustWait(Database &db, const std::string &address, PlayerStore::Linking &linking) {
+    linking.retryAfter = MissWait(db, address);
+    if (linking.retryAfter == 0) {
+        return false;
+    }
+    linking.kind = PlayerStore::Linking::Kind::TooManyMisses;
+    return true;
+}
+
 void CountMiss(Database &db, const std::string &address) {
     db.Run("DELETE FROM code_misses WHERE address = ? AND missed_at <= {NOW} - ?",
            {SqlParam::Text(address), SqlParam::Integer(MissWindowSeconds)});
@@ -124,8 +135,7 @@ PlayerStore::Linking PlayerStore::UseLinkCode(const std::string &codeHash,
                                               const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
-    if ((linking.retryAfter = MissWait(db_, address)) > 0) {
-        linking.kind = Linking::Kind::TooManyMisses;
+    if (MustWait(db_, address, linking)) {
         return linking;
     }
     // Used up whatever follows: a code is good once.
@@ -161,8 +171,7 @@ PlayerStore::Linking PlayerStore::Recover(const std::string &name, const std::st
                                           const std::string &address) {
     Linking linking{Linking::Kind::NoSuchCode, {}, 0, 0};
     WriteTransaction transaction(db_);
-    if ((linking.retryAfter = MissWait(db_, address)) > 0) {
-        linking.kind = Linking::Kind::TooManyMisses;
+    if (MustWait(db_, address, linking)) {
         return linking;
     }
     // The name as a person copies it from paper, in any case. The code is
