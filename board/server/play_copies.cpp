@@ -12,15 +12,73 @@ const char *const SameOpening =
     "SELECT r.id, me.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
     "AND r.player_id <> me.player_id ORDER BY r.id LIMIT 1";
 
-// Earlier runs of other players from the seed that moved less than ten
-// seconds and ended before this run's identity: those it may go on from. Its
-// parameters the run and the frame.
-const char *const WholeRunsBefore =
-    "SELECT r.id, r.play_frame, r.play_digest FROM runs r JOIN runs me ON me.id = ? "
-    "WHERE r.seed = me.seed AND r.play_whole = 1 AND r.play_frame < ? "
-    "AND r.player_id <> me.player_id AND r.id < me.id ORDER BY r.id";
+constexpr int32_t CheckEvery = 64;
+
+// The frames, counted from 1, at which a whole run that ended before the
+// play's identity can keep its checkpoint: every one under CheckEvery, then
+// each multiple of it.
+template <typename Probe> void EachProbe(const PlayIdentity &play, Probe probe) {
+    const int32_t below = std::min(play.frame, static_cast<int32_t>(play.path.size()) + 1);
+    for (int32_t frame = 1; frame < below; frame += frame < CheckEvery ? 1 : CheckEvery) {
+        probe(frame, play.path[static_cast<size_t>(frame - 1)]);
+    }
+}
+
+// SQLite's probes: a JSON array of [frame, digest].
+SqlParam ProbesJson(const PlayIdentity &play) {
+    std::string json = "[";
+    EachProbe(play, [&](int32_t frame, uint64_t digest) {
+        json += (json.size() > 1 ? ",[" : "[") + std::to_string(frame) + "," +
+                std::to_string(static_cast<int64_t>(digest)) + "]";
+    });
+    return SqlParam::Text(json + "]");
+}
+
+// PostgreSQL's probes: an integer[] of frames and a bigint[] of digests.
+std::vector<SqlParam> ProbeArrays(const PlayIdentity &play) {
+    std::string frames = "{", digests = "{";
+    EachProbe(play, [&](int32_t frame, uint64_t digest) {
+        const char *comma = frames.size() > 1 ? "," : "";
+        frames += comma + std::to_string(frame);
+        digests += comma + std::to_string(static_cast<int64_t>(digest));
+    });
+    return {SqlParam::Text(frames + "}"), SqlParam::Text(digests + "}")};
+}
 
 } // namespace
+
+int32_t PlayCheckFrame(int32_t lastFrame) {
+    return lastFrame < CheckEvery ? lastFrame : lastFrame - lastFrame % CheckEvery;
+}
+
+std::vector<SqlParam> PlayCheckParams(const PlayIdentity *play) {
+    if (play == nullptr || !play->whole || play->frame < 1 ||
+        static_cast<size_t>(play->frame) > play->path.size()) {
+        return {SqlParam::Null(), SqlParam::Null()};
+    }
+    const int32_t frame = PlayCheckFrame(play->frame);
+    return {SqlParam::Integer(frame), DigestParam(play->path[static_cast<size_t>(frame - 1)])};
+}
+
+std::string WholeRunsOnPath(SqlDialect dialect) {
+    const char *const probes =
+        dialect == SqlDialect::Postgres
+            ? "unnest(?::integer[], ?::bigint[]) AS p(frame, digest)"
+            : "(SELECT value ->> 0 AS frame, value ->> 1 AS digest FROM json_each(?)) AS p";
+    return std::string("FROM ") + probes +
+           " JOIN runs me ON me.id = ? JOIN runs r ON r.seed = me.seed AND r.play_whole = 1 "
+           "AND r.check_frame = p.frame AND r.check_digest = p.digest WHERE r.play_frame < ? "
+           "AND r.player_id <> me.player_id AND r.id < me.id";
+}
+
+std::vector<SqlParam> WholeRunsOnPathParams(SqlDialect dialect, int64_t runId,
+                                            const PlayIdentity &play) {
+    std::vector<SqlParam> params =
+        dialect == SqlDialect::Postgres ? ProbeArrays(play) : std::vector{ProbesJson(play)};
+    params.push_back(SqlParam::Integer(runId));
+    params.push_back(SqlParam::Integer(play.frame));
+    return params;
+}
 
 SqlStatement PlayLock(const PlayIdentity &play) {
     // Locks of two keys are apart from those of one (the names', the
@@ -43,9 +101,11 @@ uint64_t DigestOf(const std::optional<std::string> &column) {
 }
 
 PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play) {
-    const auto results = database.RunEach(
-        {{SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}},
-         {WholeRunsBefore, {SqlParam::Integer(runId), SqlParam::Integer(play.frame)}}});
+    const auto results =
+        database.RunEach({{SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}},
+                          {"SELECT r.id, r.play_frame, r.play_digest " +
+                               WholeRunsOnPath(database.Dialect()) + " ORDER BY r.id",
+                           WholeRunsOnPathParams(database.Dialect(), runId, play)}});
     PlayHolders holders;
     const auto &opening = results[0];
     if (!opening.empty()) {
@@ -70,7 +130,8 @@ PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentit
 void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play) {
     const auto copies = database.Run(
         "UPDATE runs SET status = 'refused', error = ?, error_frame = NULL, copy_of = ?, "
-        "play_digest = NULL, play_whole = 0 WHERE id IN (SELECT r.id FROM runs r JOIN runs me "
+        "play_digest = NULL, play_whole = 0, check_frame = NULL, check_digest = NULL WHERE id IN "
+        "(SELECT r.id FROM runs r JOIN runs me "
         "ON me.id = ? WHERE r.play_digest = ? AND r.player_id <> me.player_id AND r.id > me.id) "
         "RETURNING player_id",
         {SqlParam::Text(CopyRefusal(runId)), SqlParam::Integer(runId), SqlParam::Integer(runId),

@@ -8,7 +8,11 @@
 // with each verified run and indexed. So a run that repeats another's first
 // ten moving seconds is a copy, and so is one that goes on from the end of a
 // stored run that moved less (its digest is compared with the new run's at
-// the frame the stored one ended). Not caught: a run that moved less than ten
+// the frame the stored one ended). Such a stored run is found through its
+// checkpoint (PlayCheckFrame): the new run's path is probed at the few frames
+// a checkpoint can be at, and only the runs met there are compared at their
+// end, so a verdict costs the same however many short runs the seed has.
+// Not caught: a run that moved less than ten
 // seconds and is only the beginning of a stored one; and the reverse of the
 // second case, when the run that goes on is verified before the one it went
 // on from (a later run with the same ten seconds is refused as it should).
@@ -21,6 +25,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+// Where a run that moved less than ten seconds and ended after frame
+// `lastFrame` keeps its checkpoint: the last multiple of 64 up to its end, or
+// its end under 64. Its digest there is on the path of any run going on from
+// it, since each digest follows from the one before.
+int32_t PlayCheckFrame(int32_t lastFrame);
+
+// The checkpoint's frame and digest as a verdict writes them, both NULL for
+// a play that is not whole.
+std::vector<SqlParam> PlayCheckParams(const PlayIdentity *play);
+
+// The FROM and WHERE of the earlier runs of other players from the seed that
+// moved less than ten seconds, ended before the identity of run `runId` and
+// whose checkpoint is on its path (`r`): those it may go on from, once their
+// end is on it too. Its parameters WholeRunsOnPathParams.
+std::string WholeRunsOnPath(SqlDialect dialect);
+std::vector<SqlParam> WholeRunsOnPathParams(SqlDialect dialect, int64_t runId,
+                                            const PlayIdentity &play);
 
 // The refusal of a copy of run `holder`, as the 409 gives it.
 std::string CopyRefusal(int64_t holder);

@@ -21,9 +21,12 @@ bool StartVerifyingGame() {
 }
 
 void KeepPlay(Database &database, int64_t id, const PlayIdentity &play) {
-    database.Run("UPDATE runs SET play_frame = ?, play_digest = ?, play_whole = ? WHERE id = ?",
+    const std::vector<SqlParam> check = PlayCheckParams(&play);
+    database.Run("UPDATE runs SET play_frame = ?, play_digest = ?, play_whole = ?, "
+                 "check_frame = ?, check_digest = ? WHERE id = ?",
                  {SqlParam::Integer(play.frame), DigestParam(play.digest),
-                  SqlParam::Integer(play.whole ? 1 : 0), SqlParam::Integer(id)});
+                  SqlParam::Integer(play.whole ? 1 : 0), check[0], check[1],
+                  SqlParam::Integer(id)});
 }
 
 void RefuseAsCopy(Database &database, int64_t id, int64_t player, int64_t holder) {

@@ -30,11 +30,11 @@ std::optional<LeasedRun> Lease(Database &db, const std::string &token, int lease
     return ReadLease(token, rows[0][0], rows[0][1], rows[0][2]);
 }
 
-// The verdict; its parameters the first ten of VerdictParams.
+// The verdict; its parameters the first twelve of VerdictParams.
 const char *const WriteVerdict =
     "UPDATE runs SET status = ?, score = ?, outcome = ?, frames = ?, error = ?, "
-    "error_frame = ?, play_frame = ?, play_digest = ?, play_whole = ?, copy_of = ?, "
-    "verified_at = {NOW}";
+    "error_frame = ?, play_frame = ?, play_digest = ?, play_whole = ?, check_frame = ?, "
+    "check_digest = ?, copy_of = ?, verified_at = {NOW}";
 
 // SQLite's verdict, written only while the lease is this one's and the run
 // has none; its parameters those of VerdictParams.
@@ -58,6 +58,7 @@ const char *const RaiseFastest =
 std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result) {
     // Only a verified run holds its play.
     const PlayIdentity *play = result.verified && result.play ? &*result.play : nullptr;
+    const std::vector<SqlParam> check = PlayCheckParams(play);
     return {SqlParam::Text(result.verified ? "verified" : "refused"),
             SqlParam::Integer(result.score),
             SqlParam::Text(result.outcome),
@@ -67,6 +68,8 @@ std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &resul
             play ? SqlParam::Integer(play->frame) : SqlParam::Null(),
             play ? DigestParam(play->digest) : SqlParam::Null(),
             SqlParam::Integer(play && play->whole ? 1 : 0),
+            check[0],
+            check[1],
             result.copyOf ? SqlParam::Integer(*result.copyOf) : SqlParam::Null(),
             SqlParam::Integer(run.id),
             SqlParam::Text(run.token)};
@@ -107,10 +110,9 @@ std::string PlayVerdictAndBest() {
            "RETURNING run_id), holder AS (SELECT MIN(id) AS id FROM ("
            "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.play_digest = ? "
            "AND r.player_id <> me.player_id AND r.id < me.id UNION ALL "
-           "SELECT r.id FROM runs r JOIN runs me ON me.id = ? WHERE r.seed = me.seed "
-           "AND r.play_whole = 1 AND r.play_frame < ? AND r.player_id <> me.player_id "
-           "AND r.id < me.id "
-           "AND substring(?::bytea FROM r.play_frame * 8 - 7 FOR 8) = int8send(r.play_digest)"
+           "SELECT r.id " +
+           WholeRunsOnPath(SqlDialect::Postgres) +
+           " AND substring(?::bytea FROM r.play_frame * 8 - 7 FOR 8) = int8send(r.play_digest)"
            ") AS h), later AS (SELECT EXISTS (SELECT 1 FROM runs r JOIN runs me ON me.id = ? "
            "WHERE r.play_digest = ? AND r.player_id <> me.player_id AND r.id > me.id) AS found), "
            "done AS (UPDATE runs SET "
@@ -121,6 +123,8 @@ std::string PlayVerdictAndBest() {
            "play_frame = CASE WHEN holder.id IS NULL THEN ?::integer END, "
            "play_digest = CASE WHEN holder.id IS NULL THEN ?::bigint END, "
            "play_whole = CASE WHEN holder.id IS NULL THEN ?::integer ELSE 0 END, "
+           "check_frame = CASE WHEN holder.id IS NULL THEN ?::integer END, "
+           "check_digest = CASE WHEN holder.id IS NULL THEN ?::bigint END, "
            "copy_of = holder.id, verified_at = {NOW} FROM held, holder "
            "WHERE runs.id = held.run_id RETURNING runs.player_id, runs.id, runs.score, "
            "runs.status, runs.copy_of, runs.outcome, runs.frames, runs.hidden), best AS (INSERT "
@@ -149,21 +153,16 @@ std::string PathBytes(const std::vector<uint64_t> &path) {
 std::vector<SqlParam> PlayVerdictParams(const LeasedRun &run, const RunResult &result) {
     const PlayIdentity &play = *result.play;
     const SqlParam id = SqlParam::Integer(run.id);
-    return {id,
-            SqlParam::Text(run.token),
-            id,
-            DigestParam(play.digest),
-            id,
-            SqlParam::Integer(play.frame),
-            SqlParam::Blob(PathBytes(play.path)),
-            id,
-            DigestParam(play.digest),
-            SqlParam::Integer(result.score),
-            SqlParam::Text(result.outcome),
-            SqlParam::Integer(result.frames),
-            SqlParam::Integer(play.frame),
-            DigestParam(play.digest),
-            SqlParam::Integer(play.whole ? 1 : 0)};
+    const std::vector<SqlParam> check = PlayCheckParams(&play);
+    std::vector<SqlParam> params = {id, SqlParam::Text(run.token), id, DigestParam(play.digest)};
+    const std::vector<SqlParam> whole = WholeRunsOnPathParams(SqlDialect::Postgres, run.id, play);
+    params.insert(params.end(), whole.begin(), whole.end());
+    params.insert(params.end(), {SqlParam::Blob(PathBytes(play.path)), id, DigestParam(play.digest),
+                                 SqlParam::Integer(result.score), SqlParam::Text(result.outcome),
+                                 SqlParam::Integer(result.frames), SqlParam::Integer(play.frame),
+                                 DigestParam(play.digest), SqlParam::Integer(play.whole ? 1 : 0),
+                                 check[0], check[1]});
+    return params;
 }
 
 // Within a write transaction: the result, refused when it is a verified

@@ -130,8 +130,15 @@ const std::vector<std::vector<const char *>> Migrations = {
         "ALTER TABLE runs ADD COLUMN play_digest BIGINT",
         "ALTER TABLE runs ADD COLUMN play_whole INTEGER NOT NULL DEFAULT 0",
         "ALTER TABLE runs ADD COLUMN copy_of BIGINT",
+        // A run that moved less than ten seconds keeps its digest at a
+        // checkpoint below its end (PlayCheckFrame), so that a run going on
+        // from it is looked for at a few frames, not against every such run
+        // of the seed.
+        "ALTER TABLE runs ADD COLUMN check_frame INTEGER",
+        "ALTER TABLE runs ADD COLUMN check_digest BIGINT",
         "CREATE INDEX runs_play ON runs (play_digest, id) WHERE play_digest IS NOT NULL",
-        "CREATE INDEX runs_play_whole ON runs (seed, play_frame, id) WHERE play_whole = 1",
+        "CREATE INDEX runs_play_check ON runs (seed, check_frame, check_digest) "
+        "WHERE play_whole = 1",
     },
     {
         // A name is held by up to 10 keys, one a device; the key a name was

@@ -230,8 +230,10 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     PlayIdentity opening{700, 0x1234567890abcdefu, false, {}};
     PlayIdentity shortRun{300, 0xfedcba0987654321u, true, std::vector<uint64_t>(300, 7)};
     shortRun.path.back() = shortRun.digest;
+    // Each digest follows from the one before: a run that goes on from
+    // another passes through all of its digests.
     PlayIdentity goneOn{700, 0x1111u, false, std::vector<uint64_t>(700, 8)};
-    goneOn.path[299] = shortRun.digest;
+    std::copy(shortRun.path.begin(), shortRun.path.end(), goneOn.path.begin());
 
     const int64_t ace = OldPlayer("Ace"), bob = OldPlayer("Bob"), gil = OldPlayer("Gil");
     const LeasedRun original = sent(ace, "original");
@@ -264,6 +266,65 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
     ASSERT_EQ(board.size(), 2u) << "Bob has no run on the board";
     EXPECT_EQ(board[0].id, original.id);
     EXPECT_EQ(board[1].id, quit.id);
+}
+
+// A run that goes on from a short one is found through the short run's
+// checkpoint, wherever its end falls, and only when its end is on the path
+// too; the short runs of other cases stored beside are no copies of it.
+TEST_P(FairPlayStore, ARunGoingOnFromAShortOneIsFoundWhereverItEnds) {
+    MigrateSchema(*database_);
+    BoardStore store(*database_);
+    const struct {
+        const char *name;
+        int32_t shortEnd, sharedFrames;
+        bool copy;
+    } cases[] = {
+        {"ends off a checkpoint", 300, 300, true},
+        {"ends on a checkpoint", 256, 256, true},
+        {"ends under the first checkpoint", 40, 40, true},
+        {"ends at its first frame", 1, 1, true},
+        {"parts between the checkpoint and the end", 300, 256, false},
+        {"parts at the end", 40, 39, false},
+    };
+    int64_t players = 0;
+    uint64_t base = 1;
+    for (const auto &c : cases) {
+        const auto sent = [&](const std::string &what) {
+            const int64_t player = OldPlayer("P" + std::to_string(++players));
+            const std::string name = std::string(c.name) + " " + what;
+            store.runs.SubmitRun(player, "replay " + name, "digest " + name, "identity " + name, 1,
+                                 100);
+            return store.queue.LeaseRun("verifier", 60).value();
+        };
+        const auto verified = [](const PlayIdentity &play) {
+            RunResult result;
+            result.verified = true;
+            result.outcome = "quit";
+            result.frames = play.frame;
+            result.play = play;
+            return result;
+        };
+        PlayIdentity shortRun{c.shortEnd, 0, true, {}};
+        PlayIdentity longer{700, base + 5000, false, {}};
+        for (int32_t frame = 0; frame < 700; ++frame) {
+            if (frame < c.shortEnd) {
+                shortRun.path.push_back(base + static_cast<uint64_t>(frame));
+            }
+            longer.path.push_back(base + static_cast<uint64_t>(frame) +
+                                  (frame < c.sharedFrames ? 0 : 10000));
+        }
+        shortRun.digest = shortRun.path.back();
+        base += 100000;
+
+        const LeasedRun first = sent("short"), second = sent("longer");
+        RunResult written;
+        ASSERT_TRUE(store.queue.FinishRun(first, verified(shortRun), &written)) << c.name;
+        ASSERT_TRUE(written.verified) << c.name;
+        ASSERT_TRUE(store.queue.FinishRun(second, verified(longer), &written)) << c.name;
+        EXPECT_EQ(written.verified, !c.copy) << c.name;
+        EXPECT_EQ(written.copyOf, c.copy ? std::optional<int64_t>(first.id) : std::nullopt)
+            << c.name;
+    }
 }
 
 TEST_P(FairPlayStore, RunsWaitingWhenTheQueueMovesKeepTheirTurnsAndLeases) {
