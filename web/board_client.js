@@ -173,8 +173,10 @@ Module['zekuBoard'] = (function () {
   var SENT = 'sent', RETRY = 'retry', STOP = 'stop', NEXT = 'next';
   var retryAfterSeconds = 0;
 
+  // The rules of sending are the game's own (app/board/send_rules.h): the
+  // board's final word, and not only "not now", for this status.
   function lasting(status) {
-    return status >= 400 && status < 500 && status !== 408 && status !== 429;
+    return !Module['_zeku_board_passing'](status);
   }
 
   function claimName(key) {
@@ -308,7 +310,7 @@ Module['zekuBoard'] = (function () {
         // The board has forgotten the name (taken off, or a new board): it
         // is claimed again, once; then the run waits.
         nameClaimed = '';
-        return ++refusedKeys > 1 ? RETRY : NEXT;
+        return Module['_zeku_board_claim_again'](refusedKeys++) ? NEXT : RETRY;
       }
       if (lasting(response.status)) {
         return reason(response).then(function (why) {
@@ -336,11 +338,8 @@ Module['zekuBoard'] = (function () {
     });
   }
 
-  // After `failures` failed tries in a row: 2 s, doubled each time, at most
-  // 5 minutes; longer when the board asks for it.
   function retryPause() {
-    var seconds = Math.min(300, 2 * Math.pow(2, Math.min(failures - 1, 8)));
-    return Math.max(seconds, Math.min(retryAfterSeconds, 3600)) * 1000;
+    return Module['_zeku_board_retry_pause'](failures, retryAfterSeconds) * 1000;
   }
 
   function sendWaiting() {
