@@ -310,7 +310,7 @@ Module['zekuBoard'] = (function () {
         // The board has forgotten the name (taken off, or a new board): it
         // is claimed again, once; then the run waits.
         nameClaimed = '';
-        return Module['_zeku_board_claim_again'](refusedKeys++) ? NEXT : RETRY;
+        return Module['_zeku_board_claim_again'](++refusedKeys) ? NEXT : RETRY;
       }
       if (lasting(response.status)) {
         return reason(response).then(function (why) {

@@ -163,7 +163,7 @@ Step Claim(Sender &sender) {
 // The board no longer knows the key (the name was taken off): claimed again.
 Step KeyRefused(Sender &sender) {
     sender.claimed = false;
-    return ClaimAgainAfterRefusedKey(sender.refusedKeys) ? Step::Again : Step::Retry;
+    return ClaimAgainAfterRefusedKey(++sender.refusedKeys) ? Step::Again : Step::Retry;
 }
 
 // A run that can never be sent is kept in outbox/refused/, so that the runs

@@ -28,6 +28,6 @@ std::chrono::seconds PauseBeforeRetry(int32_t failures, long askedSeconds) {
     return std::max(RetryPause(failures), asked);
 }
 
-bool ClaimAgainAfterRefusedKey(int32_t &refusedKeys) {
-    return ++refusedKeys <= 1;
+bool ClaimAgainAfterRefusedKey(int32_t refusedKeys) {
+    return refusedKeys <= 1;
 }

@@ -24,5 +24,6 @@ std::chrono::seconds PauseBeforeRetry(int32_t failures, long askedSeconds);
 // A request refused with 401: the board no longer knows the key (the name
 // was taken off, or it is a new board). The name is claimed again at once
 // the first time since the last run the board took (`refusedKeys` counts
-// them, and is bumped here); after that, the runs wait for the next try.
-bool ClaimAgainAfterRefusedKey(int32_t &refusedKeys);
+// the 401s since then, this one included); after that, the runs wait for
+// the next try.
+bool ClaimAgainAfterRefusedKey(int32_t refusedKeys);

@@ -1,6 +1,7 @@
 // The rules of sending runs (send_rules.h), for the page's script
 // (web/board_client.js), which calls them as Module['_zeku_board_...'].
-// These answer at once and never reach a wait.
+// They are called while the game waits in the kit, so they answer at once
+// from their arguments alone: no wait, no memory of the game's touched.
 #include "send_rules.h"
 
 #include <algorithm>
@@ -19,10 +20,8 @@ EMSCRIPTEN_KEEPALIVE int zeku_board_retry_pause(int failures, double askedSecond
     return static_cast<int>(PauseBeforeRetry(failures, static_cast<long>(asked)).count());
 }
 
-// 1 when the name is to be claimed again at once, 0 when the runs wait;
-// `refusedKeys` is the count so far, and the script keeps the count + 1.
+// 1 when the name is to be claimed again at once, 0 when the runs wait.
 EMSCRIPTEN_KEEPALIVE int zeku_board_claim_again(int refusedKeys) {
-    int32_t count = refusedKeys;
-    return ClaimAgainAfterRefusedKey(count) ? 1 : 0;
+    return ClaimAgainAfterRefusedKey(refusedKeys) ? 1 : 0;
 }
 }

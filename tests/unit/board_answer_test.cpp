@@ -123,8 +123,7 @@ TEST(SendRules, RetryAfterLengthensThePauseUpToAnHour) {
 }
 
 TEST(SendRules, ARefusedKeyIsClaimedAgainOnceThenWaits) {
-    int32_t refusedKeys = 0;
-    EXPECT_TRUE(ClaimAgainAfterRefusedKey(refusedKeys));
-    EXPECT_FALSE(ClaimAgainAfterRefusedKey(refusedKeys));
-    EXPECT_FALSE(ClaimAgainAfterRefusedKey(refusedKeys));
+    EXPECT_TRUE(ClaimAgainAfterRefusedKey(1));
+    EXPECT_FALSE(ClaimAgainAfterRefusedKey(2));
+    EXPECT_FALSE(ClaimAgainAfterRefusedKey(3));
 }
