@@ -261,8 +261,9 @@ Module['zekuBoard'] = (function () {
     });
   }
 
-  // Asks after the daily run every second until the board has played it.
+  // Asks after the daily run until the board has played it.
   function watchDailyRun(id) {
+    var pause = Module['_zeku_board_daily_poll_millis']();
     fetch(api + 'runs/' + id, {headers: {Accept: 'application/json'}}).then(function (response) {
       return response.json();
     }).then(function (body) {
@@ -271,9 +272,9 @@ Module['zekuBoard'] = (function () {
                         refusal: body.status === 'refused' ? String(body.error || 'refused') : ''};
         return;
       }
-      setTimeout(function () { watchDailyRun(id); }, 1000);
+      setTimeout(function () { watchDailyRun(id); }, pause);
     }).catch(function () {
-      setTimeout(function () { watchDailyRun(id); }, 1000);
+      setTimeout(function () { watchDailyRun(id); }, pause);
     });
   }
 

@@ -77,9 +77,6 @@ enum class Step {
     Halt,  // nothing can be sent in this run of the game
 };
 
-// How often the worker asks whether the daily run has been played.
-constexpr std::chrono::seconds DailyPollPause{1};
-
 // The worker's own state: only its thread touches it.
 struct Sender {
     std::shared_ptr<Shared> shared;

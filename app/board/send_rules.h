@@ -21,6 +21,9 @@ std::chrono::seconds RetryPause(int32_t failures);
 // it, but never more than an hour.
 std::chrono::seconds PauseBeforeRetry(int32_t failures, long askedSeconds);
 
+// How often the sender asks whether the board has played today's run.
+constexpr std::chrono::seconds DailyPollPause{1};
+
 // A request refused with 401: the board no longer knows the key (the name
 // was taken off, or it is a new board). The name is claimed again at once
 // the first time since the last run the board took (`refusedKeys` counts

@@ -20,6 +20,10 @@ EMSCRIPTEN_KEEPALIVE int zeku_board_retry_pause(int failures, double askedSecond
     return static_cast<int>(PauseBeforeRetry(failures, static_cast<long>(asked)).count());
 }
 
+EMSCRIPTEN_KEEPALIVE int zeku_board_daily_poll_millis() {
+    return static_cast<int>(std::chrono::milliseconds(DailyPollPause).count());
+}
+
 // 1 when the name is to be claimed again at once, 0 when the runs wait.
 EMSCRIPTEN_KEEPALIVE int zeku_board_claim_again(int refusedKeys) {
     return ClaimAgainAfterRefusedKey(refusedKeys) ? 1 : 0;
