@@ -173,8 +173,10 @@ Module['zekuBoard'] = (function () {
   var SENT = 'sent', RETRY = 'retry', STOP = 'stop', NEXT = 'next';
   var retryAfterSeconds = 0;
 
+  // The rules of sending are the game's own (app/board/send_rules.h): the
+  // board's final word, and not only "not now", for this status.
   function lasting(status) {
-    return status >= 400 && status < 500 && status !== 408 && status !== 429;
+    return !Module['_zeku_board_passing'](status);
   }
 
   function claimName(key) {
@@ -269,9 +271,10 @@ Module['zekuBoard'] = (function () {
     });
   }
 
-  // Asks after a run every second until the board has played it; `heard`
-  // takes the board's answer.
+  // Asks after a run until the board has played it; `heard` takes the
+  // board's answer.
   function watchRun(id, heard) {
+    var pause = Module['_zeku_board_verdict_poll_millis']();
     fetch(api + 'runs/' + id, {headers: {Accept: 'application/json'}}).then(function (response) {
       return response.json();
     }).then(function (body) {
@@ -279,9 +282,9 @@ Module['zekuBoard'] = (function () {
         heard(body, body.status === 'refused' ? String(body.error || 'refused') : '');
         return;
       }
-      setTimeout(function () { watchRun(id, heard); }, 1000);
+      setTimeout(function () { watchRun(id, heard); }, pause);
     }).catch(function () {
-      setTimeout(function () { watchRun(id, heard); }, 1000);
+      setTimeout(function () { watchRun(id, heard); }, pause);
     });
   }
 
@@ -347,7 +350,7 @@ Module['zekuBoard'] = (function () {
         // The board has forgotten the name (taken off, or a new board): it
         // is claimed again, once; then the run waits.
         nameClaimed = '';
-        return ++refusedKeys > 1 ? RETRY : NEXT;
+        return Module['_zeku_board_claim_again'](++refusedKeys) ? NEXT : RETRY;
       }
       if (lasting(response.status)) {
         return reason(response).then(function (why) {
@@ -379,11 +382,8 @@ Module['zekuBoard'] = (function () {
     });
   }
 
-  // After `failures` failed tries in a row: 2 s, doubled each time, at most
-  // 5 minutes; longer when the board asks for it.
   function retryPause() {
-    var seconds = Math.min(300, 2 * Math.pow(2, Math.min(failures - 1, 8)));
-    return Math.max(seconds, Math.min(retryAfterSeconds, 3600)) * 1000;
+    return Module['_zeku_board_retry_pause'](failures, retryAfterSeconds) * 1000;
   }
 
   function sendWaiting() {

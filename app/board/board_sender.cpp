@@ -9,7 +9,7 @@
 #include "kit_setup.h"
 #include "last_run.h"
 #include "outbox.h"
-#include "retry_pause.h"
+#include "send_rules.h"
 
 #include <algorithm>
 #include <atomic>
@@ -87,9 +87,6 @@ enum class Step {
     Halt,  // nothing can be sent in this run of the game
 };
 
-// How often the worker asks whether a run it follows has been played.
-constexpr std::chrono::seconds VerdictPollPause{1};
-
 // The worker's own state: only its thread touches it.
 struct Sender {
     std::shared_ptr<Shared> shared;
@@ -106,12 +103,10 @@ struct Sender {
     // The board would not take the name: nothing is sent, but a link code
     // typed in the options may still bring another name here.
     bool halted = false;
-    // What the board last asked to wait before the next try.
-    std::chrono::seconds askedPause{0};
+    // The Retry-After of the latest answer, in seconds: a pause asked long
+    // ago is over.
+    long askedPause = 0;
 };
-
-// A board asking for more than an hour's pause is tried again after one.
-constexpr long LongestAskedPauseSeconds = 3600;
 
 std::shared_ptr<Shared> running;
 
@@ -136,11 +131,6 @@ Step Unreachable(Sender &sender, const BoardAnswer &answer) {
     return Step::Retry;
 }
 
-// 408, 429 and server errors pass; other 4xx are the board's final word.
-bool IsPassing(long status) {
-    return status == 0 || status == 408 || status == 429 || status >= 500;
-}
-
 std::string Reason(const BoardAnswer &answer) {
     const std::string reason = RefusalReason(answer.body);
     return reason.empty() ? "it answers " + std::to_string(answer.status) : reason;
@@ -150,10 +140,8 @@ BoardAnswer Post(Sender &sender, const std::string &route, const std::string &bo
                  const char *contentType, const std::string &key) {
     BoardAnswer answer =
         PostToBoard(sender.api + route, body, contentType, key, sender.shared->abandon);
-    // Only the latest answer's wish counts: a pause asked long ago is over.
-    sender.askedPause =
-        std::chrono::seconds(std::min(std::max(answer.retryAfter, 0L), LongestAskedPauseSeconds));
-    if (!IsPassing(answer.status) && sender.saidUnreachable) {
+    sender.askedPause = answer.retryAfter;
+    if (!IsPassingAnswer(answer.status) && sender.saidUnreachable) {
         sender.saidUnreachable = false;
         TellBoardStatus(""); // it answers again
     }
@@ -167,7 +155,7 @@ Step Claim(Sender &sender) {
         sender.claimed = true;
         return Step::Again;
     }
-    if (IsPassing(answer.status)) {
+    if (IsPassingAnswer(answer.status)) {
         return Unreachable(sender, answer);
     }
     if (answer.status == 409) {
@@ -189,7 +177,7 @@ Step Claim(Sender &sender) {
 // The board no longer knows the key (the name was taken off): claimed again.
 Step KeyRefused(Sender &sender) {
     sender.claimed = false;
-    return ++sender.refusedKeys > 1 ? Step::Retry : Step::Again;
+    return ClaimAgainAfterRefusedKey(++sender.refusedKeys) ? Step::Again : Step::Retry;
 }
 
 // A run that can never be sent is kept in outbox/refused/, so that the runs
@@ -290,7 +278,7 @@ Step AskDaily(Sender &sender, const std::string &attempt) {
     DailyStart start;
     if (answer.status == 201 && ReadDailyStart(answer.body, start.seed, start.day)) {
         start.started = true;
-    } else if (IsPassing(answer.status)) {
+    } else if (IsPassingAnswer(answer.status)) {
         start.reason =
             "the board cannot be reached (" +
             (answer.status != 0 ? "it answers " + std::to_string(answer.status) : answer.failure) +
@@ -321,7 +309,7 @@ Step AskCode(Sender &sender, BoardCode kind) {
                                       : ReadRecoveryCode(answer.body, code.code))) {
         code.made = true;
     } else {
-        code.reason = IsPassing(answer.status) ? UnreachableLine : Reason(answer);
+        code.reason = IsPassingAnswer(answer.status) ? UnreachableLine : Reason(answer);
     }
     AnswerCode(sender, code);
     return Step::Again;
@@ -341,9 +329,9 @@ Step UseCode(Sender &sender, const std::string &typed) {
     std::string name;
     if (answer.status != 201 || !ReadLinkedName(answer.body, name)) {
         AnswerCode(sender, {false, "", 0,
-                            IsPassing(answer.status) ? UnreachableLine
-                            : answer.status == 404   ? "no such code: it ran out or was used"
-                                                     : Reason(answer),
+                            IsPassingAnswer(answer.status) ? UnreachableLine
+                            : answer.status == 404         ? "no such code: it ran out or was used"
+                                                           : Reason(answer),
                             ""});
         return Step::Again;
     }
@@ -391,7 +379,7 @@ Step SendRun(Sender &sender, const std::string &name) {
     if (answer.status == 401) {
         return KeyRefused(sender);
     }
-    if (IsPassing(answer.status)) {
+    if (IsPassingAnswer(answer.status)) {
         return Unreachable(sender, answer);
     }
     TellBoardStatus("The board refuses a run: " + Reason(answer));
@@ -510,8 +498,7 @@ void Work(Sender sender) {
             }
             failures = step == Step::Retry ? failures + 1 : 0;
             const Clock::time_point until =
-                step == Step::Retry
-                    ? Clock::now() + std::max(RetryPause(failures), sender.askedPause)
+                step == Step::Retry  ? Clock::now() + PauseBeforeRetry(failures, sender.askedPause)
                 : step == Step::Poll ? Clock::now() + VerdictPollPause
                                      : Clock::time_point::max();
             std::unique_lock<std::mutex> lock(shared.mutex);

@@ -1,7 +1,7 @@
 // Reading the board's answers and pacing the retries: what the sender does
 // with a refusal, a seed and a board that is down.
 #include "board_answer.h"
-#include "retry_pause.h"
+#include "send_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -142,4 +142,32 @@ TEST(RetryPause, DoublesFromTwoSecondsUpToFiveMinutes) {
         EXPECT_EQ(RetryPause(failures).count(), expected[failures - 1]) << failures;
     }
     EXPECT_EQ(RetryPause(1000000).count(), 300);
+}
+
+TEST(SendRules, OnlyNoAnswerTimeoutsSlowDownsAndServerErrorsPass) {
+    for (long status : {0L, 408L, 429L, 500L, 502L, 503L, 599L}) {
+        EXPECT_TRUE(IsPassingAnswer(status)) << status;
+    }
+    for (long status : {200L, 400L, 401L, 403L, 404L, 409L, 413L, 422L, 499L}) {
+        EXPECT_FALSE(IsPassingAnswer(status)) << status;
+    }
+}
+
+TEST(SendRules, RetryAfterLengthensThePauseUpToAnHour) {
+    struct Case {
+        int32_t failures;
+        long asked;
+        int64_t pause;
+    };
+    for (const Case &c : {Case{1, 0, 2}, Case{1, -30, 2}, Case{3, 5, 8}, Case{3, 9, 9},
+                          Case{1, 3600, 3600}, Case{1, 86400, 3600}, Case{20, 60, 300}}) {
+        EXPECT_EQ(PauseBeforeRetry(c.failures, c.asked).count(), c.pause)
+            << c.failures << " failures, asked " << c.asked;
+    }
+}
+
+TEST(SendRules, ARefusedKeyIsClaimedAgainOnceThenWaits) {
+    EXPECT_TRUE(ClaimAgainAfterRefusedKey(1));
+    EXPECT_FALSE(ClaimAgainAfterRefusedKey(2));
+    EXPECT_FALSE(ClaimAgainAfterRefusedKey(3));
 }
