@@ -30,6 +30,8 @@ TEST(BoardCommandLineTest, NoOptionsServeWithTheDefaults) {
     EXPECT_TRUE(line.options.trustedProxies.Empty());
 }
 
+// The proxies' addresses are only read, as a proxy on a private network would
+// be named: nothing is sent to them.
 TEST(BoardCommandLineTest, OptionsAreStored) {
     BoardCommandLine line;
     std::string error;

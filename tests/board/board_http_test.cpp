@@ -164,7 +164,9 @@ TEST(BoardHttpTest, ABucketUnderOneTokenStillLetsTheFirstRequestThrough) {
 }
 
 // Behind 127.0.0.1 and 10.0.0.0/8 (and ::1): what each X-Forwarded-For, as a
-// client could forge it or a proxy would write it, makes of the client.
+// client could forge it or a proxy would write it, makes of the client. The
+// addresses are only parsed (the documentation ranges and a private network,
+// as a proxy's are): nothing is sent to any of them.
 TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
     TrustedProxies proxies;
     for (const char *proxy : {"127.0.0.1", "10.0.0.0/8", "::1"}) {
