@@ -6,6 +6,7 @@
 #include "kit_setup.h"
 #include "outbox.h"
 #include "player_name.h"
+#include "sender_calls.h"
 
 #include <climits>
 #include <unistd.h>

@@ -1,12 +1,9 @@
 #include "board_sender.h"
 
-#include "board_key.h"
 #include "board_status.h"
 #include "board_transport.h"
-#include "daily_link.h"
 #include "kit_setup.h"
-#include "last_run.h"
-#include "sender_core.h"
+#include "sender_calls.h"
 
 #include <atomic>
 #include <chrono>
@@ -113,26 +110,6 @@ void Work(std::shared_ptr<Shared> held) {
     shared.wake.notify_all();
 }
 
-void Call(const std::function<void(SenderCore &)> &change) {
-    if (!running) {
-        return;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    change(running->core);
-    ++running->calls;
-    running->wake.notify_all();
-}
-
-// A look at the core, or a handing over to the game, that needs no wake;
-// false without a sender.
-template <typename Look> bool Looked(Look look) {
-    if (!running) {
-        return false;
-    }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    return look(running->core);
-}
-
 } // namespace
 
 void StartBoardSender(const std::string &url, const std::string &name,
@@ -150,83 +127,31 @@ void StartBoardSender(const std::string &url, const std::string &name,
     }).detach();
 }
 
-void WakeBoardSender() {
-    Call([](SenderCore &) {});
-}
-
-void WantBoardSeed(bool wanted) {
-    if (Looked([wanted](const SenderCore &core) { return core.seedWanted != wanted; })) {
-        Call([wanted](SenderCore &core) { SenderWantsSeed(core, wanted); });
-    }
-}
-
-bool TakeBoardSeed(uint32_t &seed) {
-    return Looked([&seed](SenderCore &core) {
-        const bool ready = core.seedReady;
-        if (SenderTakeSeed(core, seed)) {
-            return true;
-        }
-        if (ready) {
-            ++running->calls; // too old: a fresh one is wanted
-            running->wake.notify_all();
-        }
-        return false;
-    });
-}
-
 bool StopBoardSender() {
     if (!running) {
         return true;
     }
     running->abandon = true;
-    Call([](SenderCore &) { running->stop = true; });
+    ChangeSender([](SenderCore &) { running->stop = true; });
     std::unique_lock<std::mutex> lock(running->mutex);
     return running->wake.wait_for(lock, StopGrace, [] { return running->ended; });
 }
 
-void WatchLastRun(uint32_t seed, int32_t score) {
-    Call([seed, score](SenderCore &core) { SenderWatchLastRun(core, seed, score); });
+bool ChangeSender(const std::function<void(SenderCore &)> &change) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    change(running->core);
+    ++running->calls;
+    running->wake.notify_all();
+    return true;
 }
 
-LastRun LastRunOnBoard() {
-    LastRun last;
-    Looked([&last](const SenderCore &core) {
-        last = core.lastRun;
-        return true;
-    });
-    return last;
-}
-
-bool IsDailyRunOffered() {
-    return running != nullptr;
-}
-
-void AskBoardCode(BoardCode kind, const std::string &typed) {
-    Call([kind, &typed](SenderCore &core) { SenderAskCode(core, kind, typed); });
-}
-
-bool TakeBoardCode(BoardCodeAnswer &answer) {
-    return Looked([&answer](SenderCore &core) { return SenderTakeCode(core, answer); });
-}
-
-bool NewDailyAttempt(std::string &attempt, std::string &error) {
-    return RandomHex(16, attempt, error);
-}
-
-void AskDailyRun(const std::string &attempt) {
-    Call([&attempt](SenderCore &core) { SenderAskDaily(core, attempt); });
-}
-
-bool TakeDailyStart(DailyStart &start) {
-    return Looked([&start](SenderCore &core) { return SenderTakeDailyStart(core, start); });
-}
-
-void WatchDailyRun(uint32_t seed) {
-    Call([seed](SenderCore &core) { SenderWatchDaily(core, seed); });
-}
-
-bool DailyVerdict(int64_t &rank, std::string &refusal) {
-    return Looked([&rank, &refusal](const SenderCore &core) {
-        return SenderDailyVerdict(core, rank, refusal);
-    });
+bool LookAtSender(const std::function<bool(SenderCore &)> &look) {
+    if (!running) {
+        return false;
+    }
+    const std::lock_guard<std::mutex> lock(running->mutex);
+    return look(running->core);
 }

@@ -1,0 +1,73 @@
+#include "sender_calls.h"
+
+#include "board_key.h"
+#include "daily_link.h"
+#include "last_run.h"
+
+void WakeBoardSender() {
+    ChangeSender([](SenderCore &) {});
+}
+
+void WantBoardSeed(bool wanted) {
+    if (LookAtSender([wanted](SenderCore &core) { return core.seedWanted != wanted; })) {
+        ChangeSender([wanted](SenderCore &core) { SenderWantsSeed(core, wanted); });
+    }
+}
+
+bool TakeBoardSeed(uint32_t &seed) {
+    bool stale = false;
+    const bool taken = LookAtSender([&seed, &stale](SenderCore &core) {
+        stale = core.seedReady;
+        return SenderTakeSeed(core, seed);
+    });
+    if (!taken && stale) {
+        WakeBoardSender(); // too old: a fresh one is wanted
+    }
+    return taken;
+}
+
+void WatchLastRun(uint32_t seed, int32_t score) {
+    ChangeSender([seed, score](SenderCore &core) { SenderWatchLastRun(core, seed, score); });
+}
+
+LastRun LastRunOnBoard() {
+    LastRun last;
+    LookAtSender([&last](SenderCore &core) {
+        last = core.lastRun;
+        return true;
+    });
+    return last;
+}
+
+void AskBoardCode(BoardCode kind, const std::string &typed) {
+    ChangeSender([kind, &typed](SenderCore &core) { SenderAskCode(core, kind, typed); });
+}
+
+bool TakeBoardCode(BoardCodeAnswer &answer) {
+    return LookAtSender([&answer](SenderCore &core) { return SenderTakeCode(core, answer); });
+}
+
+bool IsDailyRunOffered() {
+    return LookAtSender([](SenderCore &) { return true; });
+}
+
+bool NewDailyAttempt(std::string &attempt, std::string &error) {
+    return RandomHex(16, attempt, error);
+}
+
+void AskDailyRun(const std::string &attempt) {
+    ChangeSender([&attempt](SenderCore &core) { SenderAskDaily(core, attempt); });
+}
+
+bool TakeDailyStart(DailyStart &start) {
+    return LookAtSender([&start](SenderCore &core) { return SenderTakeDailyStart(core, start); });
+}
+
+void WatchDailyRun(uint32_t seed) {
+    ChangeSender([seed](SenderCore &core) { SenderWatchDaily(core, seed); });
+}
+
+bool DailyVerdict(int64_t &rank, std::string &refusal) {
+    return LookAtSender(
+        [&rank, &refusal](SenderCore &core) { return SenderDailyVerdict(core, rank, refusal); });
+}
