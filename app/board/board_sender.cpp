@@ -49,6 +49,8 @@ void TellOnDesktop(const SenderCore &core, const SenderNews &news) {
     case SenderNews::Kind::AnswersAgain:
         TellBoardStatus("");
         break;
+    case SenderNews::Kind::RunTaken: // the title's last run line says it
+        break;
     case SenderNews::Kind::NameHeld:
         kit::ReportFailure("the name \"%s\" is held by another key on the board at %s: nothing "
                            "is sent, the runs stay in the outbox; if the name is yours, bring it "

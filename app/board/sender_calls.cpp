@@ -2,10 +2,21 @@
 
 #include "board_key.h"
 #include "daily_link.h"
+#include "kit_setup.h"
 #include "last_run.h"
+#include "outbox.h"
 
 void WakeBoardSender() {
     ChangeSender([](SenderCore &) {});
+}
+
+void PutRunInOutbox(const Replay &replay, std::time_t when) {
+    std::string error;
+    if (!PutInOutbox("outbox", replay, when, error)) {
+        kit::ReportFailure("this game is not sent to the board: %s", error.c_str());
+        return;
+    }
+    WatchLastRun(replay.seed, replay.score);
 }
 
 void WantBoardSeed(bool wanted) {

@@ -6,14 +6,20 @@
 #pragma once
 
 #include "board_codes.h"
+#include "replay_file.h"
 #include "sender_core.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
 // A run was put in the outbox: the sender sends it.
 void WakeBoardSender();
+
+// The game goes in the outbox (its failure on standard error), and is
+// followed to the board's verdict.
+void PutRunInOutbox(const Replay &replay, std::time_t when);
 
 // Whether the sender should keep a seed from the board ready for the next
 // game (the title shows, and no seed waits for its game yet).

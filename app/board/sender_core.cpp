@@ -33,6 +33,8 @@ enum class Step {
 // more.
 const char *const UnreachableLine = "the board cannot be reached now";
 const char *const NameNotTaken = "the board does not take the name";
+// The page sends nothing before the player has chosen a name.
+const char *const NoName = "choose a name in the options (F1)";
 
 void Tell(const SenderCore &core, SenderNews::Kind kind, const std::string &detail = "") {
     if (core.tell != nullptr) {
@@ -154,6 +156,9 @@ Step HeardRun(SenderCore &core, const Errand &errand, const BoardAnswer &answer)
         core.refusedKeys = 0;
         NoteSentRun(core, errand, answer);
         RemoveSentRun(core.outbox, errand.run);
+        int64_t id = 0;
+        Tell(core, SenderNews::Kind::RunTaken,
+             ReadRunId(answer.body, id) ? std::to_string(id) : "");
         return Step::Again;
     }
     if (answer.status == 401) {
@@ -322,9 +327,13 @@ bool NextErrand(SenderCore &core, Errand &errand, Step &step) {
         errand.newKey = key;
         return true;
     }
-    if (core.halted) {
+    if (core.halted || core.name.empty()) {
+        const char *why = core.halted ? NameNotTaken : NoName;
         if (core.codeWanted) {
-            AnswerCode(core, {false, "", 0, NameNotTaken, ""});
+            AnswerCode(core, {false, "", 0, why, ""});
+        }
+        if (!core.dailyAttempt.empty() && core.name.empty()) {
+            AnswerDaily(core, {false, 0, "", why});
         }
         return false;
     }
@@ -366,6 +375,16 @@ bool NextErrand(SenderCore &core, Errand &errand, Step &step) {
         return true;
     }
     errand = Post("/seeds", "", core.key, Errand::Kind::AskSeed);
+    return true;
+}
+
+// An answer for the game, handed over once: false while none waits.
+template <typename Answer> bool HandOver(bool &answered, const Answer &value, Answer &taken) {
+    if (!answered) {
+        return false;
+    }
+    answered = false;
+    taken = value;
     return true;
 }
 
@@ -498,12 +517,7 @@ void SenderAskDaily(SenderCore &core, const std::string &attempt) {
 }
 
 bool SenderTakeDailyStart(SenderCore &core, DailyStart &start) {
-    if (!core.dailyAnswered) {
-        return false;
-    }
-    core.dailyAnswered = false;
-    start = core.dailyStart;
-    return true;
+    return HandOver(core.dailyAnswered, core.dailyStart, start);
 }
 
 void SenderWatchDaily(SenderCore &core, uint32_t seed) {
@@ -526,10 +540,44 @@ void SenderAskCode(SenderCore &core, BoardCode kind, const std::string &typed) {
 }
 
 bool SenderTakeCode(SenderCore &core, BoardCodeAnswer &answer) {
-    if (!core.codeAnswered) {
+    return HandOver(core.codeAnswered, core.code, answer);
+}
+
+void SenderUseName(SenderCore &core, const std::string &name) {
+    if (name != core.name) {
+        core.name = name;
+        core.claimed = false;
+    }
+    if (core.halted && !core.claimed) {
+        core.halted = false;
+        SetHalted(core, "");
+    }
+}
+
+bool SenderTakeKey(SenderCore &core, const std::string &key, const std::string &name,
+                   std::string &error) {
+    if (!IsBoardKey(key)) {
+        error = "it is not a key";
         return false;
     }
-    core.codeAnswered = false;
-    answer = core.code;
+    if (!ReplaceFile(core.keyPath, key + "\n", error)) {
+        return false;
+    }
+    core.key = key;
+    core.keyless = false;
+    core.claimed = false;
+    core.refusedKeys = 0;
+    SenderUseName(core, name.empty() ? core.name : name);
+    return true;
+}
+
+bool SenderForgetKey(SenderCore &core, const std::string &key) {
+    if (core.keyless || key != core.key) {
+        return false;
+    }
+    unlink(core.keyPath.c_str());
+    std::string error;
+    core.keyless = !LoadOrMakeBoardKey(core.keyPath, core.key, error);
+    core.claimed = false;
     return true;
 }

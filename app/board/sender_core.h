@@ -2,8 +2,9 @@
 // to ask the board next (an errand) and what its answer does to the outbox,
 // the key file and what the player is told. A front end carries each errand
 // to the board and back: the desktop's worker thread with libcurl
-// (board_sender.cpp). The game's calls (daily_link.h, last_run.h, the seeds
-// and the codes) only change or read the state here.
+// (board_sender.cpp), or the page's frames with the browser's fetch
+// (app/page/page_sender.cpp). The game's calls (sender_calls.h) only change
+// or read the state here.
 #pragma once
 
 #include "board_codes.h"
@@ -42,6 +43,7 @@ struct SenderNews {
         AnswersAgain,   // the board answers again after being out of reach
         NameHeld,       // another key holds the name
         NameRefused,    // `detail`: the board's reason
+        RunTaken,       // `detail`: the board's id for it, or empty
         RunRefused,     // `detail`: the board's reason (then RunSetAside or SetAsideFailed)
         RunSetAside,    // `detail`: why, the run kept in outbox/refused/
         SetAsideFailed, // `detail`: why, and why it could not be set aside
@@ -130,3 +132,16 @@ void SenderWatchDaily(SenderCore &core, uint32_t seed);
 bool SenderDailyVerdict(const SenderCore &core, int64_t &rank, std::string &refusal);
 void SenderAskCode(SenderCore &core, BoardCode kind, const std::string &typed);
 bool SenderTakeCode(SenderCore &core, BoardCodeAnswer &answer);
+
+// The page's own: the player chose a name to send under (claimed anew when
+// it is another), and a sender halted by the board's answer on the name
+// tries again.
+void SenderUseName(SenderCore &core, const std::string &name);
+// A key the board's page brought (a link or a recovery code) becomes
+// board-key, and `name`, when not empty, the name sent under; false with a
+// reason when it cannot be written.
+bool SenderTakeKey(SenderCore &core, const std::string &key, const std::string &name,
+                   std::string &error);
+// A key forgotten on the board's page leaves board-key when it is the one
+// held, and a new one is made; true when it was.
+bool SenderForgetKey(SenderCore &core, const std::string &key);

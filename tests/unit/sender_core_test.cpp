@@ -60,7 +60,7 @@ const Case Cases[] = {
     {"sent once the name is claimed",
      {{Kind::Claim, 201, Claimed, 0, 0}, {Kind::SendRun, 202, Taken, 0, 0}},
      Left::Gone,
-     {},
+     {News::RunTaken},
      LastRun::Stage::Sent,
      Kind::PollRun},
     {"a key refused is claimed again once, then waits",
@@ -71,7 +71,7 @@ const Case Cases[] = {
       {Kind::Claim, 200, Claimed, 0, 0},
       {Kind::SendRun, 201, Taken, 0, 0}},
      Left::Gone,
-     {},
+     {News::RunTaken},
      LastRun::Stage::Sent,
      Kind::PollRun},
     {"a refusal for good sets the run aside and says why",
@@ -191,4 +191,42 @@ TEST(SenderCore, FollowsRunsToTheirVerdict) {
     ASSERT_TRUE(SenderDailyVerdict(core, rank, refusal));
     EXPECT_EQ(rank, 2);
     EXPECT_EQ(refusal, "");
+}
+
+// The page's own turns: no name yet, another name after one held elsewhere,
+// a key the board's page brought or forgot.
+TEST(SenderCore, TheNameAndTheKeyThePageHandsOver) {
+    ScratchDirectory scratch;
+    SenderCore core;
+    StartSenderCore(core, "http://127.0.0.1:1", "", ".", Note);
+    const std::string made = core.key;
+    Errand errand;
+    SenderAskDaily(core, "0123456789abcdef0123456789abcdef");
+    EXPECT_FALSE(TakeErrand(core, errand)) << "nothing is asked without a name";
+    DailyStart start;
+    ASSERT_TRUE(SenderTakeDailyStart(core, start));
+    EXPECT_EQ(start.reason, "choose a name in the options (F1)");
+
+    std::string error;
+    ASSERT_TRUE(PutInOutbox("outbox", ScoredReplay(), 1797249600, error)) << error;
+    SenderUseName(core, "Taken");
+    ASSERT_TRUE(TakeErrand(core, errand));
+    HeardAnswer(core, errand, {409, "{}", "", 0});
+    EXPECT_FALSE(TakeErrand(core, errand)) << "held elsewhere: halted";
+    SenderUseName(core, "Ace");
+    ASSERT_TRUE(TakeErrand(core, errand));
+    EXPECT_EQ(errand.kind, Kind::Claim);
+    EXPECT_NE(errand.body.find("\"Ace\""), std::string::npos) << errand.body;
+
+    const std::string brought(64, 'b');
+    EXPECT_FALSE(SenderTakeKey(core, "not a key", "", error));
+    ASSERT_TRUE(SenderTakeKey(core, brought, "Desk Pilot", error)) << error;
+    EXPECT_EQ(ReadTextFile("board-key"), brought + "\n");
+    ASSERT_TRUE(TakeErrand(core, errand));
+    EXPECT_NE(errand.body.find("\"Desk Pilot\""), std::string::npos) << errand.body;
+
+    EXPECT_FALSE(SenderForgetKey(core, made)) << "not the key held";
+    ASSERT_TRUE(SenderForgetKey(core, brought));
+    EXPECT_NE(core.key, brought);
+    EXPECT_EQ(ReadTextFile("board-key"), core.key + "\n");
 }
