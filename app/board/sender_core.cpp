@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -289,7 +290,9 @@ bool ErrandForRun(SenderCore &core, const std::string &name, Errand &errand, Ste
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) {
         const std::string reason = std::strerror(errno);
-        step = access(path.c_str(), F_OK) != 0
+        // A link to nothing is there too: set aside, or it would be listed again.
+        struct stat entry;
+        step = lstat(path.c_str(), &entry) != 0
                    ? Step::Again
                    : SetAside(core, name, "cannot read the run " + name + ": " + reason);
         return false;

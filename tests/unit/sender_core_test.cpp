@@ -230,3 +230,21 @@ TEST(SenderCore, TheNameAndTheKeyThePageHandsOver) {
     EXPECT_NE(core.key, brought);
     EXPECT_EQ(ReadTextFile("board-key"), core.key + "\n");
 }
+
+// A run that cannot be read is set aside, a link to nothing included, and
+// the runs after it still go.
+TEST(SenderCore, AnUnreadableRunIsSetAside) {
+    ScratchDirectory scratch;
+    std::string error;
+    ASSERT_TRUE(PutInOutbox("outbox", ScoredReplay(), 1797249600, error)) << error;
+    fs::create_symlink("nowhere", "outbox/2000-01-01_00-00-00_score-1.replay");
+    SenderCore core;
+    StartSenderCore(core, "http://127.0.0.1:1", "Ace", ".", Note);
+    Errand errand;
+    ASSERT_TRUE(TakeErrand(core, errand));
+    HeardAnswer(core, errand, {201, Claimed, "", 0});
+    ASSERT_TRUE(TakeErrand(core, errand));
+    EXPECT_EQ(errand.kind, Kind::SendRun);
+    EXPECT_NE(errand.run, "2000-01-01_00-00-00_score-1.replay");
+    EXPECT_TRUE(fs::is_symlink("outbox/refused/2000-01-01_00-00-00_score-1.replay"));
+}
