@@ -58,14 +58,19 @@ Module['zekuBoard'] = (function () {
   boardHere.then(function (yes) { here = yes; });
 
   // The request the game's sender is waiting on, carried by fetch; its
-  // answer waits here for the game's next frame.
+  // answer waits here for the game's next frame. A transfer gives up after
+  // 20 s, as the desktop's does, so that the sender is never left waiting.
   var answer = null;
+  var LONGEST_TRANSFER_MILLIS = 20000;
   function carry(get, url, body, type, key, longest) {
     var headers = get ? {Accept: 'application/json'} : {'Content-Type': type};
     if (key) {
       headers.Authorization = 'Bearer ' + key;
     }
-    fetch(url, {method: get ? 'GET' : 'POST', headers: headers, body: get ? undefined : body})
+    var abort = new AbortController();
+    var timer = setTimeout(function () { abort.abort(); }, LONGEST_TRANSFER_MILLIS);
+    fetch(url, {method: get ? 'GET' : 'POST', headers: headers, body: get ? undefined : body,
+                signal: abort.signal})
         .then(function (response) {
           return response.text().then(function (text) {
             answer = text.length > longest
@@ -76,7 +81,8 @@ Module['zekuBoard'] = (function () {
         })
         .catch(function (error) {
           answer = {status: 0, body: '', failure: String(error && error.message || error), retryAfter: 0};
-        });
+        })
+        .finally(function () { clearTimeout(timer); });
   }
 
   // What the game's sender has to tell, in the page's words.

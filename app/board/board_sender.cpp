@@ -21,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds StopGrace{200};
 
 // What the game's thread and the worker share, under `mutex`. The worker
-// holds it to take an errand and to hear its answer, never over the network.
+// holds it to take an errand and to hear its answer (the outbox listed, a
+// run read or moved, the key written), never over the network.
 struct Shared {
     std::mutex mutex;
     std::condition_variable wake;
