@@ -151,10 +151,12 @@ bool ChangeSender(const std::function<void(SenderCore &)> &change) {
     return true;
 }
 
+// The game's thread looks each frame: while the worker holds the core (an
+// fsync of the outbox may take a while) it looks again at the next.
 bool LookAtSender(const std::function<bool(SenderCore &)> &look) {
     if (!running) {
         return false;
     }
-    const std::lock_guard<std::mutex> lock(running->mutex);
-    return look(running->core);
+    const std::unique_lock<std::mutex> lock(running->mutex, std::try_to_lock);
+    return lock.owns_lock() && look(running->core);
 }

@@ -6,6 +6,21 @@
 #include "last_run.h"
 #include "outbox.h"
 
+namespace {
+
+// What the game's looks saw last, given again while the sender is busy (the
+// desktop's worker moving a file of the outbox), so that the game's thread
+// never waits for it.
+bool offered = false;
+LastRun lastRunSeen;
+struct {
+    bool judged = false;
+    int64_t rank = 0;
+    std::string refusal;
+} verdictSeen;
+
+} // namespace
+
 void WakeBoardSender() {
     ChangeSender([](SenderCore &) {});
 }
@@ -42,12 +57,11 @@ void WatchLastRun(uint32_t seed, int32_t score) {
 }
 
 LastRun LastRunOnBoard() {
-    LastRun last;
-    LookAtSender([&last](SenderCore &core) {
-        last = core.lastRun;
+    LookAtSender([](SenderCore &core) {
+        lastRunSeen = core.lastRun;
         return true;
     });
-    return last;
+    return lastRunSeen;
 }
 
 void AskBoardCode(BoardCode kind, const std::string &typed) {
@@ -59,7 +73,8 @@ bool TakeBoardCode(BoardCodeAnswer &answer) {
 }
 
 bool IsDailyRunOffered() {
-    return LookAtSender([](SenderCore &) { return true; });
+    offered = offered || LookAtSender([](SenderCore &) { return true; });
+    return offered;
 }
 
 bool NewDailyAttempt(std::string &attempt, std::string &error) {
@@ -75,10 +90,16 @@ bool TakeDailyStart(DailyStart &start) {
 }
 
 void WatchDailyRun(uint32_t seed) {
+    verdictSeen.judged = false;
     ChangeSender([seed](SenderCore &core) { SenderWatchDaily(core, seed); });
 }
 
 bool DailyVerdict(int64_t &rank, std::string &refusal) {
-    return LookAtSender(
-        [&rank, &refusal](SenderCore &core) { return SenderDailyVerdict(core, rank, refusal); });
+    LookAtSender([](SenderCore &core) {
+        verdictSeen.judged = SenderDailyVerdict(core, verdictSeen.rank, verdictSeen.refusal);
+        return true;
+    });
+    rank = verdictSeen.rank;
+    refusal = verdictSeen.refusal;
+    return verdictSeen.judged;
 }

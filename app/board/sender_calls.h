@@ -38,6 +38,7 @@ bool TakeBoardCode(BoardCodeAnswer &answer);
 
 // What each front end gives these calls: `change` run on the core, which is
 // then woken to look; `look` run on it, its answer returned. Both false
-// while no sender runs.
+// while no sender runs; a look is false too, and not run, while the sender
+// is busy with the core.
 bool ChangeSender(const std::function<void(SenderCore &)> &change);
 bool LookAtSender(const std::function<bool(SenderCore &)> &look);
