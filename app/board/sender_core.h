@@ -7,8 +7,8 @@
 // or read the state here.
 #pragma once
 
+#include "board_answer.h"
 #include "board_codes.h"
-#include "board_transport.h"
 #include "daily_link.h"
 #include "last_run.h"
 
