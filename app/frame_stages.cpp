@@ -7,6 +7,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include "page_board.h"
+#include "page_sender.h"
 #else
 #include "board_link.h"
 #endif
@@ -25,7 +26,9 @@ constexpr FrameStage Stages[] = {
     {StageGroup::Playback, SwitchSavingOff},   {StageGroup::Playback, ViewReplayFrame},
     {StageGroup::Playback, CheckReplayState},  {StageGroup::Playback, ShowRecordedResultNotice},
     {StageGroup::Playback, EndReplayWhenOver}, {StageGroup::Recording, RecordGameFrame},
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+    {StageGroup::Board, CarryBoardErrands},
+#else
     {StageGroup::Board, StartSenderOnce},      {StageGroup::Board, HandBoardSeedToNextGame},
 #endif
     {StageGroup::Board, DailyRunFrame},

@@ -5,6 +5,17 @@
 #include <cstdint>
 #include <string>
 
+// One answer of the board, as a transport brought it (libcurl on the
+// desktop, the browser's fetch in the page).
+struct BoardAnswer {
+    // The HTTP status; 0 when no answer came (then `failure` says why).
+    long status = 0;
+    std::string body;
+    std::string failure;
+    // The seconds the board asks the client to wait (Retry-After), or 0.
+    long retryAfter = 0;
+};
+
 // The board's reason for a refusal: its "error", with " (frame N)" when it
 // names a frame; empty when the answer gives none.
 std::string RefusalReason(const std::string &body);

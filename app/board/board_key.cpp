@@ -2,16 +2,18 @@
 
 #include "atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sys/random.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr size_t KeyBytes = 32;
+constexpr size_t LongestEntropy = 256;
 // A key file is 65 bytes; anything much longer is not one.
 constexpr std::streamsize LongestKeyFile = 128;
 
@@ -19,18 +21,13 @@ constexpr std::streamsize LongestKeyFile = 128;
 
 bool RandomHex(size_t count, std::string &hex, std::string &error) {
     std::vector<uint8_t> bytes(count);
-    size_t filled = 0;
-    while (filled < count) {
-        const ssize_t n = getrandom(bytes.data() + filled, count - filled, 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
+    // getentropy, which the browser's build has too, gives at most 256 bytes a call.
+    for (size_t filled = 0; filled < count; filled += LongestEntropy) {
+        if (getentropy(bytes.data() + filled, std::min(count - filled, LongestEntropy)) != 0) {
             error =
                 std::string("the system's random source gives nothing: ") + std::strerror(errno);
             return false;
         }
-        filled += static_cast<size_t>(n);
     }
     static const char Digits[] = "0123456789abcdef";
     hex.clear();

@@ -4,15 +4,13 @@
 #include "board_sender.h"
 #include "daily_title.h"
 #include "kit_setup.h"
-#include "outbox.h"
 #include "player_name.h"
+#include "sender_calls.h"
 
 #include <climits>
 #include <unistd.h>
 
 namespace {
-
-const char *const OutboxFolder = "outbox";
 
 BoardSettings chosenBoard;
 std::string dataFolder;
@@ -54,13 +52,7 @@ void HandBoardSeedToNextGame() {
 
 void PutGameInOutbox(const Replay &replay, std::time_t when) {
     DailyGameSaved(replay);
-    if (replay.score <= 0) {
-        return;
+    if (replay.score > 0) {
+        PutRunInOutbox(replay, when);
     }
-    std::string error;
-    if (!PutInOutbox(OutboxFolder, replay, when, error)) {
-        kit::ReportFailure("this game is not sent to the board: %s", error.c_str());
-        return;
-    }
-    WatchLastRun(replay.seed, replay.score);
 }

@@ -2,17 +2,10 @@
 // honoured (libcurl's own defaults), short timeouts, answers of bounded size.
 #pragma once
 
+#include "board_answer.h"
+
 #include <atomic>
 #include <string>
-
-struct BoardAnswer {
-    // The HTTP status; 0 when no answer came (then `failure` says why).
-    long status = 0;
-    std::string body;
-    std::string failure;
-    // The seconds the board asks the client to wait (Retry-After), or 0.
-    long retryAfter = 0;
-};
 
 // Initialises libcurl, once, from the program's main thread before any
 // thread uses it; nothing touches the network before a board is chosen.

@@ -1,7 +1,7 @@
 // What the daily run's title line (daily_title.h) asks of the way to the
-// board: the desktop's sender (app/board/board_sender.cpp) or the page's
-// script (app/page/page_board.cpp). Each call only hands over or looks; none
-// waits for the network.
+// board: the sender's core, on the desktop and the page alike
+// (sender_calls.cpp). Each call only hands over or looks; none waits for the
+// network.
 #pragma once
 
 #include <cstdint>

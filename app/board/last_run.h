@@ -1,6 +1,6 @@
 // How the last game sent to the board fared, for the title's line: the
-// desktop's sender (board_sender.cpp) or the page's script (page_board.cpp)
-// follows it to the board's verdict and tells where it stands; the title
+// sender's core (sender_core.h), on the desktop and the page alike, follows
+// it to the board's verdict and tells where it stands; the title
 // (daily_title.cpp) words it. Looking never waits for the network.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The rules of sending runs to the board, for the desktop's sender and the
-// page's alike (the page calls them through app/page/page_send_rules.cpp):
+// The rules of sending runs to the board, for the sender's core
+// (sender_core.cpp), which the desktop and the page both drive:
 // which answers mean "not now", how long to wait before the next try, and
 // when a key the board does not know is worth claiming the name again.
 #pragma once

@@ -1,11 +1,10 @@
 #include "page_board.h"
 
-#include "daily_link.h"
 #include "daily_title.h"
-#include "last_run.h"
+#include "page_sender.h"
 #include "player_name.h"
-#include "replay_folder.h"
 #include "replay_recording.h"
+#include "sender_calls.h"
 
 #include <emscripten.h>
 #include <unistd.h>
@@ -19,17 +18,17 @@ std::string path;
 // the page's script runs, and a call into it then is not safe. The game asks
 // the page instead, once a frame.
 // clang-format off
-EM_JS(void, StartPageBoard, (const char *folder, const char *name), {
+EM_JS(void, StartPageBoard, (), {
     if (Module['zekuBoard']) {
-        Module['zekuBoard'].start(UTF8ToString(folder), UTF8ToString(name));
+        Module['zekuBoard'].start();
     }
 });
 
-EM_JS(void, OfferRunToPage, (const char *file, const char *replay, int score, const char *name,
-                             int send), {
+// `send` 1: the run goes at once (its name is handed back as typed), else
+// the page asks the player.
+EM_JS(void, OfferRunToPage, (int score, const char *name, int send), {
     if (Module['zekuBoard']) {
-        Module['zekuBoard'].offer(UTF8ToString(file), UTF8ToString(replay), score,
-                                  UTF8ToString(name), send !== 0);
+        Module['zekuBoard'].offer(score, UTF8ToString(name), send !== 0);
     }
 });
 
@@ -46,54 +45,6 @@ EM_JS(int, TakeTypedName, (char *buffer, int size), {
 
 EM_JS(void, AnswerTypedName, (int kept), {
     Module['zekuBoard'].nameAnswered(kept !== 0);
-});
-
-// The daily run, as daily_link.h asks it of the page's script.
-EM_JS(int, IsBoardHere, (), {
-    return Module['zekuBoard'] && Module['zekuBoard'].isHere() ? 1 : 0;
-});
-
-EM_JS(void, AskPageDailyRun, (const char *attempt), {
-    Module['zekuBoard'].askDaily(UTF8ToString(attempt));
-});
-
-// 1 with the seed in `seed` and the day in `day`, 2 with a reason in `day`,
-// 0 while the page waits for the board.
-EM_JS(int, TakePageDailyStart, (uint32_t *seed, char *day, int size), {
-    var answer = Module['zekuBoard'].takeDailyStart();
-    if (!answer) {
-        return 0;
-    }
-    HEAPU32[seed >> 2] = answer.seed >>> 0;
-    stringToUTF8(answer.started ? answer.day : answer.reason, day, size);
-    return answer.started ? 1 : 2;
-});
-
-EM_JS(void, WatchPageDailyRun, (uint32_t seed), {
-    Module['zekuBoard'].watchDaily(seed >>> 0);
-});
-
-// 1 with the rank, or 0 in `rank` and a reason in `refusal`; 0 while unknown.
-EM_JS(int, PageDailyVerdict, (double *rank, char *refusal, int size), {
-    var verdict = Module['zekuBoard'].dailyVerdict();
-    if (!verdict) {
-        return 0;
-    }
-    HEAPF64[rank >> 3] = verdict.rank;
-    stringToUTF8(verdict.refusal, refusal, size);
-    return 1;
-});
-// The last run sent: its stage (LastRun::Stage's number, 0 for none), with
-// its score, rank and reason.
-EM_JS(int, PageLastRun, (double *score, double *rank, char *why, int size), {
-    var last = Module['zekuBoard'] && Module['zekuBoard'].lastRun();
-    if (!last) {
-        return 0;
-    }
-    HEAPF64[score >> 3] = last.score;
-    HEAPF64[rank >> 3] = last.rank;
-    stringToUTF8(last.why, why, size);
-    return last.stage;
 });
 
 EM_JS(void, TellPageBoardLine, (const char *line), {
@@ -113,31 +64,36 @@ EM_JS(int, BoardAddressOfPage, (int page, char *address, int size), {
     return 1;
 });
 
-EM_JS(void, MakePageDailyAttempt, (char *hex, int size), {
-    var bytes = new Uint8Array(16);
-    crypto.getRandomValues(bytes);
-    stringToUTF8(Array.from(bytes, function (b) { return b.toString(16).padStart(2, "0"); }).join(""),
-                 hex, size);
-});
 // clang-format on
 
-// Room for a day or a reason handed over by the page.
+// Room for an address handed over by the page.
 constexpr int LongestPageText = 256;
+
+// The latest game offered to the player, put in the outbox once they send it.
+struct Offered {
+    bool waiting = false;
+    Replay replay;
+    std::time_t when = 0;
+} offered;
 
 void OfferRun(const Replay &replay, std::time_t when) {
     DailyGameSaved(replay);
     if (replay.score > 0) {
-        const std::string file = ReplayFileStem(when, replay.score) + ".replay";
+        offered = {true, replay, when};
+        // Today's run goes at once: the player asked the board for it.
+        const bool daily = LookAtSender([&replay](SenderCore &core) {
+            return core.watchingDaily && core.dailySeed == replay.seed;
+        });
         // The options may have changed the name or switched sending on since.
-        OfferRunToPage(file.c_str(), FormatReplay(replay).c_str(), replay.score,
-                       saved->board.name.c_str(), saved->board.send ? 1 : 0);
+        OfferRunToPage(replay.score, saved->board.name.c_str(), saved->board.send || daily ? 1 : 0);
     }
 }
 
 } // namespace
 
 // A name typed on the page is kept in the settings when the board's rules
-// allow it, as the options keep one; the page hears which.
+// allow it, as the options keep one; the page hears which. The game offered
+// then goes in the outbox, and the runs waiting go under that name.
 void KeepNameTypedOnPage() {
     char typed[64];
     if (TakeTypedName(typed, sizeof typed) == 0) {
@@ -145,10 +101,21 @@ void KeepNameTypedOnPage() {
     }
     const bool kept = IsPlayerName(typed);
     if (kept) {
-        saved->board.name = typed;
-        SaveSettings(path, *saved);
+        KeepBoardPageName(typed);
+        if (offered.waiting) {
+            PutRunInOutbox(offered.replay, offered.when);
+            offered.waiting = false;
+        }
+        SendUnderName(typed);
     }
     AnswerTypedName(kept ? 1 : 0);
+}
+
+void KeepBoardPageName(const std::string &name) {
+    if (IsPlayerName(name) && name != saved->board.name) {
+        saved->board.name = name;
+        SaveSettings(path, *saved);
+    }
 }
 
 void TellBoardLineToPage() {
@@ -157,63 +124,6 @@ void TellBoardLineToPage() {
         told = BoardLineShown();
         TellPageBoardLine(told.c_str());
     }
-}
-
-bool IsDailyRunOffered() {
-    return saved != nullptr && IsBoardHere() != 0;
-}
-
-void AskDailyRun(const std::string &attempt) {
-    AskPageDailyRun(attempt.c_str());
-}
-
-bool TakeDailyStart(DailyStart &start) {
-    char text[LongestPageText];
-    const int answer = TakePageDailyStart(&start.seed, text, sizeof text);
-    if (answer == 0) {
-        return false;
-    }
-    start.started = answer == 1;
-    (start.started ? start.day : start.reason) = text;
-    return true;
-}
-
-void WatchDailyRun(uint32_t seed) {
-    WatchPageDailyRun(seed);
-}
-
-bool DailyVerdict(int64_t &rank, std::string &refusal) {
-    double shownRank = 0;
-    char text[LongestPageText];
-    if (PageDailyVerdict(&shownRank, text, sizeof text) == 0) {
-        return false;
-    }
-    rank = static_cast<int64_t>(shownRank);
-    refusal = text;
-    return true;
-}
-
-LastRun LastRunOnBoard() {
-    LastRun last;
-    double score = 0, rank = 0;
-    char why[LongestPageText];
-    const int stage = PageLastRun(&score, &rank, why, sizeof why);
-    if (stage < 0 || stage > static_cast<int>(LastRun::Stage::NotSent)) {
-        return last;
-    }
-    last.stage = static_cast<LastRun::Stage>(stage);
-    last.score = static_cast<int64_t>(score);
-    last.rank = static_cast<int64_t>(rank);
-    last.why = why;
-    return last;
-}
-
-bool NewDailyAttempt(std::string &attempt, std::string &error) {
-    char hex[33];
-    MakePageDailyAttempt(hex, sizeof hex);
-    attempt = hex;
-    error = "the browser gives no random numbers";
-    return attempt.size() == 32;
 }
 
 namespace {
@@ -238,7 +148,8 @@ void OfferRunsToPage(Settings &settings, const std::string &settingsPath) {
     path = settingsPath;
     char folder[4096];
     if (getcwd(folder, sizeof folder) != nullptr) {
-        StartPageBoard(folder, settings.board.name.c_str());
+        PrepareBoardSender(folder, settings.board.name);
+        StartPageBoard();
     }
     TellOfSavedGames(OfferRun);
 }

@@ -2,11 +2,19 @@
 # desktop game would) is brought to this browser on the board's page by a
 # link code typed there; the game of /play/ then offers its run under that
 # name and sends it with the key the page made, as a device of its own.
+# Forgotten on the board's page, the browser's key leaves the game's
+# board-key, and the game makes a new one.
 
 source "$WEB_DIR/served_by_board.sh"
 
 me_says() {
     [[ "$(driver text '#me-status')" == *"$1"* ]]
+}
+
+# board-key holds a key, and not the one given.
+key_replaced() {
+    driver read "$DATA/board-key" "$WORK/board-key-now" >/dev/null &&
+        grep -qxE '[0-9a-f]{64}' "$WORK/board-key-now" && [ "$(tr -d '\n' <"$WORK/board-key-now")" != "$1" ]
 }
 
 run_case() {
@@ -43,4 +51,15 @@ run_case() {
     check "... its own, not the desktop's" [ "$browser_key" != "$desk" ]
     check "... a device of Desk Pilot on the board" [ "$(curl -sf -H "Authorization: Bearer $browser_key" \
         "$BOARD/api/v1/me" | jq -r '"\(.name) \(.devices | length)"')" = "Desk Pilot 2" ]
+
+    driver open "$BOARD/" >/dev/null || fail "the board's page opens again"
+    poll 30 me_says "This browser is Desk Pilot" || fail "the board's page knows this browser as Desk Pilot"
+    driver click '#forget-browser' >/dev/null && driver click '#forget-yes' >/dev/null ||
+        fail "the board's page is asked to forget this browser"
+    poll 30 me_says "holds no name" || fail "forgotten, the board's page says this browser holds no name"
+    driver play "$BOARD/play/" >/dev/null || fail "the game's page opens once more"
+    poll 30 key_replaced "$browser_key" || fail "the game leaves the key forgotten: board-key holds a new one"
+    check "... and the board's page's word of it is taken" \
+        [ "$(driver eval "window.localStorage.getItem('zeku-board-key-forgotten')")" = null ]
+    pass "a key forgotten on the board's page leaves the game's board-key"
 }
