@@ -61,12 +61,19 @@ std::vector<SqlParam> PlayCheckParams(const PlayIdentity *play) {
 }
 
 std::string WholeRunsOnPath(SqlDialect dialect) {
-    const char *const probes =
-        dialect == SqlDialect::Postgres
-            ? "unnest(?::integer[], ?::bigint[]) AS p(frame, digest)"
-            : "(SELECT value ->> 0 AS frame, value ->> 1 AS digest FROM json_each(?)) AS p";
-    return std::string("FROM ") + probes +
-           " JOIN runs me ON me.id = ? JOIN runs r ON r.seed = me.seed AND r.play_whole = 1 "
+    // Probe by probe, each an index lookup: a plan that read every short run
+    // of the seed and compared it with the probes would grow with the board.
+    // On PostgreSQL the lateral subquery, kept from being joined into the
+    // rest by its OFFSET, says so; SQLite plans it that way itself.
+    if (dialect == SqlDialect::Postgres) {
+        return "FROM runs me CROSS JOIN unnest(?::integer[], ?::bigint[]) AS p(frame, digest) "
+               "CROSS JOIN LATERAL (SELECT r.id, r.player_id, r.play_frame, r.play_digest "
+               "FROM runs r WHERE r.seed = me.seed AND r.play_whole = 1 AND r.check_frame = "
+               "p.frame AND r.check_digest = p.digest OFFSET 0) AS r WHERE me.id = ? AND "
+               "r.play_frame < ? AND r.player_id <> me.player_id AND r.id < me.id";
+    }
+    return "FROM (SELECT value ->> 0 AS frame, value ->> 1 AS digest FROM json_each(?)) AS p "
+           "JOIN runs me ON me.id = ? JOIN runs r ON r.seed = me.seed AND r.play_whole = 1 "
            "AND r.check_frame = p.frame AND r.check_digest = p.digest WHERE r.play_frame < ? "
            "AND r.player_id <> me.player_id AND r.id < me.id";
 }
@@ -100,14 +107,10 @@ uint64_t DigestOf(const std::optional<std::string> &column) {
     return static_cast<uint64_t>(Integer(column));
 }
 
-PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play) {
-    const auto results =
-        database.RunEach({{SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)}},
-                          {"SELECT r.id, r.play_frame, r.play_digest " +
-                               WholeRunsOnPath(database.Dialect()) + " ORDER BY r.id",
-                           WholeRunsOnPathParams(database.Dialect(), runId, play)}});
+PlayHolders FindSameOpening(Database &database, int64_t runId, const PlayIdentity &play) {
+    const auto opening =
+        database.Run(SameOpening, {SqlParam::Integer(runId), DigestParam(play.digest)});
     PlayHolders holders;
-    const auto &opening = results[0];
     if (!opening.empty()) {
         const int64_t first = Integer(opening[0][0]);
         if (first < Integer(opening[0][1])) {
@@ -116,15 +119,33 @@ PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentit
             holders.later = true;
         }
     }
-    for (const SqlRow &whole : results.back()) {
+    return holders;
+}
+
+std::optional<int64_t> FindRunGoneOnFrom(Database &database, int64_t runId,
+                                         const PlayIdentity &play) {
+    const auto wholes = database.Run("SELECT r.id, r.play_frame, r.play_digest " +
+                                         WholeRunsOnPath(database.Dialect()) + " ORDER BY r.id",
+                                     WholeRunsOnPathParams(database.Dialect(), runId, play));
+    for (const SqlRow &whole : wholes) {
         const int64_t frame = Integer(whole[1]);
         if (frame >= 1 && DigestOf(whole[2]) == play.path[static_cast<size_t>(frame - 1)]) {
-            const int64_t id = Integer(whole[0]);
-            holders.earlier = holders.earlier ? std::min(*holders.earlier, id) : id;
-            break;
+            return Integer(whole[0]);
         }
     }
+    return std::nullopt;
+}
+
+PlayHolders WithRunGoneOnFrom(PlayHolders holders, std::optional<int64_t> goneOnFrom) {
+    if (goneOnFrom) {
+        holders.earlier = holders.earlier ? std::min(*holders.earlier, *goneOnFrom) : *goneOnFrom;
+    }
     return holders;
+}
+
+PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play) {
+    return WithRunGoneOnFrom(FindSameOpening(database, runId, play),
+                             FindRunGoneOnFrom(database, runId, play));
 }
 
 void RefuseLaterCopies(Database &database, int64_t runId, const PlayIdentity &play) {

@@ -56,10 +56,25 @@ struct PlayHolders {
     bool later = false;
 };
 
-// Within the write transaction open, for run `runId` and its play `play`:
-// SQLite's, whose writers take turns at one lock, and a migration's, alone on
-// the database (PostgreSQL's verdicts look in their own statement, after
-// PlayLock).
+// For run `runId` and its play `play`, the runs of other players with the
+// same ten seconds (or the same whole play): within SQLite's verdict's write
+// transaction, whose writers take turns at one lock, so that two copies
+// verified at once do not both miss the other.
+PlayHolders FindSameOpening(Database &database, int64_t runId, const PlayIdentity &play);
+
+// The earliest run of another player, stored before run `runId`, that moved
+// less than ten seconds and that `play` goes on from. SQLite's verdict reads
+// it before its write transaction, so that the one lock all writers wait for
+// is not held over the probes: a short run verified at the same moment is
+// then missed, as it is when it is verified after the run going on from it.
+std::optional<int64_t> FindRunGoneOnFrom(Database &database, int64_t runId,
+                                         const PlayIdentity &play);
+
+// `holders` with the run gone on from, the earlier of the two.
+PlayHolders WithRunGoneOnFrom(PlayHolders holders, std::optional<int64_t> goneOnFrom);
+
+// Both, as a migration alone on the database looks for them (PostgreSQL's
+// verdicts look in their own statement, after PlayLock).
 PlayHolders FindPlayHolders(Database &database, int64_t runId, const PlayIdentity &play);
 
 // On PostgreSQL, the lock of the play's digest that the verdicts of runs of

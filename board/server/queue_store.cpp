@@ -18,6 +18,11 @@ std::optional<LeasedRun> ReadLease(const std::string &token, const std::optional
     return LeasedRun{Integer(id), replay.value_or(""), token, Integer(attempts)};
 }
 
+// A verified run's play, if it has one: only a verified run holds its play.
+const PlayIdentity *PlayOf(const RunResult &result) {
+    return result.verified && result.play ? &*result.play : nullptr;
+}
+
 // `alone`: as a transaction of its own, else within the one open.
 std::optional<LeasedRun> Lease(Database &db, const std::string &token, int leaseSeconds,
                                bool alone) {
@@ -56,8 +61,7 @@ const char *const RaiseFastest =
     "OR (excluded.frames = best_clears.frames AND excluded.run_id < best_clears.run_id)";
 
 std::vector<SqlParam> VerdictParams(const LeasedRun &run, const RunResult &result) {
-    // Only a verified run holds its play.
-    const PlayIdentity *play = result.verified && result.play ? &*result.play : nullptr;
+    const PlayIdentity *play = PlayOf(result);
     const std::vector<SqlParam> check = PlayCheckParams(play);
     return {SqlParam::Text(result.verified ? "verified" : "refused"),
             SqlParam::Integer(result.score),
@@ -165,17 +169,26 @@ std::vector<SqlParam> PlayVerdictParams(const LeasedRun &run, const RunResult &r
     return params;
 }
 
+// Read before SQLite's write transaction: the run a verified run goes on
+// from, if any (FindRunGoneOnFrom).
+std::optional<int64_t> GoneOnFrom(Database &db, const LeasedRun &run, const RunResult &result) {
+    const PlayIdentity *play = PlayOf(result);
+    return play ? FindRunGoneOnFrom(db, run.id, *play) : std::nullopt;
+}
+
 // Within a write transaction: the result, refused when it is a verified
-// run that repeats another player's earlier one; `laterCopies` whether runs
-// stored after it that repeat it are to be refused.
+// run that repeats another player's earlier one (or goes on from
+// `goneOnFrom`); `laterCopies` whether runs stored after it that repeat it
+// are to be refused.
 RunResult AgainstCopies(Database &db, const LeasedRun &run, const RunResult &result,
-                        bool &laterCopies) {
+                        std::optional<int64_t> goneOnFrom, bool &laterCopies) {
     RunResult judged = result;
     laterCopies = false;
-    if (!result.verified || !result.play) {
+    const PlayIdentity *play = PlayOf(result);
+    if (play == nullptr) {
         return judged;
     }
-    const PlayHolders holders = FindPlayHolders(db, run.id, *result.play);
+    const PlayHolders holders = WithRunGoneOnFrom(FindSameOpening(db, run.id, *play), goneOnFrom);
     if (holders.earlier) {
         judged.verified = false;
         judged.error = CopyRefusal(*holders.earlier);
@@ -272,9 +285,9 @@ bool WriteVerdictWithin(Database &db, const LeasedRun &run, const RunResult &res
 // SQLite's verdict: the copies looked for, the verdict and the best run
 // written, in the write transaction open.
 bool JudgeWithin(Database &db, const LeasedRun &run, const RunResult &result,
-                 RunResult *asWritten) {
+                 std::optional<int64_t> goneOnFrom, RunResult *asWritten) {
     bool laterCopies = false;
-    const RunResult judged = AgainstCopies(db, run, result, laterCopies);
+    const RunResult judged = AgainstCopies(db, run, result, goneOnFrom, laterCopies);
     const bool written = WriteVerdictWithin(db, run, judged);
     if (written) {
         AfterVerdict(db, run, judged, laterCopies, asWritten);
@@ -284,8 +297,9 @@ bool JudgeWithin(Database &db, const LeasedRun &run, const RunResult &result,
 
 bool FinishOnSqlite(Database &db, const LeasedRun &run, const RunResult &result,
                     RunResult *asWritten) {
+    const std::optional<int64_t> goneOnFrom = GoneOnFrom(db, run, result);
     WriteTransaction transaction(db);
-    const bool written = JudgeWithin(db, run, result, asWritten);
+    const bool written = JudgeWithin(db, run, result, goneOnFrom, asWritten);
     transaction.Commit();
     return written;
 }
@@ -305,9 +319,10 @@ std::optional<LeasedRun> FinishAndLeaseNextOnSqlite(Database &db, const LeasedRu
                                                     const RunResult &result, bool &written,
                                                     const std::string &nextToken, int leaseSeconds,
                                                     RunResult *asWritten) {
+    const std::optional<int64_t> goneOnFrom = GoneOnFrom(db, run, result);
     // One write lock taken a run, not two.
     WriteTransaction transaction(db);
-    written = JudgeWithin(db, run, result, asWritten);
+    written = JudgeWithin(db, run, result, goneOnFrom, asWritten);
     std::optional<LeasedRun> next = Lease(db, nextToken, leaseSeconds, false);
     transaction.Commit();
     return next;
