@@ -153,4 +153,7 @@ void RunMigrationStep(Database &database, int version) {
     if (version == 8) {
         FillPlayIdentities(database);
     }
+    if (version == 11) {
+        RedoShortRunCheckpoints(database);
+    }
 }

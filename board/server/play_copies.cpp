@@ -52,7 +52,9 @@ int32_t PlayCheckFrame(int32_t lastFrame) {
 }
 
 std::vector<SqlParam> PlayCheckParams(const PlayIdentity *play) {
-    if (play == nullptr || !play->whole || play->frame < 1 ||
+    // A run in which the craft never moved is where every run of its seed
+    // begins that waits as long: none goes on from it.
+    if (play == nullptr || !play->whole || play->movingFrames == 0 || play->frame < 1 ||
         static_cast<size_t>(play->frame) > play->path.size()) {
         return {SqlParam::Null(), SqlParam::Null()};
     }

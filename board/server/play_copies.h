@@ -12,6 +12,9 @@
 // checkpoint (PlayCheckFrame): the new run's path is probed at the few frames
 // a checkpoint can be at, and only the runs met there are compared at their
 // end, so a verdict costs the same however many short runs the seed has.
+// A short run in which the craft never moved has no checkpoint: every run of
+// the seed that waits as long at its start passes through it, and none of
+// them is its copy.
 // Not caught: a run that moved less than ten
 // seconds and is only the beginning of a stored one; and the reverse of the
 // second case, when the run that goes on is verified before the one it went

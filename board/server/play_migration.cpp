@@ -8,6 +8,7 @@
 #include "store_rows.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -39,21 +40,21 @@ void RefuseAsCopy(Database &database, int64_t id, int64_t player, int64_t holder
                  reason.c_str());
 }
 
-} // namespace
-
-void FillPlayIdentities(Database &database) {
-    const auto runs =
-        database.Run("SELECT id, player_id FROM runs WHERE status = 'verified' ORDER BY id", {});
+// Plays again each run `select` lists (its id first), one replay in memory
+// at a time however many are stored, and hands `played` the run's row and
+// what it did; `what` names them on standard error.
+void PlayRunsStored(Database &database, const char *select, const char *what,
+                    const std::function<void(const SqlRow &, const PlayIdentity &)> &played) {
+    const auto runs = database.Run(select, {});
     if (runs.empty()) {
         return;
     }
     if (!StartVerifyingGame()) {
         throw DatabaseError("the game did not start to play the runs stored");
     }
-    std::fprintf(stderr, "zeku-board: playing the %zu verified runs stored again\n", runs.size());
+    std::fprintf(stderr, "zeku-board: playing the %zu %s stored again\n", runs.size(), what);
     for (const SqlRow &run : runs) {
         const int64_t id = Integer(run[0]);
-        // One replay in memory at a time, however many runs are stored.
         const auto replay =
             database.Run("SELECT replay FROM runs WHERE id = ?", {SqlParam::Integer(id)});
         const RunResult result = JudgeReplay(replay[0][0].value_or(""));
@@ -62,11 +63,30 @@ void FillPlayIdentities(Database &database) {
                          static_cast<long long>(id), result.error.c_str());
             continue;
         }
-        // The runs are played in the order stored: none later holds a play yet.
-        if (const auto holder = FindPlayHolders(database, id, *result.play).earlier) {
-            RefuseAsCopy(database, id, Integer(run[1]), *holder);
-        } else {
-            KeepPlay(database, id, *result.play);
-        }
+        played(run, *result.play);
     }
+}
+
+} // namespace
+
+void FillPlayIdentities(Database &database) {
+    PlayRunsStored(database, "SELECT id, player_id FROM runs WHERE status = 'verified' ORDER BY id",
+                   "verified runs", [&](const SqlRow &run, const PlayIdentity &play) {
+                       const int64_t id = Integer(run[0]);
+                       // The runs are played in the order stored: none later
+                       // holds a play yet.
+                       if (const auto holder = FindPlayHolders(database, id, play).earlier) {
+                           RefuseAsCopy(database, id, Integer(run[1]), *holder);
+                       } else {
+                           KeepPlay(database, id, play);
+                       }
+                   });
+}
+
+void RedoShortRunCheckpoints(Database &database) {
+    PlayRunsStored(database,
+                   "SELECT id FROM runs WHERE status = 'verified' AND play_whole = 1 ORDER BY id",
+                   "short runs", [&](const SqlRow &run, const PlayIdentity &play) {
+                       KeepPlay(database, Integer(run[0]), play);
+                   });
 }

@@ -8,3 +8,8 @@
 // leaves the board, which is said on standard error. Within the migration's
 // transaction.
 void FillPlayIdentities(Database &database);
+
+// Plays the verified runs that moved less than ten seconds again and keeps
+// each one's checkpoint as verdicts now keep it (PlayCheckParams): none for a
+// run in which the craft never moved. Within the migration's transaction.
+void RedoShortRunCheckpoints(Database &database);

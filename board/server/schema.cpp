@@ -180,6 +180,10 @@ const std::vector<std::vector<const char *>> Migrations = {
         "CREATE TABLE daily_keys (day TEXT NOT NULL, key_hash TEXT NOT NULL, "
         "player_id BIGINT NOT NULL, PRIMARY KEY (day, key_hash))",
     },
+    {
+        // A short run in which the craft never moved loses its checkpoint:
+        // the short runs are played again (RunMigrationStep).
+    },
 };
 
 int AppliedVersion(Database &database) {

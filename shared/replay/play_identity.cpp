@@ -26,5 +26,6 @@ PlayIdentity PlayIdentityTracker::Finish() {
     identity_.frame = static_cast<int32_t>(identity_.path.size());
     identity_.digest = digest_;
     identity_.whole = movingFrames_ < OpeningMovingFrames;
+    identity_.movingFrames = movingFrames_;
     return std::move(identity_);
 }

@@ -22,6 +22,8 @@ struct PlayIdentity {
     bool whole = false;
     // The digest after each frame up to `frame`: path[k] after frame k + 1.
     std::vector<uint64_t> path;
+    // Frames up to `frame` in which the craft moved.
+    int32_t movingFrames = 0;
 };
 
 // Follows one run, begun by BeginFreshRun just before it is made.

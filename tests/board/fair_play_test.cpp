@@ -8,6 +8,7 @@
 #include "player_name.h"
 #include "replay_file.h"
 #include "run_identity.h"
+#include "run_verdict.h"
 #include "schema.h"
 #include "scratch_database.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -160,8 +162,9 @@ TEST_P(FairPlayStore, AnOlderBoardsRunsKeepTheirIdsAndADeletedOnesIsNotGivenAgai
 
 // zeku-sim's recording of `pads` from seed 1.
 std::string Recorded(const std::string &pads, int frames) {
-    const std::string folder = ::testing::TempDir();
-    const std::string input = folder + "/pads.txt", output = folder + "/recorded.replay";
+    // Apart from those of the tests running beside it, each a process.
+    const std::string folder = ::testing::TempDir() + "/" + std::to_string(getpid());
+    const std::string input = folder + "-pads.txt", output = folder + "-recorded.replay";
     std::ofstream(input) << pads << '\n';
     const std::string command = std::string(ZEKU_SIM) + " --seed 1 --input " + input +
                                 " --frames " + std::to_string(frames) + " --record " + output +
@@ -206,6 +209,33 @@ TEST_P(FairPlayStore, TheMigrationPlaysTheRunsStoredAndRefusesTheirCopies) {
     EXPECT_EQ(board[2].id, parted) << "the copier's best is their own run";
 }
 
+// Every run of a seed that waits at its start passes through a short run in
+// which the craft never moved: none of them is its copy. A board that kept
+// such runs' checkpoints plays its short runs again.
+TEST_P(FairPlayStore, NoRunGoesOnFromAShortRunThatNeverMoved) {
+    MigrateSchema(*database_, 5);
+    const int64_t waited = OldVerifiedRun(OldPlayer("Gil"), Recorded("16*300", 300), 10);
+    const int64_t moved = OldVerifiedRun(OldPlayer("Ann"), Recorded("2*10 16*890", 900), 30);
+    MigrateSchema(*database_, 10);
+    // As the board before kept it.
+    database_->Run("UPDATE runs SET check_frame = 256, check_digest = 0 WHERE id = ?",
+                   {SqlParam::Integer(waited)});
+    MigrateSchema(*database_);
+
+    BoardStore store(*database_);
+    const auto verdict = [&](const char *name, const std::string &replay) {
+        store.runs.SubmitRun(OldPlayer(name), replay, std::string("digest of ") + name,
+                             Identity(replay), 1, 100);
+        const LeasedRun run = store.queue.LeaseRun("verifier", 60).value();
+        RunResult written;
+        EXPECT_TRUE(store.queue.FinishRun(run, JudgeReplay(replay), &written)) << name;
+        return written;
+    };
+    const RunResult honest = verdict("Carol", Recorded("16*300 20*400", 700));
+    EXPECT_TRUE(honest.verified) << honest.error;
+    EXPECT_EQ(verdict("Copier", Recorded("2*10 16*890 20*300", 1200)).copyOf, moved);
+}
+
 // What verifiers found the runs did, written as they come: a copy verified
 // before the run it copies is refused once that one is; a run that goes on
 // from a shorter one is its copy; a player's own runs are theirs.
@@ -228,7 +258,7 @@ TEST_P(FairPlayStore, VerdictsRefuseCopiesOfPlayWhicheverIsVerifiedFirst) {
         return result;
     };
     PlayIdentity opening{700, 0x1234567890abcdefu, false, {}};
-    PlayIdentity shortRun{300, 0xfedcba0987654321u, true, std::vector<uint64_t>(300, 7)};
+    PlayIdentity shortRun{300, 0xfedcba0987654321u, true, std::vector<uint64_t>(300, 7), 20};
     shortRun.path.back() = shortRun.digest;
     // Each digest follows from the one before: a run that goes on from
     // another passes through all of its digests.
@@ -281,7 +311,7 @@ TEST_P(FairPlayStore, ARunGoingOnFromAShortOneIsFoundWhereverItEnds) {
     } cases[] = {
         {"ends off a checkpoint", 300, 300, true},
         {"ends on a checkpoint", 256, 256, true},
-        {"ends under the first checkpoint", 40, 40, true},
+        {"ends between two early checkpoints", 40, 40, true},
         {"ends at its first frame", 1, 1, true},
         {"parts between the checkpoint and the end", 300, 256, false},
         {"parts at the end", 40, 39, false},
@@ -304,7 +334,7 @@ TEST_P(FairPlayStore, ARunGoingOnFromAShortOneIsFoundWhereverItEnds) {
             result.play = play;
             return result;
         };
-        PlayIdentity shortRun{c.shortEnd, 0, true, {}};
+        PlayIdentity shortRun{c.shortEnd, 0, true, {}, 1};
         PlayIdentity longer{700, base + 5000, false, {}};
         for (int32_t frame = 0; frame < 700; ++frame) {
             if (frame < c.shortEnd) {
