@@ -30,15 +30,15 @@ TEST(BoardCommandLineTest, NoOptionsServeWithTheDefaults) {
     EXPECT_TRUE(line.options.trustedProxies.Empty());
 }
 
-// The proxies' addresses are only read, as a proxy on a private network would
-// be named: nothing is sent to them.
+// The proxies' addresses are only read (blocks of the loopback and of the
+// documentation's IPv6 range): nothing is sent to them.
 TEST(BoardCommandLineTest, OptionsAreStored) {
     BoardCommandLine line;
     std::string error;
     ASSERT_TRUE(
         Parse({"--listen", "[::1]:0", "--database=postgresql://zeku@/board", "--workers", "3",
                "--player-storage", "64K", "--address-bytes-per-day=5M", "--address-rate", "0.5",
-               "--trusted-proxy", "10.1.0.0/16", "--trusted-proxy=fd00::/8",
+               "--trusted-proxy", "127.1.0.0/16", "--trusted-proxy=2001:db8::/32",
                "--metrics-from-anywhere", "--keep-refused", "0", "--workers", "4"},
               line, error))
         << error;
@@ -52,9 +52,9 @@ TEST(BoardCommandLineTest, OptionsAreStored) {
     EXPECT_EQ(options.addressRate, 0.5);
     EXPECT_EQ(options.keepRefusedDays, 0);
     EXPECT_TRUE(options.metricsFromAnywhere);
-    EXPECT_TRUE(Trusts(options, "10.1.200.3") && Trusts(options, "fd00::7"))
+    EXPECT_TRUE(Trusts(options, "127.1.200.3") && Trusts(options, "2001:db8::7"))
         << "every --trusted-proxy is kept";
-    EXPECT_FALSE(Trusts(options, "10.2.0.1"));
+    EXPECT_FALSE(Trusts(options, "127.2.0.1"));
 }
 
 // Each refusal, and whether it was moderate's (whose usage is shown then).
@@ -84,8 +84,8 @@ TEST(BoardCommandLineTest, MalformedLinesAreRefusedWithTheReason) {
         {{"--keep-refused", "-0"}, "bad value '-0' for --keep-refused"},
         {{"--lease", "3601"}, "bad value '3601' for --lease"},
         {{"--site="}, "bad value '' for --site"},
-        {{"--trusted-proxy", "10.0.0.1", "--trusted-proxy", "proxy.example.org"},
-         "bad value 'proxy.example.org' for --trusted-proxy"},
+        {{"--trusted-proxy", "127.0.0.1", "--trusted-proxy", "proxy.invalid"},
+         "bad value 'proxy.invalid' for --trusted-proxy"},
         {{"--database", "mysql://board"},
          "the database 'mysql://board' is neither sqlite:PATH nor postgresql://..."},
         {{"moderate", "log", "--database"}, "--database needs a value URL", true},

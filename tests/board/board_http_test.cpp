@@ -163,17 +163,17 @@ TEST(BoardHttpTest, ABucketUnderOneTokenStillLetsTheFirstRequestThrough) {
     }
 }
 
-// Behind 127.0.0.1 and 10.0.0.0/8 (and ::1): what each X-Forwarded-For, as a
-// client could forge it or a proxy would write it, makes of the client. The
-// addresses are only parsed (the documentation ranges and a private network,
-// as a proxy's are): nothing is sent to any of them.
+// Behind 127.0.0.1 and 127.10.0.0/16 (and ::1): what each X-Forwarded-For,
+// as a client could forge it or a proxy would write it, makes of the client.
+// The addresses are only parsed (the documentation ranges and blocks of the
+// loopback): nothing is sent to any of them.
 TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
     TrustedProxies proxies;
-    for (const char *proxy : {"127.0.0.1", "10.0.0.0/8", "::1"}) {
+    for (const char *proxy : {"127.0.0.1", "127.10.0.0/16", "::1"}) {
         ASSERT_TRUE(proxies.Add(proxy)) << proxy;
     }
     for (const char *bad :
-         {"", "10.0.0.0/33", "10.0.0.1/8/1", "proxy.example", "::1/129", "1.2.3"}) {
+         {"", "127.10.0.0/33", "127.10.0.1/8/1", "proxy.invalid", "::1/129", "1.2.3"}) {
         EXPECT_FALSE(proxies.Add(bad)) << bad;
     }
     struct Case {
@@ -187,14 +187,14 @@ TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
         // What the client wrote stands left of what the proxy appended.
         {"127.0.0.1", {"198.51.100.1, 203.0.113.5"}, "203.0.113.5"},
         // A chain of our own proxies is walked through, however spaced.
-        {"127.0.0.1", {"203.0.113.5 ,\t10.1.2.3,10.9.9.9"}, "203.0.113.5"},
+        {"127.0.0.1", {"203.0.113.5 ,\t127.10.2.3,127.10.9.9"}, "203.0.113.5"},
         // Several headers are one list, in the order they came.
-        {"127.0.0.1", {"198.51.100.1", "203.0.113.5, 10.1.2.3"}, "203.0.113.5"},
+        {"127.0.0.1", {"198.51.100.1", "203.0.113.5, 127.10.2.3"}, "203.0.113.5"},
         {"127.0.0.1", {"203.0.113.5", ""}, "127.0.0.1"},
         // Garbage ends the walk at the last hop that is ours.
         {"127.0.0.1", {"203.0.113.5, garbage"}, "127.0.0.1"},
-        {"127.0.0.1", {"203.0.113.5, unknown, 10.1.2.3"}, "10.1.2.3"},
-        {"127.0.0.1", {"203.0.113.5,,10.1.2.3"}, "10.1.2.3"},
+        {"127.0.0.1", {"203.0.113.5, unknown, 127.10.2.3"}, "127.10.2.3"},
+        {"127.0.0.1", {"203.0.113.5,,127.10.2.3"}, "127.10.2.3"},
         {"127.0.0.1", {"1.2.3.4.5"}, "127.0.0.1"},
         {"127.0.0.1", {"203.0.113.5\"x"}, "127.0.0.1"},
         // Ports and brackets, as some proxies write them.
@@ -215,10 +215,10 @@ TEST(BoardHttpTest, TheClientIsTheLastForwardedAddressNoProxyOfOursWrote) {
         {"::2", {"203.0.113.5"}, "::2"},
         // A client that writes one of our proxies' addresses before the one
         // the proxy appended gains nothing by it.
-        {"127.0.0.1", {"10.0.0.1, 203.0.113.5"}, "203.0.113.5"},
+        {"127.0.0.1", {"127.10.0.1, 203.0.113.5"}, "203.0.113.5"},
         {"127.0.0.1", {"127.0.0.1", "203.0.113.5"}, "203.0.113.5"},
         // Every hop ours: the first of them.
-        {"127.0.0.1", {"10.0.0.2, 10.0.0.1"}, "10.0.0.2"},
+        {"127.0.0.1", {"127.10.0.2, 127.10.0.1"}, "127.10.0.2"},
     };
     for (const Case &c : cases) {
         const auto peer = boost::asio::ip::make_address(c.peer);
